@@ -1,0 +1,10 @@
+#include "shell/ProgramState.h"
+
+namespace vlt {
+
+ProgramState& State() {
+  static ProgramState state;
+  return state;
+}
+
+}  // namespace vlt

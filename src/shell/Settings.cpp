@@ -1,0 +1,76 @@
+#include "shell/Settings.h"
+
+#include "shell/IniFile.h"
+
+namespace vlt {
+namespace {
+
+std::string TrimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string ReadPath(const std::filesystem::path& ini, const char* key, const char* def) {
+  return TrimBlanks(ReadProfileString(ini, "Path", key, def, 50));
+}
+
+bool ReadBoolean(const std::filesystem::path& ini, const char* key) {
+  return ProfileBoolean(ReadProfileString(ini, "Settings", key, "True", 10));
+}
+
+}  // namespace
+
+bool ProfileBoolean(const std::string& text) {
+  return text.empty() || text.rfind("Tru", 0) == 0;
+}
+
+std::string GetINIFilePath(const std::filesystem::path& ini) { return ReadPath(ini, "FilePath", "a:"); }
+std::string GetINISndPath(const std::filesystem::path& ini) { return ReadPath(ini, "SndPath", "c:"); }
+bool GetININumLock(const std::filesystem::path& ini) { return ReadBoolean(ini, "NumLock"); }
+bool GetINIPrintDOS(const std::filesystem::path& ini) { return ReadBoolean(ini, "PrintDOS"); }
+
+void SetININumLock(const std::filesystem::path& ini, bool on) {
+  WriteProfileString(ini, "Settings", "NumLock", on ? "True" : "False");
+}
+void SetINIPrintDOS(const std::filesystem::path& ini, bool on) {
+  WriteProfileString(ini, "Settings", "PrintDOS", on ? "True" : "False");
+}
+
+char GetINIDistributorCode(const std::filesystem::path& ini) {
+  const auto v = ReadProfileString(ini, "Settings", "DistributorCode", "b", 2);
+  return v.empty() ? 'b' : v[0];
+}
+
+std::string GetINIPrintDevice(const std::filesystem::path& ini) {
+  return ReadProfileString(ini, "Settings", "PrintDevice", "/dev/usb/lp0", 260);
+}
+
+std::string GetINIPrinterName(const std::filesystem::path& ini) {
+  return ReadProfileString(ini, "Settings", "PrinterName", "", 260);
+}
+
+std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder, const std::string& setting) {
+  std::filesystem::path p(setting);
+  if (p.is_absolute()) return p;
+  return appFolder / p;
+}
+
+Installation ReadInstallation(const std::filesystem::path& appFolder) {
+  Installation inst;
+  inst.AppFolder = appFolder;
+  inst.IniFile = appFolder / kSettingsFileName;
+  inst.FilePath = GetINIFilePath(inst.IniFile);
+  inst.SndPath = GetINISndPath(inst.IniFile);
+  // The data file name is the folder and the file name joined as text, as the file format's
+  // home platform did it; a doubled separator does no harm here.
+  inst.DataFileName = ResolveAppPath(appFolder, inst.FilePath + "/DATA201.VLT");
+  inst.DatabaseFileName = appFolder / "VLT32.MDB";
+  inst.SoundRoot = ResolveAppPath(appFolder, inst.SndPath);
+  inst.PrintDOS = GetINIPrintDOS(inst.IniFile);
+  inst.NumLock = GetININumLock(inst.IniFile);
+  inst.DistributorCode = GetINIDistributorCode(inst.IniFile);
+  return inst;
+}
+
+}  // namespace vlt

@@ -1,0 +1,236 @@
+#include "shell/windows/FormConventions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+
+namespace vlt::ui {
+
+void SetBackground(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, colour);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, colour);
+  w->setPalette(p);
+}
+
+void SetBold(QWidget* w, bool bold) {
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+void SetFrameHighlight(QWidget* frame, bool on) {
+  SetBackground(frame, on ? kCyan : kBlue);
+  SetTextColour(frame, on ? kBlack : kWhite);
+  if (auto* box = qobject_cast<QGroupBox*>(frame)) {
+    // Only the caption turns bold; the field inside keeps its own font.
+    QFont f = box->font();
+    f.setBold(on);
+    box->setFont(f);
+    for (auto* child : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      QFont cf = child->font();
+      cf.setBold(false);
+      child->setFont(cf);
+    }
+  }
+}
+
+void CenterForm(QWidget* form) {
+  if (form->isMaximized()) return;
+  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const QSize size = form->frameGeometry().size();
+  form->move(area.x() + area.width() / 2 - size.width() / 2,
+             area.y() + area.height() / 2 - size.height() / 2);
+}
+
+void SelectAllText() {
+  QWidget* w = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->selectAll();
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (combo->lineEdit()) combo->lineEdit()->selectAll();
+  }
+}
+
+void WaitCursorOn() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+}
+
+void WaitCursorOff() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  QApplication::processEvents();
+}
+
+Form::Form(QWidget* parent, const QString& formName, const QString& caption, int clientWidthTwips,
+           int clientHeightTwips)
+    : QDialog(parent) {
+  setObjectName(formName);
+  setWindowTitle(caption);
+  setFixedSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
+  SetBackground(this, kBlue);
+  SetTextColour(this, kWhite);
+}
+
+QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, int top,
+                                 const QString& help, QWidget* container, int width, int height) {
+  if (!container) container = this;
+  if (static_cast<int>(choices_.size()) <= index) choices_.resize(index + 1);
+  auto* panel = new QFrame(container);
+  panel->setObjectName(QStringLiteral("sspMenuChoice(%1)").arg(index));
+  panel->setGeometry(TwipRect(left - 60, top - 60, width + 120, height + 120));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  SetBackground(panel, kBlue);
+  auto* button = new QPushButton(caption, container);
+  button->setObjectName(QStringLiteral("cmdMenuChoice(%1)").arg(index));
+  button->setGeometry(TwipRect(left, top, width, height));
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->raise();
+  button->installEventFilter(this);
+  connect(button, &QPushButton::clicked, this, [this, index] { MenuChoiceClick(index); });
+  choices_[index] = {button, panel, help};
+  return button;
+}
+
+QPushButton* Form::MenuChoiceButton(int index) const {
+  return index >= 0 && index < static_cast<int>(choices_.size()) ? choices_[index].button : nullptr;
+}
+
+QFrame* Form::MenuChoicePanel(int index) const {
+  return index >= 0 && index < static_cast<int>(choices_.size()) ? choices_[index].panel : nullptr;
+}
+
+QLabel* Form::AddMsgPanel() {
+  msgPanel_ = new QLabel(this);
+  msgPanel_->setObjectName(QStringLiteral("MsgPanel"));
+  const int h = Twips(375);
+  msgPanel_->setGeometry(0, height() - h, width(), h);
+  msgPanel_->setFrameShape(QFrame::Panel);
+  msgPanel_->setFrameShadow(QFrame::Sunken);
+  msgPanel_->setIndent(6);
+  SetBackground(msgPanel_, kBlue);
+  SetTextColour(msgPanel_, kWhite);
+  return msgPanel_;
+}
+
+void Form::SetHelp(const QString& text) {
+  if (msgPanel_) msgPanel_->setText(text);
+}
+
+void Form::MenuChoicesOff() {
+  for (auto& c : choices_) {
+    if (!c.button) continue;
+    SetBackground(c.panel, kBlue);
+    SetBold(c.button, false);
+  }
+}
+
+void Form::MenuChoiceOn(int index) {
+  MenuChoicesOff();
+  if (index < 0 || index >= static_cast<int>(choices_.size()) || !choices_[index].button) return;
+  SetBackground(choices_[index].panel, kCyan);
+  SetBold(choices_[index].button, true);
+}
+
+int Form::IndexOf(QObject* button) const {
+  for (std::size_t i = 0; i < choices_.size(); ++i)
+    if (choices_[i].button == button) return static_cast<int>(i);
+  return -1;
+}
+
+bool Form::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    const bool handled = QDialog::event(e);
+    MenuChoicesOff();
+    FormActivate();
+    // The focused button lost its highlight with the reset; give it back.
+    if (const int i = IndexOf(focusWidget()); i >= 0 && focusWidget()->hasFocus()) MenuChoiceOn(i);
+    return handled;
+  }
+  return QDialog::event(e);
+}
+
+void Form::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (centerOnLoad_ && !centered_) {
+    centered_ = true;
+    CenterForm(this);
+  }
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Escape:
+      // A form without a cancel button does nothing on Escape; it never just closes.
+      if (cancelChoice_ >= 0) MenuChoiceClick(cancelChoice_);
+      e->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (defaultChoice_ >= 0) MenuChoiceClick(defaultChoice_);
+      e->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+  }
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+  const int index = IndexOf(watched);
+  if (index < 0) return QDialog::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      MenuChoiceOn(index);
+      if (msgPanel_) msgPanel_->setText(choices_[index].help);
+      MenuChoiceFocused(index);
+      break;
+    case QEvent::FocusOut:
+      if (resetOnFocusLost_) MenuChoicesOff();
+      break;
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      switch (k->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+          return false;  // Space clicks as usual; Tab moves the focus
+        case Qt::Key_Escape:
+          if (cancelChoice_ >= 0 && !k->isAutoRepeat()) MenuChoiceClick(cancelChoice_);
+          return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (!k->isAutoRepeat()) MenuChoiceClick(index);
+          return true;
+        default:
+          return true;
+      }
+    }
+    case QEvent::KeyRelease: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      return k->key() != Qt::Key_Space;
+    }
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace vlt::ui

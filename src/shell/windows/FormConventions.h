@@ -1,0 +1,110 @@
+#pragma once
+// The look and keyboard conventions every window shares: a blue window, menu buttons on panels
+// that light up cyan with a bold caption when focused, a help line along the foot, Enter
+// pressing the focused button, every other key on a button swallowed, windows centred.
+// A window derives from Form and gets all of it from a line or two per control.
+#include <QColor>
+#include <QDialog>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace vlt::ui {
+
+// 15 twips make a pixel at 96 dpi.
+constexpr int Twips(int twips) { return (twips + 7) / 15; }
+inline QRect TwipRect(int left, int top, int width, int height) {
+  return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+inline const QColor kBlue(0, 0, 255);      // &H00FF0000
+inline const QColor kCyan(0, 255, 255);    // &H00FFFF00
+inline const QColor kNavy(0, 0, 128);      // &H00800000
+inline const QColor kGreen(0, 255, 0);     // &H0000FF00
+inline const QColor kWhite(255, 255, 255);
+inline const QColor kBlack(0, 0, 0);
+
+void SetBackground(QWidget* w, const QColor& colour);
+void SetTextColour(QWidget* w, const QColor& colour);
+void SetBold(QWidget* w, bool bold);
+// A frame around a list or field that lights up while the field has the focus.
+void SetFrameHighlight(QWidget* frame, bool on);
+
+// Centres the window on the screen it is on, unless it is maximised.
+void CenterForm(QWidget* form);
+// Selects the whole text of the focused control, if it has text to select.
+void SelectAllText();
+// The hourglass over the whole program, painted at once; and back.
+void WaitCursorOn();
+void WaitCursorOff();
+
+class Form : public QDialog {
+  Q_OBJECT
+ public:
+  Form(QWidget* parent, const QString& formName, const QString& caption, int clientWidthTwips,
+       int clientHeightTwips);
+
+  // Adds button cmdMenuChoice(index) at the given place in `container` (the form itself when
+  // null) on its panel sspMenuChoice(index), 60 twips larger on every side. `help` is what the
+  // help line shows while the button has the focus.
+  QPushButton* AddMenuChoice(int index, const QString& caption, int left, int top,
+                             const QString& help = {}, QWidget* container = nullptr,
+                             int width = 2235, int height = 375);
+  QPushButton* MenuChoiceButton(int index) const;
+  QFrame* MenuChoicePanel(int index) const;
+  int LastIndex() const { return static_cast<int>(choices_.size()) - 1; }
+
+  // The help line along the foot of the window, full width, 375 twips high.
+  QLabel* AddMsgPanel();
+  QLabel* MsgPanel() const { return msgPanel_; }
+  void SetHelp(const QString& text);
+
+  // Enter anywhere but on a button presses the default choice; Escape the cancel choice.
+  void SetDefaultChoice(int index) { defaultChoice_ = index; }
+  void SetCancelChoice(int index) { cancelChoice_ = index; }
+  // Whether a button losing the focus resets every highlight (most forms) or leaves it.
+  void SetResetHighlightOnFocusLost(bool reset) { resetOnFocusLost_ = reset; }
+  // Whether the form centres itself when first shown (the default), or does it itself.
+  void SetCenterOnLoad(bool center) { centerOnLoad_ = center; }
+
+  void MenuChoicesOff();
+  void MenuChoiceOn(int index);
+
+  // Runs the button's action, as a click, Space or Enter on it would.
+  void ClickMenuChoice(int index) { MenuChoiceClick(index); }
+
+ protected:
+  // cmdMenuChoice_Click.
+  virtual void MenuChoiceClick(int index) { Q_UNUSED(index); }
+  // Form_Activate, after the highlights have been reset.
+  virtual void FormActivate() {}
+  // A menu button got the focus (after the highlight and help line were set).
+  virtual void MenuChoiceFocused(int index) { Q_UNUSED(index); }
+
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  struct Choice {
+    QPushButton* button = nullptr;
+    QFrame* panel = nullptr;
+    QString help;
+  };
+  int IndexOf(QObject* button) const;
+
+  std::vector<Choice> choices_;
+  QLabel* msgPanel_ = nullptr;
+  int defaultChoice_ = -1;
+  int cancelChoice_ = -1;
+  bool resetOnFocusLost_ = true;
+  bool centerOnLoad_ = true;
+  bool centered_ = false;
+};
+
+}  // namespace vlt::ui

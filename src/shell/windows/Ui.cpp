@@ -1,0 +1,90 @@
+#include "shell/windows/Ui.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vlt::ui {
+namespace {
+
+MessageBoxHandler& BoxHandler() {
+  static MessageBoxHandler h;
+  return h;
+}
+ModalHook& Hook() {
+  static ModalHook h;
+  return h;
+}
+BeepHandler& BeepFn() {
+  static BeepHandler h;
+  return h;
+}
+
+QMessageBox::Icon ToQt(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QString ApplicationTitle() { return QStringLiteral("Veltrane"); }
+
+Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
+                  Buttons buttons) {
+  if (BoxHandler()) return BoxHandler()({title, text, icon, buttons});
+
+  QMessageBox box(ToQt(icon), title.isEmpty() ? ApplicationTitle() : title, text,
+                  QMessageBox::NoButton, parent);
+  struct Pair { QMessageBox::StandardButton button; Answer answer; };
+  std::vector<Pair> pairs;
+  switch (buttons) {
+    case Buttons::Ok: pairs = {{QMessageBox::Ok, Answer::Ok}}; break;
+    case Buttons::OkCancel: pairs = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::YesNo: pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+    case Buttons::YesNoCancel:
+      pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+      break;
+    case Buttons::RetryCancel: pairs = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+  }
+  for (const auto& p : pairs) box.addButton(p.button);
+  box.setDefaultButton(pairs.front().button);
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const auto& p : pairs)
+    if (p.button == clicked) return p.answer;
+  switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    default: return Answer::Cancel;
+  }
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { BoxHandler() = std::move(handler); }
+
+int ShowModal(QDialog* dialog) {
+  if (Hook()) {
+    if (auto result = Hook()(dialog)) return *result;
+  }
+  return dialog->exec();
+}
+
+void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
+
+void Beep() {
+  if (BeepFn()) {
+    BeepFn()();
+    return;
+  }
+  QApplication::beep();
+}
+
+void SetBeepHandler(BeepHandler handler) { BeepFn() = std::move(handler); }
+
+}  // namespace vlt::ui

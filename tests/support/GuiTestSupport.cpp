@@ -1,0 +1,99 @@
+#include "support/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace vlt::test {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    usleep(1000);
+  }
+  return done();
+}
+
+void GuiTest::SetUp() {
+  ui::SetMessageBoxHandler([this](const ui::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    if (!answers_.empty()) {
+      const auto a = answers_.front();
+      answers_.pop_front();
+      return a;
+    }
+    switch (r.buttons) {
+      case ui::Buttons::YesNo:
+      case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
+      case ui::Buttons::RetryCancel: return ui::Answer::Retry;
+      default: return ui::Answer::Ok;
+    }
+  });
+  ui::SetBeepHandler([this] { ++beeps; });
+  ui::SetModalHook([this](QDialog* d) -> std::optional<int> {
+    modalsOpened << d->objectName();
+    if (auto s = skipped_.find(d->objectName()); s != skipped_.end()) return s->second;
+    if (auto a = actions_.find(d->objectName()); a != actions_.end()) {
+      auto action = a->second;
+      QPointer<QDialog> guard(d);
+      QTimer::singleShot(0, d, [guard, action] {
+        if (guard) action(guard.data());
+      });
+    }
+    return std::nullopt;
+  });
+}
+
+void GuiTest::TearDown() {
+  ui::SetMessageBoxHandler({});
+  ui::SetBeepHandler({});
+  ui::SetModalHook({});
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) w->close();
+  }
+  QApplication::processEvents();
+  QStringList open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) open << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+  EXPECT_TRUE(open.isEmpty()) << "windows left open: " << open.join(", ").toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+}
+
+void GuiTest::AnswerBoxes(std::initializer_list<ui::Answer> answers) {
+  answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+void GuiTest::WhenModal(const QString& objectName, std::function<void(QDialog*)> action) {
+  actions_[objectName] = std::move(action);
+}
+
+void GuiTest::SkipModal(const QString& objectName, int result) { skipped_[objectName] = result; }
+
+TempInstallation::TempInstallation(const std::filesystem::path& source) {
+  char tmpl[] = "/tmp/vlt-test-XXXXXX";
+  const char* made = mkdtemp(tmpl);
+  if (!made) std::abort();
+  dir_ = made;
+  if (!source.empty())
+    std::filesystem::copy(source, dir_, std::filesystem::copy_options::recursive);
+}
+
+TempInstallation::~TempInstallation() {
+  std::error_code ec;
+  // Folders a test made read-only must be writable again to be removed.
+  for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace vlt::test

@@ -1,0 +1,59 @@
+#pragma once
+// What every window test needs: message boxes recorded and answered, modal windows seen in the
+// order they open and driven while they run, beeps counted, and a check that no window is left.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "shell/windows/Ui.h"
+
+namespace vlt::test {
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues answers for the next message boxes, in order. A box with no queued answer gets its
+  // first button (OK, Yes, Retry).
+  void AnswerBoxes(std::initializer_list<ui::Answer> answers);
+  // Runs `action` with each dialog of this objectName once its modal loop runs; the action
+  // usually sends keys, and must end the dialog one way or another.
+  void WhenModal(const QString& objectName, std::function<void(QDialog*)> action);
+  // Dialogs of this objectName are not shown at all and answer `result` at once.
+  void SkipModal(const QString& objectName, int result = QDialog::Rejected);
+
+  std::vector<ui::MessageBoxRequest> boxes;  // every box shown, in order
+  QStringList modalsOpened;                  // objectName of every modal shown, in order
+  int beeps = 0;
+
+ private:
+  std::deque<ui::Answer> answers_;
+  std::map<QString, std::function<void(QDialog*)>> actions_;
+  std::map<QString, int> skipped_;
+};
+
+// Processes events until `done` holds or `ms` pass; returns `done()`.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+
+// A fresh copy of an installation folder (a fixture under tests/ or the built app folder) in a
+// temporary folder, removed when this object goes.
+class TempInstallation {
+ public:
+  explicit TempInstallation(const std::filesystem::path& source = {});
+  ~TempInstallation();
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace vlt::test
