@@ -1,0 +1,7 @@
+#include "shell/windows/Navigation.h"
+
+namespace vlt::nav {
+
+void Verify(QWidget* parent) { ShowPlaceholder(parent, "frmVerify", "Verify Data"); }
+
+}  // namespace vlt::nav

@@ -1,0 +1,27 @@
+#pragma once
+// The supervisor's secret code: one letter, kept in VLT.ini ([Settings] SecretCode) only as a
+// salted hash, never in the clear.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vlt {
+
+// The stored form of a code: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+std::string HashSecretCode(const std::string& code);
+// Whether `stored` (as above) is the hash of `code`. False for a malformed `stored`.
+bool SecretCodeMatches(const std::string& stored, const std::string& code);
+// Whether `stored` has the form HashSecretCode writes.
+bool IsSecretCodeHash(const std::string& stored);
+
+// The stored hash of the installation, or nothing when the key is missing or unreadable.
+std::optional<std::string> ReadSecretCodeHash(const std::filesystem::path& ini);
+// Stores the hash of `letter` (one letter A-Z, either case; kept upper-case) in the settings
+// file, keeping the rest of the file. False when the letter is not one letter or the file
+// cannot be written.
+bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter);
+
+// The entry rule: the entry, upper-cased, must be exactly the one-letter code.
+bool SecretCodeEntryMatches(const std::string& stored, const std::string& entry);
+
+}  // namespace vlt
