@@ -1,12 +1,40 @@
 #include "scoring/ScoreAndReport.h"
 
+#include "clients/ClientFile.h"
+#include "scoring/ReportWriter.h"
 #include "shell/ProgramState.h"
 
 namespace vlt {
+namespace {
+
+std::optional<LastScoring>& LastScoreSlot() {
+  static std::optional<LastScoring> last;
+  return last;
+}
+
+}  // namespace
 
 std::filesystem::path ReportFileName() { return State().install.AppFolder / "REPORT.PRN"; }
 
-// Replaced by the scorer and report writer.
-void ScoreAndReport() { throw ReportError("Scoring is not available in this build."); }
+const std::optional<LastScoring>& LastScore() { return LastScoreSlot(); }
+
+void ScoreAndReport() {
+  ProgramState& st = State();
+  const int slot = st.clients.CurrentClient;
+  if (slot < 1 || slot > ClientsCapacity)
+    throw ReportError("No client is selected to score (client slot " + std::to_string(slot) + ").");
+
+  // The tables are reread for every client: nothing is cached between scorings.
+  ScoringTables tables = LoadScoringTables(st.install.AppFolder / kScoringTablesFileName);
+  ScoringState state = ScoreClient(st.clients.Clients[slot], static_cast<std::int16_t>(slot), tables);
+  auto& last = LastScoreSlot();
+  last = LastScoring{std::move(tables), std::move(state)};
+
+  ReportOptions options;
+  options.AppFolder = st.install.AppFolder;
+  options.DistributorCode = st.install.DistributorCode;
+  options.OnePageSummary = st.OnePageSummary;
+  WriteReport(ReportFileName(), last->state, last->tables, options);
+}
 
 }  // namespace vlt

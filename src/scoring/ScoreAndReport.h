@@ -2,16 +2,13 @@
 // The one entry of scoring: scores the current client of the running program and writes its
 // report. A thin wrapper over the pure scoring and report functions.
 #include <filesystem>
-#include <stdexcept>
+#include <optional>
+
+#include "scoring/ReportError.h"
+#include "scoring/Scorer.h"
+#include "scoring/ScoringTables.h"
 
 namespace vlt {
-
-// A missing or malformed installation file (tables, paragraphs, INVAL.TXT) or a report that
-// could not be written. what() is one clear line naming the file and what was wrong.
-class ReportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // REPORT.PRN in the application folder.
 std::filesystem::path ReportFileName();
@@ -19,5 +16,13 @@ std::filesystem::path ReportFileName();
 // Scores client State().clients.CurrentClient from the installation's scoring tables and writes
 // REPORT.PRN, with the one-page summary when State().OnePageSummary is set. Throws ReportError.
 void ScoreAndReport();
+
+// The results of the last client scored, program-wide until the next scoring; nothing before
+// the first successful scoring.
+struct LastScoring {
+  ScoringTables tables;
+  ScoringState state;
+};
+const std::optional<LastScoring>& LastScore();
 
 }  // namespace vlt
