@@ -1,0 +1,213 @@
+// veltrane-report: scores clients and writes their reports without a display.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clients/ClientFile.h"
+#include "scoring/ScoreAndReport.h"
+#include "shell/ProgramState.h"
+#include "shell/SecretCode.h"
+#include "shell/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  veltrane-report --app-folder DIR --client N [--summary]\n"
+    "      Write DIR/REPORT.PRN for client N of the installation's client data file,\n"
+    "      with the one-page summary appended when --summary is given.\n"
+    "  veltrane-report --app-folder DIR --scores\n"
+    "      Print every client's scale results as CSV on standard output.\n"
+    "  veltrane-report --app-folder DIR --set-secret-code\n"
+    "      Read the supervisor's secret code (one letter) from standard input and store\n"
+    "      its salted hash in DIR/VLT.ini.\n"
+    "  veltrane-report --help\n";
+
+// A failure to report as one line on standard error, exit status 1.
+struct Failure {
+  std::string message;
+};
+
+struct Options {
+  fs::path appFolder;
+  std::optional<long> client;
+  bool summary = false;
+  bool scores = false;
+  bool setSecretCode = false;
+  bool help = false;
+};
+
+// Parses the command line; nothing for bad use.
+std::optional<Options> Parse(const std::vector<std::string>& args) {
+  Options o;
+  bool haveFolder = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--app-folder") {
+      if (haveFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+      o.appFolder = args[++i];
+      haveFolder = true;
+    } else if (a == "--client") {
+      if (o.client || i + 1 >= args.size()) return std::nullopt;
+      const std::string& n = args[++i];
+      if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+      o.client = std::stol(n);
+    } else if (a == "--summary") {
+      o.summary = true;
+    } else if (a == "--scores") {
+      o.scores = true;
+    } else if (a == "--set-secret-code") {
+      o.setSecretCode = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (o.help) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
+  const int modes = (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0);
+  if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
+  return o;
+}
+
+// The settings file must be there: without it the folder is not an installation.
+vlt::Installation OpenInstallation(const fs::path& appFolder) {
+  std::error_code ec;
+  if (!fs::is_directory(appFolder, ec))
+    throw Failure{"The application folder " + appFolder.string() + " does not exist."};
+  const fs::path ini = appFolder / vlt::kSettingsFileName;
+  if (!fs::is_regular_file(ini, ec))
+    throw Failure{"The settings file " + ini.string() + " does not exist."};
+  if (::access(ini.c_str(), R_OK) != 0)
+    throw Failure{"Cannot read the settings file " + ini.string() + ": " + std::strerror(errno)};
+  return vlt::ReadInstallation(appFolder);
+}
+
+// Loads the client table without creating a missing data file.
+vlt::ClientTable OpenClients(const vlt::Installation& inst) {
+  std::error_code ec;
+  if (!fs::is_regular_file(inst.DataFileName, ec))
+    throw Failure{"The client data file " + inst.DataFileName.string() +
+                  " (named by FilePath in " + inst.IniFile.string() + ") does not exist or is not a file."};
+  vlt::ClientTable table;
+  try {
+    vlt::LoadClients(table, inst.DataFileName);
+  } catch (const vlt::ClientFileError& e) {
+    throw Failure{e.what()};
+  }
+  return table;
+}
+
+int WriteClientReport(const Options& o) {
+  vlt::ProgramState& st = vlt::State();
+  st.install = OpenInstallation(o.appFolder);
+  st.clients = OpenClients(st.install);
+  if (*o.client < 1 || *o.client > st.clients.ClientCount)
+    throw Failure{"Client " + std::to_string(*o.client) + " does not exist: " +
+                  st.install.DataFileName.string() + " holds " +
+                  std::to_string(st.clients.ClientCount) + " client(s)."};
+  st.clients.CurrentClient = static_cast<std::int16_t>(*o.client);
+  st.OnePageSummary = o.summary;
+  vlt::ScoreAndReport();
+  return 0;
+}
+
+int PrintScores(const Options& o) {
+  const vlt::Installation inst = OpenInstallation(o.appFolder);
+  const vlt::ClientTable clients = OpenClients(inst);
+  const vlt::ScoringTables tables =
+      vlt::LoadScoringTables(inst.AppFolder / vlt::kScoringTablesFileName);
+  // Everything is scored before anything is printed, so a failure prints no partial table.
+  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range\n";
+  for (int n = 1; n <= clients.ClientCount; ++n) {
+    vlt::ScoringState s;
+    try {
+      s = vlt::ScoreClient(clients.Clients[n], static_cast<std::int16_t>(n), tables);
+    } catch (const vlt::ReportError& e) {
+      throw Failure{"Client " + std::to_string(n) + " of " + inst.DataFileName.string() + ": " +
+                    e.what()};
+    }
+    for (int scale = 1; scale <= vlt::kScaleCount; ++scale) {
+      csv += std::to_string(n) + "," + vlt::ScaleNames[scale] + "," +
+             std::to_string(s.RawScore[scale]) + "," + std::to_string(s.Percentile[scale]) + "," +
+             std::to_string(s.OmittedCount[scale]) + "," + std::to_string(s.PointItemCount[scale]) +
+             "," + vlt::RiskRange(s.Percentile[scale]) + "\n";
+    }
+  }
+  std::fwrite(csv.data(), 1, csv.size(), stdout);
+  if (std::fflush(stdout) != 0) throw Failure{"Cannot write to standard output."};
+  return 0;
+}
+
+// One line from standard input, without echo when it is a terminal.
+std::string ReadSecretLine() {
+  const bool tty = ::isatty(STDIN_FILENO);
+  termios saved{};
+  if (tty && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+    termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fputs("Secret code (one letter): ", stderr);
+  }
+  std::string line;
+  const bool got = static_cast<bool>(std::getline(std::cin, line));
+  if (tty) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputs("\n", stderr);
+  }
+  if (!got && line.empty()) throw Failure{"No secret code was given on standard input."};
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.pop_back();
+  const auto first = line.find_first_not_of(" \t");
+  return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+int SetSecretCode(const Options& o) {
+  const vlt::Installation inst = OpenInstallation(o.appFolder);
+  const std::string letter = ReadSecretLine();
+  const bool oneLetter = letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') ||
+                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
+  if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
+  if (!vlt::StoreSecretCode(inst.IniFile, letter))
+    throw Failure{"Cannot write the settings file " + inst.IniFile.string() + "."};
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::optional<Options> options = Parse(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  if (options->help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  try {
+    if (options->client) return WriteClientReport(*options);
+    if (options->scores) return PrintScores(*options);
+    return SetSecretCode(*options);
+  } catch (const Failure& f) {
+    std::fprintf(stderr, "veltrane-report: %s\n", f.message.c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "veltrane-report: %s\n", e.what());
+  }
+  return kExitError;
+}
