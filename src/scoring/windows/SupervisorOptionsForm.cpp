@@ -1,7 +1,292 @@
+#include "scoring/windows/SupervisorOptionsForm.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <vector>
+
+#include "clients/ClientRecord.h"
+#include "scoring/windows/PrintSelectedForm.h"
+#include "scoring/windows/ReportPrinting.h"
+#include "scoring/windows/ViewReportForm.h"
+#include "shell/ProgramState.h"
+#include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-void SupervisorOptions(QWidget* parent) { ShowPlaceholder(parent, "frmSupervisorOptions", "Supervisor Options"); }
+// Twips: window client area, then each control relative to its container.
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kFormWidth = 9135, kFormHeight = 5790;
+constexpr Place kFrControls{0, 0, 8655, 4200};
+constexpr Place kTabs{120, 120, 5535, 3960};
+constexpr Place kFrame1{120, 120, 5175, 2175};
+constexpr std::array<Place, 3> kOptPrintOption{{{240, 420, 4800, 375},
+                                                {240, 930, 4800, 375},
+                                                {240, 1440, 4800, 375}}};
+constexpr Place kChkSummary{360, 2520, 4200, 375};
+constexpr Place kCommentFrame{120, 120, 5175, 3240};
+constexpr Place kCommentLabel{180, 360, 4815, 2760};
+constexpr Place kFrCurrentClient{5835, 120, 2700, 855};
+constexpr Place kLblNameDisplay{120, 330, 2460, 375};
+constexpr int kChoiceLeft = 6075;
+constexpr int kExecuteTop = 1560, kMainMenuTop = 2400;
 
-}  // namespace vlt::nav
+QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
+
+const QString kOptionHelp = QStringLiteral("Use the arrow keys or mouse to choose print operation.");
+
+const std::array<QString, 3> kTabHelp = {
+    QString(), QStringLiteral("Click Execute to perform data verification."),
+    QStringLiteral("Click Execute to perform delete names operation.")};
+
+// The titles of the "Database empty." box, by tab.
+const std::array<QString, 3> kOperationTitle = {QStringLiteral("Print Report"),
+                                                QStringLiteral("Verify Data"),
+                                                QStringLiteral("Delete Names")};
+
+QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->setGeometry(At(place));
+  ui::SetBackground(frame, ui::kBlue);
+  ui::SetTextColour(frame, ui::kWhite);
+  return frame;
+}
+
+QLabel* Comment(QGroupBox* frame, const char* name, const QString& text) {
+  auto* label = new QLabel(text, frame);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(At(kCommentLabel));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ui::SetTextColour(label, ui::kWhite);
+  return label;
+}
+
+}  // namespace
+
+SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmSupervisorOptions"), QStringLiteral("Supervisor Options"),
+               kFormWidth, kFormHeight) {
+  // The box starts unchecked at every load, and the report writer reads it from here.
+  State().OnePageSummary = false;
+
+  frControls = BlueFrame(this, "frControls", QString(), kFrControls);
+  frControls->setFlat(true);
+
+  sstSupervisorOperations = new QTabWidget(frControls);
+  sstSupervisorOperations->setObjectName(QStringLiteral("sstSupervisorOperations"));
+  sstSupervisorOperations->setGeometry(At(kTabs));
+  ui::SetBackground(sstSupervisorOperations, ui::kBlue);
+  ui::SetBackground(sstSupervisorOperations->tabBar(), ui::kBlue);
+  sstSupervisorOperations->tabBar()->installEventFilter(this);
+
+  auto newPage = [this](const QString& caption) {
+    auto* page = new QWidget;
+    ui::SetBackground(page, ui::kBlue);
+    ui::SetTextColour(page, ui::kWhite);
+    sstSupervisorOperations->addTab(page, caption);
+    return page;
+  };
+  QWidget* reports = newPage(QStringLiteral("&Reports"));
+  QWidget* verify = newPage(QStringLiteral("&Verify Data"));
+  QWidget* deleteNames = newPage(QStringLiteral("&Delete Names"));
+
+  Frame1 = BlueFrame(reports, "Frame1", QStringLiteral("Choose Report Option"), kFrame1);
+  const std::array<QString, 3> optionCaptions = {
+      QStringLiteral("Print above current client's report"),
+      QStringLiteral("Select and print multiple clients' reports"),
+      QStringLiteral("Print all clients' reports")};
+  for (int i = 0; i < 3; ++i) {
+    auto* opt = new QRadioButton(optionCaptions[i], Frame1);
+    opt->setObjectName(QStringLiteral("optPrintOption(%1)").arg(i));
+    opt->setGeometry(At(kOptPrintOption[i]));
+    ui::SetTextColour(opt, ui::kWhite);
+    opt->installEventFilter(this);
+    connect(opt, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) printOption_ = i;
+    });
+    optPrintOption[i] = opt;
+  }
+  optPrintOption[0]->setChecked(true);
+
+  chkPrintSummarypage = new QCheckBox(QStringLiteral("One-page summary report"), reports);
+  chkPrintSummarypage->setObjectName(QStringLiteral("chkPrintSummarypage"));
+  chkPrintSummarypage->setGeometry(At(kChkSummary));
+  ui::SetTextColour(chkPrintSummarypage, ui::kWhite);
+  connect(chkPrintSummarypage, &QCheckBox::toggled, this, [](bool on) { State().OnePageSummary = on; });
+
+  Frame3 = BlueFrame(verify, "Frame3", QStringLiteral("Option Comments"), kCommentFrame);
+  Label1 = Comment(Frame3, "Label1",
+                   QStringLiteral(
+                       "This option gives you the opportunity to re-enter the client's responses "
+                       "from the answer sheet.  After you enter the responses, any differences "
+                       "from what was just entered and what was previously stored will be "
+                       "reported.  This gives you the opportunity to correct any errors."));
+  Frame4 = BlueFrame(deleteNames, "Frame4", QStringLiteral("Option Comments"), kCommentFrame);
+  Label2 = Comment(Frame4, "Label2",
+                   QStringLiteral(
+                       "This option will delete the client's name from the client database.  USE "
+                       "WITH CAUTION!  Once the name has been deleted on this data disk, it CANNOT "
+                       "be retrieved.  All other associated client data, demographics and "
+                       "responses will NOT be deleted.  Use this option to protect client "
+                       "confidentiality when you are done with the disk."));
+
+  frCurrentClient = BlueFrame(frControls, "frCurrentClient", QStringLiteral("Current Client"),
+                              kFrCurrentClient);
+  lblNameDisplay = new QLabel(QStringLiteral("No Clients"), frCurrentClient);
+  lblNameDisplay->setObjectName(QStringLiteral("lblNameDisplay"));
+  lblNameDisplay->setGeometry(At(kLblNameDisplay));
+  ui::SetTextColour(lblNameDisplay, ui::kWhite);
+
+  AddMenuChoice(0, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,
+                QStringLiteral("Perform the selected operation."), frControls);
+  AddMenuChoice(1, QStringLiteral("Go to Main Menu"), kChoiceLeft, kMainMenuTop,
+                QStringLiteral("Close the Utilities window returning to the Main Menu."), frControls);
+  AddMsgPanel();
+  SetDefaultChoice(0);
+  SetCancelChoice(1);
+
+  setTabOrder(sstSupervisorOperations->tabBar(), optPrintOption[0]);
+  setTabOrder(optPrintOption[0], optPrintOption[1]);
+  setTabOrder(optPrintOption[1], optPrintOption[2]);
+  setTabOrder(optPrintOption[2], chkPrintSummarypage);
+  setTabOrder(chkPrintSummarypage, MenuChoiceButton(0));
+  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
+  sstSupervisorOperations->tabBar()->setFocus();
+
+  connect(sstSupervisorOperations, &QTabWidget::currentChanged, this,
+          [this](int tab) { TabChanged(tab); });
+
+  const ClientTable& table = State().clients;
+  if (table.ClientCount >= 1) {
+    lblNameDisplay->setText(CurrentClientName());
+    noClients_ = false;
+  }
+}
+
+SupervisorOptionsForm::~SupervisorOptionsForm() { State().OnePageSummary = false; }
+
+void SupervisorOptionsForm::done(int result) {
+  // The summary box lives only while this window does.
+  State().OnePageSummary = false;
+  ui::Form::done(result);
+}
+
+QString SupervisorOptionsForm::CurrentClientName() const {
+  const ClientTable& table = State().clients;
+  const int current = table.CurrentClient;
+  if (current < 1 || current > table.ClientCount) return QString();
+  return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(table.Clients[current].Name)));
+}
+
+void SupervisorOptionsForm::FormActivate() {
+  const QRect inner = contentsRect();
+  frControls->move(inner.width() / 2 - frControls->width() / 2,
+                   inner.height() / 2 - (frControls->height() + ui::Twips(1000)) / 2);
+  ui::SetBackground(sstSupervisorOperations, ui::kBlue);
+  if (noClients_ && !closing_) {
+    closing_ = true;
+    ui::MessageBox(this, QStringLiteral("Empty Data Disk"),
+                   QStringLiteral("There are no clients on this data disk.\nReturning to main menu."),
+                   ui::Icon::Information);
+    QTimer::singleShot(0, this, &QDialog::reject);
+  }
+}
+
+void SupervisorOptionsForm::TabChanged(int tab) {
+  if (tab == lastTab_ || tab < 0 || tab > 2) return;
+  lastTab_ = tab;
+  SetHelp(kTabHelp[tab]);
+  lblNameDisplay->setText(tab == kDeleteNames ? QStringLiteral("All Clients") : CurrentClientName());
+  if (tab == kReports) optPrintOption[printOption_]->setChecked(true);
+}
+
+void SupervisorOptionsForm::MenuChoiceClick(int index) {
+  if (closing_) return;
+  lastButton_ = index;
+  if (index == 0) {
+    ExecuteSelection();
+  } else {
+    closing_ = true;
+    reject();
+  }
+}
+
+void SupervisorOptionsForm::ExecuteSelection() {
+  closing_ = true;
+  const int tab = sstSupervisorOperations->currentIndex();
+  if (State().clients.ClientCount < 1) {
+    ui::MessageBox(this, kOperationTitle[tab],
+                   QStringLiteral("Database empty.\nCannot perform this function."),
+                   ui::Icon::Information);
+    reject();
+    return;
+  }
+  switch (tab) {
+    case kDeleteNames:
+      nav::DeleteClientNames(this);
+      break;
+    case kVerifyData:
+      nav::Verify(this);
+      break;
+    case kReports:
+    default:
+      if (!nav::AskSecretCode(this)) break;
+      switch (printOption_) {
+        case 0:
+          ShowViewReport(this);
+          break;
+        case 1:
+          ShowPrintSelected(this);
+          break;
+        case 2: {
+          std::vector<int> all;
+          for (int i = 1; i <= State().clients.ClientCount; ++i) all.push_back(i);
+          PrintClientReports(this, all);
+          State().clients.CurrentClient = 1;
+          break;
+        }
+      }
+      break;
+  }
+  accept();
+}
+
+bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
+  const bool focusIn = e->type() == QEvent::FocusIn;
+  const bool focusOut = e->type() == QEvent::FocusOut;
+  if (focusIn || focusOut) {
+    if (watched == sstSupervisorOperations->tabBar()) {
+      ui::SetBackground(sstSupervisorOperations->tabBar(), focusIn ? ui::kCyan : ui::kBlue);
+    } else {
+      for (QRadioButton* opt : optPrintOption) {
+        if (watched != opt) continue;
+        ui::SetBold(opt, focusIn);
+        if (focusIn) SetHelp(kOptionHelp);
+      }
+    }
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+namespace nav {
+
+void SupervisorOptions(QWidget* parent) {
+  SupervisorOptionsForm form(parent);
+  ui::ShowModal(&form);
+}
+
+}  // namespace nav
+}  // namespace vlt

@@ -1,0 +1,56 @@
+#pragma once
+// frmSupervisorOptions: the supervisor's operations — printing reports (current, selected, all),
+// verifying typed answers, deleting client names. Closes after one operation.
+#include <array>
+
+#include "shell/windows/FormConventions.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+
+namespace vlt {
+
+class SupervisorOptionsForm : public ui::Form {
+  Q_OBJECT
+ public:
+  enum Tab { kReports = 0, kVerifyData = 1, kDeleteNames = 2 };
+
+  explicit SupervisorOptionsForm(QWidget* parent);
+  ~SupervisorOptionsForm() override;
+
+  QGroupBox* frControls;
+  QTabWidget* sstSupervisorOperations;
+  QGroupBox* Frame1;
+  std::array<QRadioButton*, 3> optPrintOption{};
+  QCheckBox* chkPrintSummarypage;
+  QGroupBox* Frame3;
+  QLabel* Label1;
+  QGroupBox* Frame4;
+  QLabel* Label2;
+  QGroupBox* frCurrentClient;
+  QLabel* lblNameDisplay;
+
+ public slots:
+  void done(int result) override;
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void FormActivate() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void TabChanged(int tab);
+  void ExecuteSelection();
+  QString CurrentClientName() const;
+
+  int lastButton_ = -1;    // the last button pressed
+  int printOption_ = 0;    // the chosen print option, 0 to 2
+  int lastTab_ = kReports;
+  bool noClients_ = true;
+  bool closing_ = false;
+};
+
+}  // namespace vlt

@@ -1,0 +1,189 @@
+#include "scoring/windows/ViewReportForm.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "scoring/ReportText.h"
+#include "scoring/ScoreAndReport.h"
+#include "scoring/windows/ReportPrinting.h"
+#include "shell/ProgramState.h"
+#include "shell/Text1252.h"
+#include "shell/windows/Ui.h"
+
+namespace vlt {
+namespace {
+
+// Twips: window client area, then each control relative to its container.
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kFormWidth = 11700, kFormHeight = 9000;
+constexpr Place kFraAll{0, 0, 11100, 7800};
+constexpr Place kText1{120, 240, 10860, 6660};
+constexpr Place kPrintReport{1080, 7140, 2235, 375};
+constexpr Place kSavePdf{4432, 7140, 2235, 375};
+constexpr Place kCancel{7785, 7140, 2235, 375};
+
+QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
+
+PdfFileNameProvider& Provider() {
+  static PdfFileNameProvider p;
+  return p;
+}
+
+QString AskPdfFileName(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Save Report as PDF"), suggested,
+                     QStringLiteral("PDF files (*.pdf)"));
+  dialog.setObjectName(QStringLiteral("dlgSaveReportPdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (ui::ShowModal(&dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+bool IsScrollKey(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+         key == Qt::Key_PageDown;
+}
+
+}  // namespace
+
+void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
+
+ViewReportForm::ViewReportForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"),
+               kFormWidth, kFormHeight) {
+  // The viewer centres itself each time it becomes active instead.
+  SetCenterOnLoad(false);
+
+  fraAll = new QGroupBox(this);
+  fraAll->setObjectName(QStringLiteral("fraAll"));
+  fraAll->setGeometry(At(kFraAll));
+  ui::SetBackground(fraAll, ui::kBlue);
+  ui::SetTextColour(fraAll, ui::kWhite);
+
+  Text1 = new QPlainTextEdit(fraAll);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setGeometry(At(kText1));
+  Text1->setReadOnly(true);
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Text1->setFont(ReportFont(9));
+  // Read-only text still takes the keyboard, so the arrows and page keys scroll it.
+  Text1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+
+  auto addButton = [this](const char* name, const QString& caption, const Place& place) {
+    auto* b = new QPushButton(caption, fraAll);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(At(place));
+    b->installEventFilter(this);
+    return b;
+  };
+  cmdPrintReport = addButton("cmdPrintReport", QStringLiteral("&Print Report"), kPrintReport);
+  cmdSavePdf = addButton("cmdSavePdf", QStringLiteral("Save as P&DF…"), kSavePdf);
+  cmdCancel = addButton("cmdCancel", QStringLiteral("&Close"), kCancel);
+
+  setTabOrder(cmdPrintReport, cmdSavePdf);
+  setTabOrder(cmdSavePdf, cmdCancel);
+  setTabOrder(cmdCancel, Text1);
+  cmdPrintReport->setFocus();
+
+  connect(cmdPrintReport, &QPushButton::clicked, this, [this] { PrintReport(this); });
+  connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void ViewReportForm::MOUSEWAIT() { ui::WaitCursorOn(); }
+void ViewReportForm::MOUSEDEFAULT() { ui::WaitCursorOff(); }
+
+void ViewReportForm::FormActivate() {
+  if (failed_) return;
+  ui::CenterForm(this);
+  const QRect inner = contentsRect();
+  fraAll->move(inner.width() / 2 - fraAll->width() / 2,
+               inner.height() / 2 - (fraAll->height() + ui::Twips(1000)) / 2);
+
+  MOUSEWAIT();
+  std::string bytes;
+  QString error;
+  try {
+    ScoreAndReport();
+    bytes = ReadReportText(ReportFileName());
+  } catch (const ReportError& e) {
+    error = QString::fromStdString(e.what());
+  } catch (const PrintError& e) {
+    error = QString::fromStdString(e.what());
+  }
+  MOUSEDEFAULT();
+
+  if (!error.isEmpty()) {
+    // Closing the box activates the window again; without this it would try once more, forever.
+    failed_ = true;
+    ui::MessageBox(this, QStringLiteral("Client Report"),
+                   QStringLiteral("The report could not be made.\n\n%1").arg(error),
+                   ui::Icon::Critical);
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return;
+  }
+
+  const QString text = QString::fromStdString(Cp1252ToUtf8(bytes));
+  if (text != Text1->toPlainText()) {
+    // The same report again keeps the reader's place; a different one starts at the top.
+    Text1->setPlainText(text);
+  }
+}
+
+void ViewReportForm::SaveAsPdf() {
+  const int client = State().clients.CurrentClient;
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+  // The client's number, not the name: the file name is seen by anyone who sees the folder.
+  const QString suggested = QDir(dir).filePath(QStringLiteral("Veltrane report client %1.pdf").arg(client));
+  const QString file = Provider() ? Provider()(this, suggested) : AskPdfFileName(this, suggested);
+  if (file.isEmpty()) return;
+  QString error;
+  if (!SaveReportAsPdf(ReportFileName(), file, &error)) {
+    ui::MessageBox(this, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
+    return;
+  }
+  ui::MessageBox(this, QStringLiteral("Save as PDF"),
+                 QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
+                 ui::Icon::Information);
+}
+
+void ViewReportForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    reject();
+    return;
+  }
+  if (IsScrollKey(e->key()) && focusWidget() != Text1) {
+    Text1->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && watched != Text1) {
+    if (IsScrollKey(static_cast<QKeyEvent*>(e)->key())) {
+      Text1->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+void ShowViewReport(QWidget* parent) {
+  ViewReportForm form(parent);
+  form.MOUSEWAIT();
+  ui::ShowModal(&form);
+  form.MOUSEDEFAULT();
+}
+
+}  // namespace vlt
