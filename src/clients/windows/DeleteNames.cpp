@@ -1,7 +1,46 @@
+// DeleteClientNames: the supervisor's confirmation, every readable name made unrecoverable in
+// the client file, and the completion box.
+#include <QStringList>
+
+#include "clients/ClientFile.h"
+#include "clients/NameScrambler.h"
+#include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
 
 namespace vlt::nav {
 
-void DeleteClientNames(QWidget* parent) { ShowPlaceholder(parent, "frmDeleteNames", "Delete Client Names"); }
+void DeleteClientNames(QWidget* parent) {
+  const QString warning = QStringList{
+      QStringLiteral("You are about to delete the Client Name from"),
+      QStringLiteral("all tests on this diskette. This should not be done"),
+      QStringLiteral("until you have printed all reports and are finished"),
+      QStringLiteral("with this diskette and ready to return it."),
+      QString(),
+      QStringLiteral("Are you SURE you want to do this?"),
+  }.join(QLatin1Char('\n'));
+  if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical, ui::Buttons::YesNo) !=
+      ui::Answer::Yes)
+    return;
+
+  ProgramState& state = State();
+  const auto file = state.install.DataFileName;
+  try {
+    vlt::DeleteClientNames(state.clients,
+                           [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
+  } catch (const std::exception& e) {
+    state.CurrentNameDeleted = state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
+    ui::MessageBox(parent, QStringLiteral("Delete Names"),
+                   QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
+                                  "records written before the failure are deleted; run Delete Names "
+                                  "again to delete the rest.")
+                       .arg(QString::fromStdString(e.what())),
+                   ui::Icon::Critical);
+    return;
+  }
+  // Client 1 is current now, and every name in the file is deleted.
+  state.CurrentNameDeleted = state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
+  ui::MessageBox(parent, ui::ApplicationTitle(), QStringLiteral("Process complete. Press Enter to continue."));
+}
 
 }  // namespace vlt::nav

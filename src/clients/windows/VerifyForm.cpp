@@ -1,7 +1,254 @@
+#include "clients/windows/VerifyForm.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-void Verify(QWidget* parent) { ShowPlaceholder(parent, "frmVerify", "Verify Data"); }
+const QString kEnterHelp = QStringLiteral("Enter response data from answer sheet. ") +
+                           QStringLiteral("Press Backspace for previous question.");
+const QString kCancelHelp = QStringLiteral("Press Enter to Cancel Data Verification ") +
+                            QStringLiteral("and return to Main Menu");
 
-}  // namespace vlt::nav
+// Geometry in twips.
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kFormWidth = 8400;
+constexpr int kFormHeight = 5400;
+constexpr Place kAll{0, 0, 6000, 3300};  // placed when the window becomes active
+constexpr Place kCurrentFrame{300, 400, 2500, 1600};
+constexpr Place kPreviousFrame{3200, 400, 2500, 1600};
+constexpr Place kQuestionLabel{150, 350, 2200, 300};
+constexpr Place kAnswerBox{850, 800, 800, 550};
+constexpr Place kCancel{1900, 2450, 2200, 450};
+
+QRect Twips(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
+
+QString QuestionLabel(int item) { return QStringLiteral("Question #") + QString::number(item); }
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->setGeometry(Twips(place));
+  ui::SetTextColour(frame, ui::kWhite);
+  return frame;
+}
+
+QLineEdit* MakeAnswerBox(QWidget* parent, const char* name) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(Twips(kAnswerBox));
+  box->setAlignment(Qt::AlignCenter);
+  QFont f = box->font();
+  f.setPointSize(16);
+  f.setBold(true);
+  box->setFont(f);
+  box->setContextMenuPolicy(Qt::NoContextMenu);
+  box->setAcceptDrops(false);
+  box->setAttribute(Qt::WA_InputMethodEnabled, false);
+  return box;
+}
+
+QLabel* MakeQuestionLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(Twips(kQuestionLabel));
+  label->setAlignment(Qt::AlignCenter);
+  ui::SetTextColour(label, ui::kWhite);
+  return label;
+}
+
+}  // namespace
+
+VerifyForm::VerifyForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmVerify"), QStringLiteral("Test Data Input Verification"),
+               kFormWidth, kFormHeight),
+      logic_([] {
+        const ClientTable& t = State().clients;
+        const int slot = t.CurrentClient;
+        return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses) : std::string();
+      }()) {
+  frAll = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
+  Frame2 = MakeFrame(frAll, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
+  lblCurQuestion = MakeQuestionLabel(Frame2, "lblCurQuestion");
+  txtCurQuestion = MakeAnswerBox(Frame2, "txtCurQuestion");
+  txtCurQuestion->installEventFilter(this);
+  Frame1 = MakeFrame(frAll, "Frame1", QStringLiteral("Previous Question"), kPreviousFrame);
+  lblPrevQuestion = MakeQuestionLabel(Frame1, "lblPrevQuestion");
+  txtPrevQuestion = MakeAnswerBox(Frame1, "txtPrevQuestion");
+  txtPrevQuestion->setReadOnly(true);
+  txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
+
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), frAll);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel->setGeometry(Twips(kCancel));
+  cmdCancel->setAutoDefault(true);
+  cmdCancel->installEventFilter(this);
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
+
+  AddMsgPanel()->setObjectName(QStringLiteral("pnlMessage"));
+  SetHelp(kEnterHelp);
+  setTabOrder(txtCurQuestion, cmdCancel);
+  ShowQuestion();
+  txtCurQuestion->setFocus();
+}
+
+void VerifyForm::FormActivate() {
+  if (placed_) return;
+  placed_ = true;
+  const int w = width(), h = height();
+  frAll->move(w / 2 - frAll->width() / 2, h / 2 - (frAll->height() + ui::Twips(1000)) / 2);
+}
+
+void VerifyForm::ShowQuestion() {
+  lblCurQuestion->setText(QuestionLabel(logic_.CurrentItem()));
+  const int previous = logic_.PreviousItem();
+  if (previous > 0) {
+    lblPrevQuestion->setText(QuestionLabel(previous));
+    txtPrevQuestion->setText(QString::fromStdString(logic_.PreviousValue()));
+    Frame1->show();
+  } else {
+    lblPrevQuestion->clear();
+    txtPrevQuestion->clear();
+    Frame1->hide();
+  }
+  txtCurQuestion->clear();
+}
+
+bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == cmdCancel) {
+    if (e->type() == QEvent::FocusIn) SetHelp(kCancelHelp);
+    return ui::Form::eventFilter(watched, e);
+  }
+  if (watched != txtCurQuestion) return ui::Form::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      SetHelp(kEnterHelp);
+      break;
+    case QEvent::ShortcutOverride:
+      // Every key is ours: no shortcut (Ctrl+V, Ctrl+Z ...) may touch the box.
+      e->accept();
+      return true;
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+      if (closing_) return true;
+      if (k->key() == Qt::Key_Backspace) {
+        Handle(logic_.Backspace());
+      } else if (!k->text().isEmpty()) {
+        const QString t = k->text();
+        const char ch = t.size() == 1 && t[0].unicode() < 128 ? static_cast<char>(t[0].unicode()) : '\0';
+        Handle(logic_.Key(ch));
+      }
+      txtCurQuestion->clear();
+      return true;
+    }
+    case QEvent::KeyRelease:
+      txtCurQuestion->clear();
+      return true;
+    default:
+      break;
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+void VerifyForm::Handle(Verification::Result result) {
+  using R = Verification::Result;
+  switch (result) {
+    case R::Beep:
+      ui::Beep();
+      return;
+    case R::Shown:
+      ShowQuestion();
+      return;
+    case R::NoCorrections:
+      ui::MessageBox(this, QStringLiteral("Data Verification."),
+                     QStringLiteral("Data Verification complete. No corrections needed."));
+      // The entries agree: the record goes back to the file as it is.
+      Finish(SaveRecord(FieldText(State().clients.Clients[State().clients.CurrentClient].Responses)));
+      return;
+    case R::CorrectionNeeded:
+      ui::MessageBox(this, QStringLiteral("Data Corrections"),
+                     QStringLiteral("Data Correction needed. Please correct the following questions."));
+      ShowQuestion();
+      txtCurQuestion->setFocus();
+      return;
+    case R::Complete:
+      // Written first, so "complete" is never shown for answers that did not reach the file.
+      if (!SaveRecord(logic_.Responses())) {
+        Finish(false);
+        return;
+      }
+      ui::MessageBox(this, QStringLiteral("Data Verification"), QStringLiteral("Data Verification complete."));
+      Finish(true);
+      return;
+  }
+}
+
+bool VerifyForm::SaveRecord(const std::string& responses) {
+  ProgramState& state = State();
+  ClientTable& table = state.clients;
+  const int slot = table.CurrentClient;
+  for (;;) {
+    try {
+      if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client is selected");
+      ClientRecord& record = table.Clients[slot];
+      const ClientRecord before = record;
+      SetField(record.Responses, responses);
+      try {
+        SaveCurrentClient(table, state.install.DataFileName);
+      } catch (...) {
+        record = before;
+        throw;
+      }
+      return true;
+    } catch (const std::exception& e) {
+      const auto answer = ui::MessageBox(
+          this, QStringLiteral("Data Verification"),
+          QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
+                         "leaves the client's record as it was.")
+              .arg(QString::fromStdString(e.what())),
+          ui::Icon::Critical, ui::Buttons::RetryCancel);
+      if (answer != ui::Answer::Retry) return false;
+    }
+  }
+}
+
+void VerifyForm::Finish(bool saved) {
+  if (closing_) return;
+  closing_ = true;
+  State().ProceedToNext = saved;
+  QDialog::done(saved ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void VerifyForm::reject() {
+  // Closing the window discards both entries, as Cancel does.
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  Finish(false);
+}
+
+namespace nav {
+
+void Verify(QWidget* parent) {
+  const ClientTable& table = State().clients;
+  if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return;
+  VerifyForm form(parent);
+  ui::ShowModal(&form);
+}
+
+}  // namespace nav
+}  // namespace vlt

@@ -1,7 +1,507 @@
+#include "testing/windows/NewEntryForm.h"
+
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <algorithm>
+#include <stdexcept>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
+#include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
+#include "testing/QuestionStore.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-void NewEntry(QWidget* parent) { ShowPlaceholder(parent, "frmNewEntry", "Response Grid"); }
+const QString kCaption = QStringLiteral("Edit Client Responses");
 
-}  // namespace vlt::nav
+// Geometry in twips.
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kFormWidth = 9600;
+constexpr int kFormHeight = 7200;
+constexpr Place kClientName{600, 120, 8400, 300};
+constexpr int kEntryWidth = 7200;   // frEntry; placed when the window becomes active
+constexpr int kEntryHeight = 5200;
+constexpr int kGrid0Left = 200;     // grid 0 as designed, inside frEntry
+constexpr int kGridTop = 600;
+constexpr int kRowHeight = 240;
+constexpr int kGridHeight = (kGridVisibleRows + 1) * kRowHeight + 30;  // header, 17 rows, border
+constexpr int kSectionHeight = 255;  // the caption directly above each grid
+constexpr int kGridGap = 200;
+constexpr int kLabelColumn = 425;
+constexpr int kAnswerColumn = 200;
+constexpr Place kSave{2265, 5950, 2235, 375};
+constexpr Place kCancel{5100, 5950, 2235, 375};
+constexpr Place kCheck{7800, 5950, 1000, 375};
+
+int GridWidthTwips(AnswerFormat format) {
+  switch (MaxDigit(format)) {
+    case 2: return 1120;
+    case 4: return 1550;
+    default: return 1750;
+  }
+}
+
+QRect Twips(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
+
+// The grid's cursor is shown by the cyan row alone, never by a focus rectangle.
+class NoFocusRectDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+  }
+};
+
+// grdResponses(i): the table reports focus, clicks and keys to the window, which asks the
+// grid logic and paints the answer.
+class ResponseGridView : public QTableWidget {
+ public:
+  ResponseGridView(NewEntryForm* form, int index, QWidget* parent)
+      : QTableWidget(parent), form_(form), index_(index) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QTableWidget::focusInEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+      form_->GridEntered(index_);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QTableWidget::focusOutEvent(e);
+    // A message box or another program taking the window's focus is not leaving the grid.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+      form_->GridLeft(index_);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const int row = rowAt(e->position().toPoint().y());
+    setFocus(Qt::MouseFocusReason);
+    if (row >= 0) form_->GridClicked(index_, row + 1);
+    e->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+  void keyPressEvent(QKeyEvent* e) override { form_->GridKey(index_, e); }
+
+ private:
+  NewEntryForm* form_;
+  int index_;
+};
+
+}  // namespace
+
+NewEntryForm::NewEntryForm(QWidget* parent, std::vector<GridItem> items)
+    : ui::Form(parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
+      items_(std::move(items)) {
+  // Centred when the window becomes active, together with placing the grids.
+  SetCenterOnLoad(false);
+  const ClientTable& table = State().clients;
+  const int slot = table.CurrentClient;
+  const ClientRecord* record = slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot] : nullptr;
+
+  lblClientName = new QLabel(this);
+  lblClientName->setObjectName(QStringLiteral("lblClientName"));
+  lblClientName->setGeometry(Twips(kClientName));
+  lblClientName->setAlignment(Qt::AlignCenter);
+  ui::SetBold(lblClientName, true);
+  if (record) {
+    std::string name = FieldText(record->Name);
+    name.erase(name.find_last_not_of(' ') + 1);
+    lblClientName->setText(QString::fromStdString(Cp1252ToUtf8(name)));
+  }
+
+  frEntry = new QGroupBox(this);
+  frEntry->setObjectName(QStringLiteral("frEntry"));
+  frEntry->setGeometry(ui::TwipRect(0, 0, kEntryWidth, kEntryHeight));
+
+  AddMenuChoice(0, QStringLiteral("Save"), kSave.left, kSave.top,
+                QStringLiteral("SAVE data, close this window and return to Main Menu"));
+  AddMenuChoice(1, QStringLiteral("Cancel"), kCancel.left, kCancel.top,
+                QStringLiteral("DISCARD data, close this window and return to Main Menu"));
+  AddMenuChoice(2, QStringLiteral("CHECK"), kCheck.left, kCheck.top, {}, nullptr, kCheck.width,
+                kCheck.height);
+  MenuChoiceButton(2)->hide();
+  MenuChoicePanel(2)->hide();
+  MenuChoiceButton(2)->setEnabled(false);
+  AddMsgPanel();
+
+  const std::string responses = record ? FieldText(record->Responses) : std::string(kItemCount, '0');
+  logic_ = std::make_unique<ResponseGrid>(items_, responses);
+}
+
+NewEntryForm::~NewEntryForm() = default;
+
+QTableWidget* NewEntryForm::Grid(int index) const {
+  return index >= 0 && index < static_cast<int>(grdResponses.size()) ? grdResponses[index] : nullptr;
+}
+
+QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwips) {
+  const int columns = MaxDigit(format) + 1;
+  auto* grid = new ResponseGridView(this, index, frEntry);
+  grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
+  grid->setProperty("Tag", static_cast<int>(format));
+  grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
+  grid->setItemDelegate(new NoFocusRectDelegate(grid));
+  QFont font = grid->font();
+  font.setPointSize(8);
+  grid->setFont(font);
+  grid->setFrameShape(QFrame::Box);
+  grid->setLineWidth(1);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::NoSelection);
+  grid->setTabKeyNavigation(false);
+  grid->setAutoScroll(false);
+  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setWordWrap(false);
+  grid->setCornerButtonEnabled(false);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(ui::Twips(kRowHeight));
+  QHeaderView* header = grid->horizontalHeader();
+  header->setMinimumSectionSize(1);
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setFixedHeight(ui::Twips(kRowHeight));
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setFont(font);
+  QPalette p = grid->palette();
+  p.setColor(QPalette::Base, ui::kWhite);
+  p.setColor(QPalette::Text, ui::kNavy);
+  grid->setPalette(p);
+
+  grid->setColumnCount(columns);
+  QStringList labels{QStringLiteral("Num")};
+  for (int c = 1; c < columns; ++c) labels << QString::number(c);
+  grid->setHorizontalHeaderLabels(labels);
+  grid->setColumnWidth(0, ui::Twips(kLabelColumn));
+  for (int c = 1; c < columns; ++c) grid->setColumnWidth(c, ui::Twips(kAnswerColumn));
+
+  auto* caption = new QLabel(QStringLiteral("Section %1").arg(index + 1), frEntry);
+  caption->setObjectName(QStringLiteral("lblSection(%1)").arg(index));
+  caption->setGeometry(ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format),
+                                    kSectionHeight));
+  caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  ui::SetTextColour(caption, ui::kWhite);
+  grid->hide();
+  caption->hide();
+  grdResponses.push_back(grid);
+  lblSection.push_back(caption);
+  return grid;
+}
+
+void NewEntryForm::BuildGrids() {
+  if (built_) return;
+  built_ = true;
+  building_ = true;
+  ui::WaitCursorOn();
+  ui::CenterForm(this);
+  const QRect area = rect();
+  frEntry->move(area.width() / 2 - frEntry->width() / 2,
+                area.height() / 2 - ui::Twips(500) - frEntry->height() / 2);
+  MenuChoiceButton(0)->setEnabled(false);
+  MenuChoicesOff();
+
+  // The grids in the order their formats first appear, each laid out beside the one before.
+  int leftTwips = kGrid0Left;
+  std::vector<int> leftOf;
+  for (int g = 0; g < logic_->GridCount(); ++g) {
+    const AnswerFormat format = logic_->Grids()[g].format;
+    MakeGrid(g, format, leftTwips);
+    leftOf.push_back(leftTwips);
+    leftTwips += GridWidthTwips(format) + kGridGap;
+  }
+
+  placeOfItem_.assign(kItemCount + 1, {-1, 0});
+  painted_.assign(logic_->GridCount(), 0);
+  for (int g = 0; g < logic_->GridCount(); ++g) {
+    QTableWidget* grid = grdResponses[g];
+    const int rows = logic_->RowCount(g);
+    const int columns = grid->columnCount();
+    grid->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r) {
+      const int item = logic_->ItemAt(g, r);
+      if (item >= 1 && item <= kItemCount) placeOfItem_[item] = {g, r};
+      auto* label = new QTableWidgetItem(QStringLiteral("%1.").arg(item));
+      label->setFlags(Qt::ItemIsEnabled);
+      grid->setItem(r - 1, 0, label);
+      for (int c = 1; c < columns; ++c) {
+        auto* cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled);
+        cell->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(r - 1, c, cell);
+      }
+      PaintRow(g, r);
+    }
+  }
+
+  // The whole row of grids centred in the frame.
+  // leftTwips is now the last grid's right edge plus the gap.
+  const int shift = (kEntryWidth - leftTwips) / 2;
+  for (int g = 0; g < logic_->GridCount(); ++g) {
+    grdResponses[g]->move(ui::Twips(leftOf[g] + shift), grdResponses[g]->y());
+    lblSection[g]->move(ui::Twips(leftOf[g] + shift), lblSection[g]->y());
+    grdResponses[g]->show();
+    lblSection[g]->show();
+  }
+
+  // Tab: the grids by index, then Save, then Cancel.
+  QWidget* previous = nullptr;
+  for (QWidget* grid : grdResponses) {
+    if (previous) setTabOrder(previous, grid);
+    previous = grid;
+  }
+  if (previous) setTabOrder(previous, MenuChoiceButton(0));
+  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
+
+  MenuChoiceButton(0)->setEnabled(true);
+  MenuChoiceButton(1)->setEnabled(true);
+  building_ = false;
+  if (!grdResponses.empty()) {
+    logic_->Select(0, 1);
+    grdResponses[0]->setFocus(Qt::OtherFocusReason);
+    Sync();
+  }
+  ui::WaitCursorOff();
+}
+
+void NewEntryForm::PaintRow(int grid, int row) {
+  if (grid < 0 || grid >= static_cast<int>(grdResponses.size()) || row < 1 || row > logic_->RowCount(grid))
+    return;
+  QTableWidget* table = grdResponses[grid];
+  const bool lit = logic_->HighlightedRow(grid) == row;
+  const int mark = logic_->MarkColumn(grid, row);
+  if (QTableWidgetItem* label = table->item(row - 1, 0)) {
+    label->setBackground(ui::kWhite);
+    label->setForeground(ui::kNavy);
+  }
+  for (int c = 1; c < table->columnCount(); ++c) {
+    QTableWidgetItem* cell = table->item(row - 1, c);
+    if (!cell) continue;
+    const bool marked = c == mark;
+    cell->setText(marked ? QStringLiteral("X") : QString());
+    cell->setBackground(lit ? ui::kCyan : marked ? ui::kGreen : ui::kWhite);
+    cell->setForeground(lit || marked ? ui::kBlack : ui::kNavy);
+  }
+}
+
+void NewEntryForm::ScrollToRow(int grid, int row) {
+  QTableWidget* table = grdResponses[grid];
+  const int top = table->rowAt(0);
+  const int viewportHeight = table->viewport()->height();
+  const int y = table->rowViewportPosition(row - 1);
+  const bool visible = top >= 0 && y >= 0 && y + table->rowHeight(row - 1) <= viewportHeight;
+  if (visible) return;
+  const int newTop = ScrollTopRow(row, logic_->RowCount(grid) + 1);
+  table->verticalScrollBar()->setValue(newTop - 1);
+}
+
+void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
+  if (building_) return;
+  if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount) {
+    const auto [g, r] = placeOfItem_[outcome.changedItem];
+    PaintRow(g, r);
+  }
+  for (int g = 0; g < static_cast<int>(painted_.size()); ++g) {
+    const int want = logic_->HighlightedRow(g);
+    if (want == painted_[g]) continue;
+    const int before = painted_[g];
+    painted_[g] = want;
+    PaintRow(g, before);
+    PaintRow(g, want);
+  }
+  const int focused = logic_->FocusedGrid();
+  if (focused >= 0) {
+    if (helpGrid_ != focused) {
+      helpGrid_ = focused;
+      SetHelp(QString::fromUtf8(GridHelpLine(logic_->Grids()[focused].format)));
+    }
+    ScrollToRow(focused, logic_->HighlightedRow(focused));
+  }
+  if (outcome.focusGrid >= 0) grdResponses[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
+  if (outcome.beep) ui::Beep();
+}
+
+void NewEntryForm::GridEntered(int index) {
+  if (building_) return;
+  logic_->Enter(index);
+  helpGrid_ = -1;  // entering always shows the grid's help line
+  Sync();
+}
+
+void NewEntryForm::GridLeft(int index) {
+  if (building_) return;
+  logic_->Leave(index);
+  Sync();
+}
+
+void NewEntryForm::GridClicked(int index, int row) {
+  if (building_) return;
+  logic_->Select(index, row);
+  Sync();
+}
+
+void NewEntryForm::GridKey(int index, QKeyEvent* e) {
+  e->accept();
+  if (building_ || closing_) return;
+  switch (e->key()) {
+    case Qt::Key_Up:
+      Sync(logic_->Up(index));
+      return;
+    case Qt::Key_Down:
+      Sync(logic_->Down(index));
+      return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      return;
+    case Qt::Key_Home:
+      logic_->Select(index, 1);
+      Sync();
+      return;
+    case Qt::Key_End:
+      logic_->Select(index, logic_->RowCount(index));
+      Sync();
+      return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      const int step = e->key() == Qt::Key_PageUp ? -kGridVisibleRows : kGridVisibleRows;
+      const int row = std::clamp(logic_->Grids()[index].currentRow + step, 1, logic_->RowCount(index));
+      logic_->Select(index, row);
+      Sync();
+      return;
+    }
+    default:
+      break;
+  }
+  const QString text = e->text();
+  if (text.isEmpty()) return;  // Shift, F-keys and the like type nothing
+  const char ch = text.size() == 1 && text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
+  Sync(logic_->Type(index, ch));
+}
+
+void NewEntryForm::MenuChoiceFocused(int) { helpGrid_ = -1; }
+
+void NewEntryForm::FormActivate() {
+  if (!built_) BuildGrids();
+}
+
+void NewEntryForm::MenuChoiceClick(int index) {
+  if (closing_ || building_) return;
+  switch (index) {
+    case 0: Save(); break;
+    case 1: Cancel(); break;
+    case 2: Check(); break;
+    default: break;
+  }
+}
+
+void NewEntryForm::Save() {
+  MenuChoiceButton(0)->setEnabled(false);
+  MenuChoiceButton(1)->setEnabled(false);
+  ProgramState& state = State();
+  ClientTable& table = state.clients;
+  const int slot = table.CurrentClient;
+  const std::string responses = logic_->Responses();
+  try {
+    if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client is selected");
+    ClientRecord& record = table.Clients[slot];
+    const ClientRecord before = record;
+    SetField(record.Responses, responses);
+    try {
+      SaveCurrentClient(table, state.install.DataFileName);
+    } catch (...) {
+      record = before;  // the table keeps matching the file
+      throw;
+    }
+  } catch (const std::exception& e) {
+    ui::MessageBox(this, kCaption,
+                   QStringLiteral("The answers could not be saved.\n%1\n\nThey are still on the "
+                                  "screen: press Save to try again.")
+                       .arg(QString::fromStdString(e.what())),
+                   ui::Icon::Critical);
+    MenuChoiceButton(0)->setEnabled(true);
+    MenuChoiceButton(1)->setEnabled(true);
+    return;
+  }
+  if (!state.EditingClient) ++table.ClientCount;
+  state.ProceedToNext = true;
+  closing_ = true;
+  QDialog::done(QDialog::Accepted);
+}
+
+void NewEntryForm::Cancel() {
+  MenuChoiceButton(0)->setEnabled(false);
+  MenuChoiceButton(1)->setEnabled(false);
+  ProgramState& state = State();
+  // A new client's record never reached the file; drop it from the table too.
+  if (!state.EditingClient) ClearCurrentClient(state.clients);
+  state.ProceedToNext = false;
+  closing_ = true;
+  QDialog::done(QDialog::Rejected);
+}
+
+void NewEntryForm::Check() {
+  // The hidden check button writes the answers without closing or counting the client.
+  ClientTable& table = State().clients;
+  const int slot = table.CurrentClient;
+  if (slot < 1 || slot > ClientsCapacity) return;
+  SetField(table.Clients[slot].Responses, logic_->Responses());
+  try {
+    SaveCurrentClient(table, State().install.DataFileName);
+  } catch (const std::exception& e) {
+    ui::MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
+  }
+}
+
+void NewEntryForm::reject() {
+  // Closing the window is Cancel; Escape does nothing here (Form never calls reject for it).
+  if (closing_) {
+    QDialog::reject();
+    return;
+  }
+  Cancel();
+}
+
+namespace nav {
+
+void NewEntry(QWidget* parent) {
+  ProgramState& state = State();
+  std::vector<GridItem> items;
+  std::unique_ptr<QuestionStore> store;
+  try {
+    store = std::make_unique<QuestionStore>(state.install.DatabaseFileName);
+    for (const QuestionRow& row : store->ReadTable("English")) items.push_back({row.ID, AnswerFormatOf(row)});
+  } catch (const QuestionStoreError& e) {
+    ui::MessageBox(parent, kCaption,
+                   QStringLiteral("The answers cannot be entered: the question database cannot be "
+                                  "read.\n%1")
+                       .arg(QString::fromStdString(e.what())),
+                   ui::Icon::Critical);
+    if (!state.EditingClient) ClearCurrentClient(state.clients);
+    state.ProceedToNext = false;
+    return;
+  }
+  NewEntryForm form(parent, std::move(items));
+  ui::ShowModal(&form);
+  // The question database closes with the window.
+  store.reset();
+}
+
+}  // namespace nav
+}  // namespace vlt

@@ -1,0 +1,48 @@
+#pragma once
+// frmVerify, "Test Data Input Verification": the 153 answers typed a second time, one key per
+// item, then once more wherever the two entries differ.
+#include "clients/Verification.h"
+#include "shell/windows/FormConventions.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vlt {
+
+class VerifyForm : public ui::Form {
+  Q_OBJECT
+ public:
+  // Works on the slot CurrentClient of the client table.
+  explicit VerifyForm(QWidget* parent);
+
+  const Verification& Logic() const { return logic_; }
+
+ protected:
+  void FormActivate() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void reject() override;
+
+ private:
+  void Handle(Verification::Result result);
+  void ShowQuestion();
+  // Writes `responses` into the client's record and the file; on a failed write asks whether
+  // to try again. False when the operator gives up; the table then holds the old record.
+  bool SaveRecord(const std::string& responses);
+  void Finish(bool saved);
+
+  Verification logic_;
+  QGroupBox* frAll = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QLineEdit* txtCurQuestion = nullptr;
+  QLabel* lblCurQuestion = nullptr;
+  QLineEdit* txtPrevQuestion = nullptr;
+  QLabel* lblPrevQuestion = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  bool placed_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace vlt

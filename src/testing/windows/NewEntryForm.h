@@ -1,0 +1,70 @@
+#pragma once
+// frmNewEntry, "Edit Client Responses": the response grid an operator types a paper answer
+// sheet into, one grid per answer format, one digit per item.
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "shell/windows/FormConventions.h"
+#include "testing/ResponseGrid.h"
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QTableWidget;
+
+namespace vlt {
+
+class NewEntryForm : public ui::Form {
+  Q_OBJECT
+ public:
+  // `items`: the rows of the "English" question table in table order. Works on the slot
+  // CurrentClient of the client table.
+  NewEntryForm(QWidget* parent, std::vector<GridItem> items);
+  ~NewEntryForm() override;
+
+  // Builds the grids from the items and the client's answers; runs once, when the window
+  // first becomes active.
+  void BuildGrids();
+  bool Built() const { return built_; }
+  const ResponseGrid* Logic() const { return logic_.get(); }
+  QTableWidget* Grid(int index) const;
+
+  // What the grids report to the window.
+  void GridEntered(int index);
+  void GridLeft(int index);
+  void GridClicked(int index, int row);
+  void GridKey(int index, QKeyEvent* e);
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void MenuChoiceFocused(int index) override;
+  void FormActivate() override;
+  void reject() override;
+
+ private:
+  void Save();
+  void Cancel();
+  void Check();
+  QTableWidget* MakeGrid(int index, AnswerFormat format, int leftTwips);
+  // Repaints whatever the last event changed and scrolls the focused grid's row into view.
+  void Sync(const ResponseGrid::Outcome& outcome = {});
+  void PaintRow(int grid, int row);
+  void ScrollToRow(int grid, int row);
+
+  std::vector<GridItem> items_;
+  std::unique_ptr<ResponseGrid> logic_;
+  QLabel* lblClientName = nullptr;
+  QGroupBox* frEntry = nullptr;
+  std::vector<QTableWidget*> grdResponses;
+  std::vector<QLabel*> lblSection;
+  std::vector<int> painted_;           // the row painted cyan per grid, 0 for none
+  std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
+  int helpGrid_ = -1;                  // the grid whose help line is showing
+  bool built_ = false;
+  bool building_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace vlt
