@@ -1,7 +1,535 @@
+#include "clients/windows/ClientInfoForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+
+#include "clients/ClientFile.h"
+#include "shell/Clock.h"
+#include "shell/ProgramState.h"
+#include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-void ClientInfo(QWidget* parent) { ShowPlaceholder(parent, "frmClientInfo", "Client Information"); }
+// Geometry in twips: the window, the frame (placed on activation), and what sits in the frame.
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kFormWidth = 10800;
+constexpr int kFormHeight = 5400;
+constexpr Place kFrame{0, 0, 9960, 3240};
+constexpr int kLabelLeft = 240, kLabelWidth = 1680, kFieldLeft = 2040, kRowTop = 360, kRowStep = 540,
+              kRowHeight = 360;
+constexpr std::array<int, kClientFieldCount> kFieldWidth = {3900, 600, 3900, 3900, 3900};
+constexpr int kButtonLeft = 7200, kOkTop = 660, kCancelTop = 1380;
 
-}  // namespace vlt::nav
+const std::array<const char*, kClientFieldCount> kLabels = {"Client Name:", "Age:", "Sex:",
+                                                            "Ethnicity/Race:", "Education:"};
+const std::array<const char*, kClientFieldCount> kInstructions = {
+    "Type client's name (up to 25 characters) or N for not available, then press Enter.",
+    "Type age in years or N for not available, then press Enter.",
+    "Use up or down arrow keys to select gender or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select ethnicity/race or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select education or N/A for not available, then press Enter."};
+const std::array<const char*, kClientFieldCount> kRefusals = {
+    "Enter client's name. Press Enter to continue.",
+    "Enter age of client in number of years. Press Enter to continue.",
+    "Press down arrow to select gender or N/A for not available. Press Enter to continue.",
+    "Press down arrow to select ethnicity. Press Enter to continue.",
+    "Press down arrow to select education or N/A for not available. Press Enter to continue."};
+
+constexpr int kOk = 0;
+constexpr int kCancel = 1;
+
+DemographicList ListOf(ClientField f) {
+  switch (f) {
+    case ClientField::Gender: return DemographicList::Gender;
+    case ClientField::Race: return DemographicList::Race;
+    default: return DemographicList::Education;
+  }
+}
+bool IsList(ClientField f) { return f == ClientField::Gender || f == ClientField::Race || f == ClientField::Education; }
+
+// Pasted or dropped text obeys the same rule as typed keys: nothing without a Windows-1252 form.
+class Cp1252Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return Utf8ToCp1252(input.toStdString()) ? Acceptable : Invalid;
+  }
+};
+
+class AgeValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (!AgeAcceptsKey(c.unicode())) return Invalid;
+    return Acceptable;
+  }
+};
+
+// The characters a key event types, or nothing for keys that only move or edit.
+std::u32string TypedText(const QKeyEvent* k) {
+  const std::u32string text = k->text().toStdU32String();
+  if (text.empty()) return {};
+  for (char32_t c : text)
+    if (c < 0x20 || c == 0x7F) return {};
+  if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return {};
+  return text;
+}
+
+void Critical(QWidget* parent, const QString& text) {
+  ui::MessageBox(parent, ui::ApplicationTitle(), text, ui::Icon::Critical, ui::Buttons::Ok);
+}
+
+}  // namespace
+
+ClientInfoForm::ClientInfoForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"), kFormWidth,
+               kFormHeight) {
+  frClient = new QGroupBox(this);
+  frClient->setObjectName(QStringLiteral("frClient"));
+  frClient->setGeometry(ui::TwipRect(kFrame.left, kFrame.top, kFrame.width, kFrame.height));
+  ui::SetBackground(frClient, ui::kBlue);
+  ui::SetTextColour(frClient, ui::kWhite);
+
+  for (int i = 0; i < kClientFieldCount; ++i) {
+    auto* label = new QLabel(QString::fromLatin1(kLabels[i]), frClient);
+    label->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
+    label->setGeometry(ui::TwipRect(kLabelLeft, kRowTop + i * kRowStep, kLabelWidth, kRowHeight));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::SetTextColour(label, ui::kWhite);
+    lblInfo[i] = label;
+  }
+  auto place = [](QWidget* w, int row) {
+    w->setGeometry(ui::TwipRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth[row], kRowHeight));
+  };
+  txtName = new QLineEdit(frClient);
+  txtName->setObjectName(QStringLiteral("txtName"));
+  txtName->setMaxLength(25);
+  txtName->setValidator(new Cp1252Validator(txtName));
+  place(txtName, 0);
+  txtAge = new QLineEdit(frClient);
+  txtAge->setObjectName(QStringLiteral("txtAge"));
+  txtAge->setMaxLength(2);
+  txtAge->setValidator(new AgeValidator(txtAge));
+  place(txtAge, 1);
+
+  const std::array<std::pair<QComboBox**, const char*>, 3> lists = {
+      {{&cmbGender, "cmbGender"}, {&cmbRace, "cmbRace"}, {&cmbEducation, "cmbEducation"}}};
+  for (int i = 0; i < 3; ++i) {
+    auto* combo = new QComboBox(frClient);
+    combo->setObjectName(QString::fromLatin1(lists[i].second));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    combo->setMaxVisibleItems(9);
+    const auto list = ListOf(static_cast<ClientField>(i + 2));
+    for (const auto& item : ListItems(list)) combo->addItem(QString::fromStdString(item));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    place(combo, i + 2);
+    // Whatever changes the text (typing, Delete, a paste) picks the item the text names.
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, list] { MatchList(list, true); });
+    *lists[i].first = combo;
+  }
+
+  AddMenuChoice(kOk, QStringLiteral("Information OK"), kButtonLeft, kOkTop, QString(), frClient);
+  AddMenuChoice(kCancel, QStringLiteral("Cancel Input"), kButtonLeft, kCancelTop,
+                QStringLiteral("Cancel information input and return to Main Menu."), frClient);
+  AddMsgPanel();
+
+  for (int i = 0; i < kClientFieldCount; ++i) Field(static_cast<ClientField>(i))->installEventFilter(this);
+  setTabOrder(txtName, txtAge);
+  setTabOrder(txtAge, cmbGender);
+  setTabOrder(cmbGender, cmbRace);
+  setTabOrder(cmbRace, cmbEducation);
+  setTabOrder(cmbEducation, MenuChoiceButton(kOk));
+  setTabOrder(MenuChoiceButton(kOk), MenuChoiceButton(kCancel));
+}
+
+QWidget* ClientInfoForm::Field(ClientField f) const {
+  switch (f) {
+    case ClientField::Name: return txtName;
+    case ClientField::Age: return txtAge;
+    case ClientField::Gender: return cmbGender;
+    case ClientField::Race: return cmbRace;
+    case ClientField::Education: break;
+  }
+  return cmbEducation;
+}
+
+QComboBox* ClientInfoForm::List(DemographicList list) const {
+  switch (list) {
+    case DemographicList::Gender: return cmbGender;
+    case DemographicList::Race: return cmbRace;
+    case DemographicList::Education: break;
+  }
+  return cmbEducation;
+}
+
+int ClientInfoForm::FieldOf(QObject* o) const {
+  for (int i = 0; i < kClientFieldCount; ++i)
+    if (Field(static_cast<ClientField>(i)) == o) return i;
+  return -1;
+}
+
+QString ClientInfoForm::FieldText(ClientField f) const {
+  if (f == ClientField::Name) return txtName->text();
+  if (f == ClientField::Age) return txtAge->text();
+  return List(ListOf(f))->currentText();
+}
+
+ClientInfoValues ClientInfoForm::ScreenValues() const {
+  ClientInfoValues v;
+  v.Name = txtName->text().toStdString();
+  v.Age = txtAge->text().toStdString();
+  v.Gender = cmbGender->currentIndex();
+  v.Race = cmbRace->currentIndex();
+  v.Education = cmbEducation->currentIndex();
+  return v;
+}
+
+void ClientInfoForm::Load() {
+  auto& s = State();
+  editing_ = s.EditingClient;
+  s.ProceedToNext = false;
+  counter_.Start(0, {});
+  storedCount_ = 0;
+  if (editing_) {
+    RecordToScreen();
+  } else {
+    s.CurrentNameDeleted = false;
+  }
+}
+
+void ClientInfoForm::RecordToScreen() {
+  auto& s = State();
+  const int slot = s.clients.CurrentClient;
+  if (slot < 1 || slot > ClientsCapacity) return;
+  const ClientRecord& record = s.clients.Clients[static_cast<std::size_t>(slot)];
+  const ClientInfoValues v = ValuesFromRecord(record);
+  txtName->setText(QString::fromStdString(v.Name));
+  txtAge->setText(QString::fromStdString(v.Age));
+  const std::array<std::pair<QComboBox*, int>, 3> lists = {
+      {{cmbGender, v.Gender}, {cmbRace, v.Race}, {cmbEducation, v.Education}}};
+  for (const auto& [combo, position] : lists) {
+    combo->setCurrentIndex(position);
+    combo->setEditText(position >= 0 ? combo->itemText(position) : QString());
+  }
+  s.CurrentNameDeleted = NameDeletedOf(record);
+  const int count = EditCountOf(record);
+  if (s.CurrentNameDeleted) {
+    SetFieldsEnabled(false);
+    SetHelp(QStringLiteral("Client name has been deleted. Editing is not permitted. Press Enter to continue."));
+  } else if (count >= kEditLimit) {
+    ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
+                   QStringLiteral("This client's information has been edited.\n"
+                                  "3 times already. Further editing of this\n"
+                                  "information is no longer permitted."),
+                   ui::Icon::Information);
+    SetFieldsEnabled(false);
+  }
+  const ClientInfoValues shown = ScreenValues();
+  std::array<std::string, kClientFieldCount> baselines;
+  for (int i = 0; i < kClientFieldCount; ++i) baselines[i] = FieldValue(shown, static_cast<ClientField>(i));
+  counter_.Start(count, baselines);
+  storedCount_ = count;
+}
+
+bool ClientInfoForm::RecordToDB() {
+  auto& s = State();
+  const int slot = s.clients.CurrentClient;
+  if (slot < 1 || slot > ClientsCapacity) return false;
+  return ApplyClientInfo(s.clients.Clients[static_cast<std::size_t>(slot)], ScreenValues());
+}
+
+void ClientInfoForm::SetFieldsEnabled(bool on) {
+  for (int i = 0; i < kClientFieldCount; ++i) Field(static_cast<ClientField>(i))->setEnabled(on);
+}
+
+void ClientInfoForm::showEvent(QShowEvent* e) {
+  ui::Form::showEvent(e);
+  // Platforms that never activate the window still get the opening focus and boxes.
+  QTimer::singleShot(0, this, [this] { OpenedOnce(); });
+}
+
+void ClientInfoForm::FormActivate() {
+  frClient->move(ui::Twips(kFormWidth / 2 - kFrame.width / 2),
+                 ui::Twips(kFormHeight / 2 - (kFrame.height + 1000) / 2));
+  OpenedOnce();
+}
+
+void ClientInfoForm::OpenedOnce() {
+  if (opened_ || !isVisible()) return;
+  opened_ = true;
+  frClient->move(ui::Twips(kFormWidth / 2 - kFrame.width / 2),
+                 ui::Twips(kFormHeight / 2 - (kFrame.height + 1000) / 2));
+  if (editing_ || !txtName->isEnabled())
+    MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
+  else
+    txtName->setFocus(Qt::OtherFocusReason);
+  if (State().CurrentNameDeleted) {
+    ui::MessageBox(this, QStringLiteral("Name Deleted"),
+                   QStringLiteral("This client's name has been deleted.\n"
+                                  "Editing this information is no longer permitted."),
+                   ui::Icon::Information);
+  } else if (counter_.Count() >= kEditLimit) {
+    ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
+                   QStringLiteral("This client's information has been changed 3 times.\n"
+                                  "No further editing is permitted. Press Enter to continue."),
+                   ui::Icon::Information);
+  }
+}
+
+QString ClientInfoForm::OkHelp() const {
+  if (State().CurrentNameDeleted)
+    return QStringLiteral("Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
+  if (counter_.Count() < kEditLimit)
+    return QStringLiteral("If information is correct press Enter or press Tab to change an entry.");
+  return QStringLiteral("Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");
+}
+
+void ClientInfoForm::MenuChoiceFocused(int index) {
+  if (index == kOk) SetHelp(OkHelp());
+}
+
+bool ClientInfoForm::eventFilter(QObject* watched, QEvent* e) {
+  const int index = FieldOf(watched);
+  if (index < 0) return ui::Form::eventFilter(watched, e);
+  const auto f = static_cast<ClientField>(index);
+  switch (e->type()) {
+    case QEvent::KeyPress:
+      return FieldKey(f, static_cast<QKeyEvent*>(e));
+    case QEvent::FocusIn:
+      FieldFocusIn(f);
+      break;
+    case QEvent::FocusOut: {
+      // A message box or the drop-down list taking the keyboard is no leaving of the field.
+      const auto reason = static_cast<QFocusEvent*>(e)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) FieldFocusOut(f);
+      break;
+    }
+    default:
+      break;
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+bool ClientInfoForm::FieldKey(ClientField f, QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      FinishField(f, true);
+      return true;
+    default:
+      break;
+  }
+  if (f == ClientField::Name) {
+    const std::u32string typed = TypedText(k);
+    for (char32_t c : typed) {
+      if (!NameAcceptsKey(c)) {
+        ui::Beep();
+        return true;
+      }
+    }
+    return false;
+  }
+  const bool backspace = k->key() == Qt::Key_Backspace;
+  const std::u32string typed = TypedText(k);
+  if (!backspace && typed.empty()) return false;  // arrows, Delete, F4: the field's own behaviour
+  bool accepted = !backspace;
+  for (char32_t c : typed) {
+    const bool ok = f == ClientField::Age ? AgeAcceptsKey(c) : ListAcceptsKey(ListOf(f), c);
+    if (!ok) accepted = false;
+  }
+  if (accepted) return false;  // the field takes it; a list then matches its new text
+  ui::Beep();
+  if (f == ClientField::Age) {
+    txtAge->clear();
+  } else {
+    List(ListOf(f))->setEditText(QString());
+    MatchList(ListOf(f), true);
+  }
+  return true;
+}
+
+bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
+  QWidget* next = nullptr;
+  bool ok = false;
+  switch (f) {
+    case ClientField::Name:
+      if (const auto name = AcceptedName(txtName->text().toStdString())) {
+        if (txtName->text() != QString::fromStdString(*name)) txtName->setText(QString::fromStdString(*name));
+        ok = true;
+      }
+      next = txtAge;
+      break;
+    case ClientField::Age:
+      if (const auto age = AcceptedAge(txtAge->text().toStdString())) {
+        if (txtAge->text() != QString::fromStdString(*age)) txtAge->setText(QString::fromStdString(*age));
+        ok = true;
+      } else {
+        txtAge->clear();
+      }
+      next = cmbGender;
+      break;
+    case ClientField::Gender:
+    case ClientField::Race:
+    case ClientField::Education: {
+      QComboBox* combo = List(ListOf(f));
+      if (!combo->currentText().trimmed().isEmpty()) {
+        MatchList(ListOf(f), false);
+        ok = combo->currentIndex() >= 0 && !combo->currentText().isEmpty();
+      }
+      next = f == ClientField::Gender ? static_cast<QWidget*>(cmbRace)
+             : f == ClientField::Race ? static_cast<QWidget*>(cmbEducation)
+                                      : static_cast<QWidget*>(MenuChoiceButton(kOk));
+      break;
+    }
+  }
+  if (ok) {
+    if (moveOn) next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  ui::Beep();
+  Critical(this, QString::fromLatin1(kRefusals[static_cast<int>(f)]));
+  if (Field(f)->isEnabled()) Field(f)->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
+void ClientInfoForm::FieldFocusIn(ClientField f) {
+  ui::SetBold(lblInfo[static_cast<int>(f)], true);
+  if (f == ClientField::Name) txtName->selectAll();
+  else if (f == ClientField::Age) txtAge->selectAll();
+  else List(ListOf(f))->lineEdit()->selectAll();
+  SetHelp(QString::fromLatin1(kInstructions[static_cast<int>(f)]));
+}
+
+void ClientInfoForm::FieldFocusOut(ClientField f) {
+  ui::SetBold(lblInfo[static_cast<int>(f)], false);
+  // Leaving a list settles its text on an item; the list is not dropped down for a field left.
+  if (IsList(f)) MatchList(ListOf(f), false);
+  if (!editing_ || closing_) return;
+  const auto result = counter_.FieldLeft(f, FieldValue(ScreenValues(), f));
+  if (result == ChangeCounter::Result::LimitReached && Field(f)->isEnabled()) {
+    // After the focus change in progress has settled.
+    QTimer::singleShot(0, this, [this] { LimitReachedWhileEditing(); });
+  }
+}
+
+void ClientInfoForm::LimitReachedWhileEditing() {
+  if (closing_ || !txtName->isEnabled()) return;
+  ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
+                 QStringLiteral("This client's information has been edited.\n"
+                                "3 times already. Further editing of this\n"
+                                "information is no longer permitted."),
+                 ui::Icon::Information);
+  SetFieldsEnabled(false);
+  MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
+  SetHelp(OkHelp());
+}
+
+void ClientInfoForm::MatchList(DemographicList list, bool dropDown) {
+  QComboBox* combo = List(list);
+  const auto position = MatchListText(list, combo->currentText().toStdString());
+  if (position) {
+    combo->setCurrentIndex(*position);
+    const QString caption = combo->itemText(*position);
+    if (combo->currentText() != caption) combo->setEditText(caption);
+    // The next key typed replaces the item rather than adding to it.
+    if (combo->hasFocus()) combo->lineEdit()->selectAll();
+  } else if (dropDown && combo->isVisible() && combo->isEnabled()) {
+    combo->showPopup();
+  }
+}
+
+void ClientInfoForm::MenuChoiceClick(int index) {
+  if (index == kOk) InformationOk();
+  else if (index == kCancel) CancelInput();
+}
+
+void ClientInfoForm::InformationOk() {
+  if (closing_) return;
+  auto& s = State();
+  const bool lockedFromStart = editing_ && (s.CurrentNameDeleted || storedCount_ >= kEditLimit);
+  if (!lockedFromStart) {
+    for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race, ClientField::Gender,
+                          ClientField::Education}) {
+      if (!FinishField(f, false)) return;
+    }
+  }
+  const ClientInfoValues screen = ScreenValues();
+  if (!editing_) {
+    if (s.clients.ClientCount >= ClientsCapacity) {
+      Critical(this, QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                                    "No new client can be added.")
+                         .arg(ClientsCapacity));
+      CancelInput();
+      return;
+    }
+    if (!PrepareNewClient(s.clients, screen, Today())) {
+      Critical(this, QStringLiteral("The client's information cannot be stored."));
+      return;
+    }
+  } else {
+    const int slot = s.clients.CurrentClient;
+    if (slot < 1 || slot > ClientsCapacity) {
+      CancelInput();
+      return;
+    }
+    const ClientRecord& stored = s.clients.Clients[static_cast<std::size_t>(slot)];
+    if (DecideEdit(stored, screen, storedCount_, s.CurrentNameDeleted) == EditDecision::Write) {
+      // The table changes only once the record is safely on disk.
+      ClientTable edited = s.clients;
+      if (!ApplyEdit(edited.Clients[static_cast<std::size_t>(slot)], screen, counter_.Count())) {
+        Critical(this, QStringLiteral("The client's information cannot be stored."));
+        return;
+      }
+      try {
+        SaveCurrentClient(edited, s.install.DataFileName);
+      } catch (const std::exception& e) {
+        Critical(this, QStringLiteral("The client's information could not be saved.\n\n%1")
+                           .arg(QString::fromLocal8Bit(e.what())));
+        return;
+      }
+      s.clients.Clients[static_cast<std::size_t>(slot)] = edited.Clients[static_cast<std::size_t>(slot)];
+    }
+  }
+  s.ProceedToNext = true;
+  closing_ = true;
+  QDialog::accept();
+}
+
+void ClientInfoForm::CancelInput() {
+  State().ProceedToNext = false;
+  closing_ = true;
+  QDialog::reject();
+}
+
+void ClientInfoForm::reject() {
+  if (!closing_) CancelInput();
+}
+
+namespace nav {
+
+void ClientInfo(QWidget* parent) {
+  ClientInfoForm form(parent);
+  form.Load();
+  ui::ShowModal(&form);
+}
+
+}  // namespace nav
+}  // namespace vlt

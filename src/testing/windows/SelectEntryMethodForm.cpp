@@ -1,7 +1,168 @@
+#include "testing/windows/SelectEntryMethodForm.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <algorithm>
+
+#include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
+#include "testing/windows/SelectLanguageForm.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-void SelectEntryMethod(QWidget* parent) { ShowPlaceholder(parent, "frmSelectEntryMethod", "Entry Method"); }
+// Geometry in twips.
+constexpr int kFormWidth = 9600;
+constexpr int kFormHeight = 4800;
+constexpr int kFrameWidth = 4320, kFrameHeight = 2760;
+constexpr int kButtonLeft = 360, kButtonTop = 420, kButtonStep = 540, kButtonWidth = 3600;
 
-}  // namespace vlt::nav
+enum Choice { kOnScreen = 0, kAnswerSheet = 1, kScan = 2, kCancel = 3 };
+
+struct ChoiceText {
+  const char* caption;
+  const char* help;
+};
+constexpr ChoiceText kChoices[] = {
+    {"Administer Test to Client",
+     "Onscreen Presentation. Enter client information then present the test on the computer."},
+    {"Enter Test Data from Answer Sheet",
+     "Paper-Pencil Presentation. Manually enter test information from completed answer sheet."},
+    {"Scan Answer Sheet", "Optical Scanner Presentation. Scan completed answer sheet."},
+    {"Cancel New Client Entry", "Cancel. Do not enter a new client. Return to Main Menu."},
+};
+
+}  // namespace
+
+SelectEntryMethodForm::SelectEntryMethodForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"), kFormWidth,
+               kFormHeight) {
+  for (auto** frame : {&fraEmpty, &fraEntryMethod}) {
+    *frame = new QGroupBox(this);
+    (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
+    ui::SetBackground(*frame, ui::kBlue);
+    ui::SetTextColour(*frame, ui::kWhite);
+  }
+  fraEmpty->setObjectName(QStringLiteral("fraEmpty"));
+  fraEmpty->hide();
+  fraEntryMethod->setObjectName(QStringLiteral("fraEntryMethod"));
+  fraEntryMethod->setTitle(QStringLiteral("Select Client Data Entry Method"));
+  for (int i = 0; i < 4; ++i)
+    AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft, kButtonTop + i * kButtonStep,
+                  QString::fromLatin1(kChoices[i].help), fraEntryMethod, kButtonWidth);
+  SetCancelChoice(kCancel);
+  AddMsgPanel();
+}
+
+void SelectEntryMethodForm::FormActivate() {
+  const QPoint at(ui::Twips(kFormWidth / 2 - kFrameWidth / 2), ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
+  fraEntryMethod->move(at);
+  fraEmpty->move(at);
+}
+
+void SelectEntryMethodForm::MenuChoiceClick(int index) {
+  if (busy_) return;
+  busy_ = true;
+  switch (index) {
+    case kOnScreen: OnScreenPresentation(); break;
+    case kAnswerSheet: AnswerSheet(); break;
+    case kScan: ShowEmptyFrame(); break;
+    default: break;
+  }
+  Finish();
+}
+
+void SelectEntryMethodForm::Finish() {
+  busy_ = true;
+  QDialog::accept();
+}
+
+void SelectEntryMethodForm::reject() {
+  // Closing the window is the Cancel choice; while a choice runs it ends the window itself.
+  if (!busy_) Finish();
+}
+
+void SelectEntryMethodForm::ShowEmptyFrame() {
+  fraEntryMethod->hide();
+  fraEmpty->show();
+}
+
+bool SelectEntryMethodForm::RoomForNewClient() {
+  if (State().clients.ClientCount < ClientsCapacity) return true;
+  ui::MessageBox(this, ui::ApplicationTitle(),
+                 QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                                "No new client can be added.")
+                     .arg(ClientsCapacity),
+                 ui::Icon::Critical);
+  return false;
+}
+
+void SelectEntryMethodForm::OnScreenPresentation() {
+  auto& s = State();
+  if (!RoomForNewClient()) return;
+  nav::ClientInfo(this);
+  if (!s.ProceedToNext) return;
+
+  std::vector<std::string> tables;
+  if (!ReadLanguageTables(this, &tables)) {
+    DiscardNewClient();
+    s.ProceedToNext = false;
+    return;
+  }
+  if (tables.size() >= 2) {
+    s.ProceedToNext = false;
+    QString language;
+    nav::SelectLanguage(this, &language);
+    if (!s.ProceedToNext) return;
+  } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
+    // With fewer than two tables the test is presented from "English", which is missing here.
+    ui::MessageBox(this, ui::ApplicationTitle(),
+                   tables.empty()
+                       ? QStringLiteral("The question database holds no question table, so the test "
+                                        "cannot be presented on the screen.\nThe new client was not added.")
+                       : QStringLiteral("The question database holds no English question table, so the test "
+                                        "cannot be presented on the screen.\nThe new client was not added."),
+                   ui::Icon::Critical);
+    DiscardNewClient();
+    s.ProceedToNext = false;
+    return;
+  }
+
+  ShowEmptyFrame();
+  SetHelp(QStringLiteral("When ready press Enter to continue."));
+  ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
+                 QStringLiteral("The test will begin as soon as you press Enter."), ui::Icon::None,
+                 ui::Buttons::Ok);
+  nav::PresentQA(this);
+  ShowEmptyFrame();
+  QApplication::processEvents();
+
+  // A finished test is left only with the supervisor's code.
+  if (s.ProceedToNext) {
+    SetHelp(QStringLiteral("Enter the secret code to continue."));
+    while (!nav::AskSecretCode(this)) {
+    }
+  }
+}
+
+void SelectEntryMethodForm::AnswerSheet() {
+  auto& s = State();
+  if (!RoomForNewClient()) return;
+  nav::ClientInfo(this);
+  if (s.ProceedToNext) {
+    s.ProceedToNext = false;
+    nav::NewEntry(this);
+  }
+}
+
+namespace nav {
+
+void SelectEntryMethod(QWidget* parent) {
+  SelectEntryMethodForm form(parent);
+  ui::ShowModal(&form);
+}
+
+}  // namespace nav
+}  // namespace vlt

@@ -1,13 +1,140 @@
+#include "testing/windows/SelectLanguageForm.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
-#include <QtGlobal>
+#include "shell/windows/Ui.h"
+#include "testing/QuestionStore.h"
 
-namespace vlt::nav {
+namespace vlt {
+namespace {
 
-int LanguageCount() { return 0; }
+// Geometry in twips.
+constexpr int kFormWidth = 6600;
+constexpr int kFormHeight = 4800;
+constexpr int kFrameWidth = 3000, kFrameHeight = 2760;
+constexpr int kButtonLeft = 382, kButtonTop = 420, kButtonStep = 540;
+constexpr int kLanguageButtons = 3;
+constexpr int kCancel = 3;
 
-void SelectLanguage(QWidget* parent, QString* language) {
-  Q_UNUSED(language);
-  ShowPlaceholder(parent, "frmSelectLanguage", "Select Presentation Language");
+}  // namespace
+
+bool ReadLanguageTables(QWidget* parent, std::vector<std::string>* tables) {
+  const auto& file = State().install.DatabaseFileName;
+  try {
+    QuestionStore store(file);
+    *tables = store.LanguageTables();
+    return true;
+  } catch (const std::exception& e) {
+    ui::MessageBox(parent, ui::ApplicationTitle(),
+                   QStringLiteral("The question database cannot be read, so no test can be "
+                                  "presented on the screen.\n\n%1")
+                       .arg(QString::fromLocal8Bit(e.what())),
+                   ui::Icon::Critical);
+    return false;
+  }
 }
 
-}  // namespace vlt::nav
+void DiscardNewClient() {
+  auto& s = State();
+  if (s.EditingClient) return;
+  // Only the slot past the stored clients holds an unsaved new client.
+  if (s.clients.CurrentClient == s.clients.ClientCount + 1) ClearCurrentClient(s.clients);
+  s.clients.CurrentClient = 1;
+}
+
+SelectLanguageForm::SelectLanguageForm(QWidget* parent, QString* language)
+    : ui::Form(parent, QStringLiteral("frmSelectLanguage"), QStringLiteral("Select Presentation Language"),
+               kFormWidth, kFormHeight),
+      language_(language) {
+  fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
+  fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
+  fraLanguage->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
+  ui::SetBackground(fraLanguage, ui::kBlue);
+  ui::SetTextColour(fraLanguage, ui::kWhite);
+  for (int i = 0; i < kLanguageButtons; ++i) {
+    AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(), fraLanguage);
+    MenuChoiceButton(i)->hide();
+    MenuChoicePanel(i)->hide();
+  }
+  AddMenuChoice(kCancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
+                kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"), fraLanguage);
+  SetCancelChoice(kCancel);
+  AddMsgPanel();
+}
+
+int SelectLanguageForm::LanguageCount() {
+  std::vector<std::string> tables;
+  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), &tables)) return -1;
+  filled_ = 0;
+  for (const auto& table : tables) {
+    if (filled_ >= kLanguageButtons) break;
+    MenuChoiceButton(filled_)->setText(QString::fromStdString(table));
+    MenuChoicePanel(filled_)->show();
+    MenuChoiceButton(filled_)->show();
+    ++filled_;
+  }
+  // Tab runs through the buttons top to bottom.
+  for (int i = 0; i < filled_; ++i) setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1 < filled_ ? i + 1 : kCancel));
+  return filled_;
+}
+
+void SelectLanguageForm::FormActivate() {
+  fraLanguage->move(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
+                    ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
+  QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(kCancel);
+  first->setFocus(Qt::OtherFocusReason);
+}
+
+void SelectLanguageForm::MenuChoiceFocused(int index) {
+  if (index >= 0 && index < kLanguageButtons)
+    SetHelp(QStringLiteral("Present in ") + MenuChoiceButton(index)->text());
+}
+
+void SelectLanguageForm::MenuChoiceClick(int index) {
+  if (closing_) return;
+  if (index >= 0 && index < filled_) {
+    if (language_) *language_ = MenuChoiceButton(index)->text();
+    State().ProceedToNext = true;
+    closing_ = true;
+    QDialog::accept();
+  } else if (index == kCancel) {
+    CancelPresentation();
+  }
+}
+
+void SelectLanguageForm::CancelPresentation() {
+  DiscardNewClient();
+  State().ProceedToNext = false;
+  closing_ = true;
+  QDialog::reject();
+}
+
+void SelectLanguageForm::reject() {
+  if (!closing_) CancelPresentation();
+}
+
+namespace nav {
+
+int LanguageCount() {
+  SelectLanguageForm form(QApplication::activeWindow());
+  return std::max(0, form.LanguageCount());
+}
+
+void SelectLanguage(QWidget* parent, QString* language) {
+  SelectLanguageForm form(parent, language);
+  if (form.LanguageCount() < 0) {
+    // Nothing to choose from: the same end as a cancelled choice.
+    DiscardNewClient();
+    State().ProceedToNext = false;
+    return;
+  }
+  ui::ShowModal(&form);
+}
+
+}  // namespace nav
+}  // namespace vlt

@@ -1,0 +1,77 @@
+#pragma once
+// frmClientInfo: the client's name, age, gender, ethnicity/race and education, typed for a new
+// client or corrected for an existing one (three changes in all, never after the name was
+// deleted). Reports through State().ProceedToNext.
+#include <array>
+
+#include "clients/ClientInfo.h"
+#include "shell/windows/FormConventions.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace vlt {
+
+class ClientInfoForm : public ui::Form {
+  Q_OBJECT
+ public:
+  explicit ClientInfoForm(QWidget* parent = nullptr);
+
+  // Form_Load: clears the baselines and, for an existing client, shows its record.
+  void Load();
+  // Fills the fields from the record in slot CurrentClient and takes them as baselines.
+  void RecordToScreen();
+  // Copies the fields into the record in slot CurrentClient (in memory).
+  bool RecordToDB();
+
+  int ChangeCount() const { return counter_.Count(); }
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void FormActivate() override;
+  void MenuChoiceFocused(int index) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ public slots:
+  void reject() override;
+
+ private:
+  QWidget* Field(ClientField f) const;
+  QComboBox* List(DemographicList list) const;
+  int FieldOf(QObject* o) const;
+  QString FieldText(ClientField f) const;
+  ClientInfoValues ScreenValues() const;
+
+  bool FieldKey(ClientField f, QKeyEvent* k);
+  // Tab or Enter in a field: true when the field was accepted (focus then moves on).
+  bool FinishField(ClientField f, bool moveOn);
+  void FieldFocusIn(ClientField f);
+  void FieldFocusOut(ClientField f);
+  // List matching on the list's current text; `dropDown`: open the list when nothing matches.
+  void MatchList(DemographicList list, bool dropDown);
+  void SetFieldsEnabled(bool on);
+  void LimitReachedWhileEditing();
+  void OpenedOnce();
+  QString OkHelp() const;
+  void InformationOk();
+  void CancelInput();
+
+  QGroupBox* frClient = nullptr;
+  std::array<QLabel*, kClientFieldCount> lblInfo{};
+  QLineEdit* txtName = nullptr;
+  QLineEdit* txtAge = nullptr;
+  QComboBox* cmbGender = nullptr;
+  QComboBox* cmbRace = nullptr;
+  QComboBox* cmbEducation = nullptr;
+
+  bool editing_ = false;
+  int storedCount_ = 0;  // EditCount when the form opened
+  ChangeCounter counter_;
+  bool opened_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace vlt
