@@ -56,7 +56,7 @@ std::string NoticeAddressLine(char distributorCode) {
   // Demonstration wording; both names are fictitious.
   if (distributorCode == 'b')
     return "Published by Example Test Press * 100 Sample Road * Anytown, XX 00000";
-  return "Distributed by Example Distribution Co. * PO Box 0000 * Anytown, XX 00000";
+  return "Distributed by Example Distributors * PO Box 0000 * Anytown, XX 00000";
 }
 std::string_view NoticeLine() { return "Demonstration report. Keep confidential: staff use only."; }
 std::string_view NoticeRightsLine() { return "(c) Example Test Press. All rights reserved."; }
