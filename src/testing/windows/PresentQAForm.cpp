@@ -1,7 +1,564 @@
+#include "testing/windows/PresentQAForm.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QMouseEvent>
+#include <filesystem>
+#include <system_error>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
+#include "testing/InstructionTexts.h"
+#include "testing/windows/SoundPlayer.h"
+
+namespace vlt {
+namespace {
+
+using ui::TwipRect;
+
+// Geometry in twips. The instruction frame and the question-and-answer frame take turns in the
+// same place, centred across the window and 500 twips above its middle.
+constexpr int kFormWidth = 15000, kFormHeight = 10800;
+constexpr int kMsgPanelHeight = 840;
+constexpr int kFrameWidth = 14100, kFrameHeight = 8900;
+constexpr int kFrameLeft = kFormWidth / 2 - kFrameWidth / 2;
+constexpr int kFrameTop = kFormHeight / 2 - 500 - kFrameHeight / 2;
+const QRect kInstructionsField = TwipRect(180, 420, 13740, 8300);
+const QRect kQuestionsFrame = TwipRect(0, 0, kFrameWidth, 2500);
+const QRect kQuestionField = TwipRect(180, 420, 13740, 1900);
+const QRect kAnswerFrame = TwipRect(0, 2640, kFrameWidth, 6260);
+// Answer choice i: button at (kChoiceLeft, kChoiceTop + i * kChoiceStep), the answer text lying
+// on it, kTextInset in from its edges.
+constexpr int kChoiceLeft = 300, kChoiceTop = 480, kChoiceStep = 1140;
+constexpr int kChoiceWidth = 13500, kChoiceHeight = 900;
+constexpr int kTextInsetX = 120, kTextInsetY = 45;
+
+// Point sizes: read from a chair at arm's length.
+constexpr int kInstructionPoints = 14;
+constexpr int kQuestionPoints = 18;
+constexpr int kAnswerPoints = 14;
+constexpr int kCaptionPoints = 12;
+constexpr int kHelpPoints = 12;
+
+void SetPointSize(QWidget* w, int points) {
+  QFont f = w->font();
+  f.setPointSize(points);
+  w->setFont(f);
+}
+
+void SetFieldColours(QWidget* field, const QColor& back, const QColor& text) {
+  QPalette p = field->palette();
+  p.setColor(QPalette::Base, back);
+  p.setColor(QPalette::Window, back);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::WindowText, text);
+  field->setPalette(p);
+}
+
+QTextEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& geometry, int points) {
+  auto* field = new QTextEdit(parent);
+  field->setObjectName(name);
+  field->setGeometry(geometry);
+  field->setReadOnly(true);
+  field->setAcceptRichText(false);
+  field->setTextInteractionFlags(Qt::NoTextInteraction);
+  field->setFocusPolicy(Qt::StrongFocus);
+  field->setLineWrapMode(QTextEdit::WidgetWidth);
+  field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SetPointSize(field, points);
+  SetFieldColours(field, ui::kBlue, ui::kWhite);
+  return field;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+  auto* frame = new QGroupBox(caption, parent);
+  frame->setObjectName(name);
+  frame->setGeometry(geometry);
+  SetPointSize(frame, kCaptionPoints);
+  ui::SetTextColour(frame, ui::kWhite);
+  return frame;
+}
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The text fields of the program show Windows line ends as plain line breaks.
+QString FieldText(const std::string& text) {
+  return Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+}  // namespace
+
+PresentQAForm::PresentQAForm(QWidget* parent)
+    : ui::Form(parent, QStringLiteral("frmPresentQA"), QStringLiteral("Question Presentation"),
+               kFormWidth, kFormHeight) {
+  const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+
+  fraInstructions = MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
+  txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"), kInstructionsField,
+                                  kInstructionPoints);
+
+  frQandA = new QWidget(this);
+  frQandA->setObjectName(QStringLiteral("frQandA"));
+  frQandA->setGeometry(frameRect);
+  fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"), kQuestionsFrame);
+  txtQuestion = MakeTextField(fraQuestions, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
+  fraAnswer = MakeFrame(frQandA, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"), kAnswerFrame);
+
+  for (int i = 0; i < 5; ++i) {
+    const int top = kChoiceTop + i * kChoiceStep;
+    QPushButton* button = AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth,
+                                        kChoiceHeight);
+    auto* text = new QLabel(fraAnswer);
+    text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
+    text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY, kChoiceWidth - 2 * kTextInsetX,
+                               kChoiceHeight - 2 * kTextInsetY));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text->setFocusPolicy(Qt::TabFocus);  // in the tab order after the buttons; passes the focus on
+    SetPointSize(text, kAnswerPoints);
+    ui::SetTextColour(text, ui::kBlack);
+    text->raise();
+    text->installEventFilter(this);
+    txtButtonText[static_cast<std::size_t>(i)] = text;
+    Q_UNUSED(button);
+  }
+
+  QLabel* help = AddMsgPanel();
+  help->setGeometry(0, height() - ui::Twips(kMsgPanelHeight), width(), ui::Twips(kMsgPanelHeight));
+  help->setWordWrap(true);
+  SetPointSize(help, kHelpPoints);
+
+  txtInstructions->installEventFilter(this);
+  txtQuestion->installEventFilter(this);
+
+  QWidget::setTabOrder(txtInstructions, txtQuestion);
+  QWidget::setTabOrder(txtQuestion, MenuChoiceButton(0));
+  for (int i = 0; i < 4; ++i) QWidget::setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1));
+  QWidget::setTabOrder(MenuChoiceButton(4), txtButtonText[0]);
+  for (std::size_t i = 0; i < 4; ++i) QWidget::setTabOrder(txtButtonText[i], txtButtonText[i + 1]);
+
+  fraInstructions->hide();
+  ShowQuestionAndAnswers(false);
+}
+
+PresentQAForm::~PresentQAForm() = default;
+
+bool PresentQAForm::Spanish() const {
+  return LanguageOfTable(language_.toStdString()) == PresentationLanguage::Spanish;
+}
+
+QString PresentQAForm::ArrowHelp() const {
+  return Spanish() ? QStringLiteral("Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su "
+                                    "respuesta. Luego oprima la tecla «Enter». Oprima la tecla «F10» para ver la "
+                                    "pregunta anterior.")
+                   : QStringLiteral("Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to "
+                                    "go back to previous question.");
+}
+
+QString PresentQAForm::ChoiceHelp() const {
+  if (Spanish()) return QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter».");
+  return audio_ ? QStringLiteral("Press Enter to select this answer. Press Tab or Arrows to hear question again.")
+                : QStringLiteral("Press Enter to select this answer.");
+}
+
+bool PresentQAForm::Load() {
+  if (nav::LanguageCount() > 1) {
+    State().ProceedToNext = false;
+    QString chosen;
+    nav::SelectLanguage(parentWidget(), &chosen);
+    if (!State().ProceedToNext) return false;
+    language_ = chosen;
+  } else {
+    language_ = QStringLiteral("English");
+  }
+  if (Spanish()) setWindowTitle(QStringLiteral("Presentación de preguntas"));
+
+  const QString title = windowTitle();
+  try {
+    store_ = std::make_unique<QuestionStore>(State().install.DatabaseFileName);
+  } catch (const QuestionStoreError&) {
+    // Counting the languages has just said that the database cannot be read.
+    DropClient();
+    return false;
+  }
+  try {
+    rows_ = store_->ReadTable(language_.toStdString());
+  } catch (const QuestionStoreError& e) {
+    ui::MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
+    DropClient();
+    return false;
+  }
+  bool complete = rows_.size() == static_cast<std::size_t>(kItemCount);
+  for (std::size_t i = 0; complete && i < rows_.size(); ++i) complete = rows_[i].ID == static_cast<int>(i) + 1;
+  if (!complete) {
+    ui::MessageBox(parentWidget(), title,
+                   QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
+                                  "numbered 1 to %3.")
+                       .arg(language_, Q(State().install.DatabaseFileName.string()))
+                       .arg(kItemCount),
+                   ui::Icon::Critical);
+    DropClient();
+    return false;
+  }
+
+  std::vector<int> ids;
+  ids.reserve(rows_.size());
+  for (const auto& r : rows_) ids.push_back(r.ID);
+  sequence_ = std::make_unique<PresentationSequence>(std::move(ids));
+  ShowItem();
+  return true;
+}
+
+void PresentQAForm::DropClient() {
+  ClearCurrentClient(State().clients);
+  State().clients.CurrentClient = 1;
+  State().ProceedToNext = false;
+}
+
+void PresentQAForm::showEvent(QShowEvent* e) {
+  ui::Form::showEvent(e);
+  if (!started_) {
+    started_ = true;
+    Start();
+  }
+}
+
+void PresentQAForm::Start() {
+  if (closing_ || !sequence_) return;
+  sound_ = MakeSoundDevice();
+  audio_ = sound_ && sound_->Usable();
+  TestInstructions(0);
+  PlaySound(InstructionSoundName(0));
+  MenuChoicesOff();
+}
+
+void PresentQAForm::ShowQuestionAndAnswers(bool visible) {
+  frQandA->setVisible(visible);
+  fraQuestions->setVisible(visible);
+  fraAnswer->setVisible(visible);
+}
+
+void PresentQAForm::TestInstructions(int section) {
+  txtInstructions->clear();
+  ShowQuestionAndAnswers(false);
+  fraInstructions->show();
+  fraInstructions->raise();
+  if (section >= 0 && section <= 3) txtInstructions->setPlainText(FieldText(InstructionText(LanguageOfTable(language_.toStdString()), section)));
+  txtInstructions->moveCursor(QTextCursor::Start);
+  txtInstructions->setFocus(Qt::OtherFocusReason);
+  SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
+                    : QStringLiteral("When ready press Enter to continue."));
+  for (auto* t : txtButtonText) ui::SetBold(t, false);
+}
+
+void PresentQAForm::LeaveInstructions() {
+  if (!sequence_ || sequence_->Screen() != PresentationScreen::Instructions) return;
+  const bool general = sequence_->InstructionSection() == 0;
+  sequence_->LeaveInstructions();
+  if (general) {
+    TestInstructions(1);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PlaySound(InstructionSoundName(1));
+    return;
+  }
+  fraInstructions->hide();
+  ShowQuestionAndAnswers(true);
+  SetHelp(ArrowHelp());
+  txtQuestion->setFocus(Qt::OtherFocusReason);
+}
+
+void PresentQAForm::ShowItem() {
+  const QuestionRow& row = rows_[static_cast<std::size_t>(sequence_->Row())];
+  txtQuestion->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
+  itemSound_ = Trim(row.QuestionAudio.value_or(std::string()));
+  for (int n = 0; n < 5; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    QLabel* text = txtButtonText[i];
+    QPushButton* button = MenuChoiceButton(n);
+    ui::SetBold(text, false);
+    // The first two answers are always there; a third to fifth without text is no choice.
+    if (n >= 2 && !HasAnswer(row, n + 1)) {
+      button->hide();
+      text->hide();
+      continue;
+    }
+    text->setText(Q(row.Answers[i].value_or(std::string())));
+    answerSounds_[i] = Trim(row.ChoiceAudio[i].value_or(std::string()));
+    button->show();
+    text->show();
+  }
+  txtQuestion->moveCursor(QTextCursor::Start);
+}
+
+void PresentQAForm::ApplyScreen() {
+  switch (sequence_->Screen()) {
+    case PresentationScreen::Complete:
+      Complete();
+      return;
+    case PresentationScreen::Instructions: {
+      StopSound();
+      ShowItem();
+      const int section = sequence_->InstructionSection();
+      TestInstructions(section);
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      PlaySound(InstructionSoundName(section));
+      return;
+    }
+    case PresentationScreen::Item:
+      ShowQuestionAndAnswers(true);
+      ShowItem();
+      txtQuestion->setFocus(Qt::OtherFocusReason);
+      return;
+  }
+}
+
+void PresentQAForm::MenuChoiceClick(int index) { AnswerChosen(index); }
+
+void PresentQAForm::AnswerChosen(int index) {
+  if (closing_ || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
+  if (index < 0 || index > 4 || !MenuChoiceButton(index)->isVisible()) return;
+  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], false);
+  const PresentationNoteKind kind = sequence_->Choose(index + 1);
+  if (kind != PresentationNoteKind::None) {
+    StopSound();
+    ShowQuestionAndAnswers(false);
+    SetHelp(QString());
+    const auto language = LanguageOfTable(language_.toStdString());
+    const PresentationNote note =
+        kind == PresentationNoteKind::TestCompleted ? FinalNote(language) : SectionEndNote(language);
+    ui::MessageBox(this, Q(note.title), FieldText(note.text));
+  }
+  ApplyScreen();
+}
+
+void PresentQAForm::GoBack() {
+  if (!sequence_ || fraInstructions->isVisible() || sequence_->Screen() != PresentationScreen::Item) return;
+  if (!sequence_->GoBack()) {
+    ui::Beep();
+    return;
+  }
+  ShowItem();
+  // Through the first choice to the question, so the question is highlighted and heard anew.
+  MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
+  txtQuestion->setFocus(Qt::OtherFocusReason);
+}
+
+void PresentQAForm::Abandon() {
+  if (closing_) return;
+  reject();  // done() drops the client: nothing is written
+}
+
+void PresentQAForm::Complete() {
+  SetHelp(QString());
+  auto& clients = State().clients;
+  const int slot = clients.CurrentClient;
+  while (true) {
+    try {
+      if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client slot to store the test in");
+      SetField(clients.Clients[static_cast<std::size_t>(slot)].Responses, sequence_->ResponseString());
+      SaveCurrentClient(clients, State().install.DataFileName);
+      break;
+    } catch (const std::exception& e) {
+      // The answers are still here; let the supervisor fix the disk and try again.
+      const auto answer = ui::MessageBox(
+          this, windowTitle(),
+          QStringLiteral("The test could not be saved in the client data file.\n\n%1").arg(Q(e.what())),
+          ui::Icon::Critical, ui::Buttons::RetryCancel);
+      if (answer != ui::Answer::Retry) {
+        reject();  // the client is dropped, as when abandoned
+        return;
+      }
+    }
+  }
+  clients.ClientCount = static_cast<std::int16_t>(clients.ClientCount + 1);
+  State().ProceedToNext = true;
+  closing_ = true;
+  accept();
+}
+
+void PresentQAForm::done(int result) {
+  if (!closing_) {
+    // Abandoned (Shift+Alt+F10) or closed by the window system: the new client is dropped.
+    DropClient();
+    result = QDialog::Rejected;
+  }
+  closing_ = true;
+  StopSound();
+  sound_.reset();
+  store_.reset();
+  ui::Form::done(result);
+}
+
+void PresentQAForm::PlaySound(const std::string& baseName) {
+  if (!audio_ || !sound_) return;
+  sound_->Stop();
+  const auto file = SoundFileName(State().install.SoundRoot, language_.toStdString(), baseName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  sound_->Play(QString::fromStdString(file.string()));
+}
+
+void PresentQAForm::StopSound() {
+  if (audio_ && sound_) sound_->Stop();
+}
+
+int PresentQAForm::ChoiceIndexOf(QObject* o) const {
+  for (int i = 0; i < 5; ++i)
+    if (MenuChoiceButton(i) == o) return i;
+  return -1;
+}
+
+int PresentQAForm::AnswerTextIndexOf(QObject* o) const {
+  for (std::size_t i = 0; i < txtButtonText.size(); ++i)
+    if (txtButtonText[i] == o) return static_cast<int>(i);
+  return -1;
+}
+
+void PresentQAForm::FocusChoice(int index) {
+  if (QPushButton* b = MenuChoiceButton(index)) b->setFocus(Qt::OtherFocusReason);
+}
+
+void PresentQAForm::MenuChoiceFocused(int index) {
+  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], true);
+  SetHelp(ChoiceHelp());
+  if (!reactivating_) PlaySound(answerSounds_[static_cast<std::size_t>(index)]);
+}
+
+void PresentQAForm::SetQuestionHighlight(bool on) {
+  SetFieldColours(txtQuestion, on ? ui::kCyan : ui::kBlue, on ? ui::kBlack : ui::kWhite);
+}
+
+void PresentQAForm::QuestionFocusIn() {
+  if (fraInstructions->isVisible()) {
+    txtInstructions->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  MenuChoicesOff();
+  SetQuestionHighlight(true);
+  SetHelp(ArrowHelp());
+  PlaySound(itemSound_);
+}
+
+bool PresentQAForm::HandleWindowKey(QKeyEvent* k) {
+  if (k->key() != Qt::Key_F10) return false;
+  const auto shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+  if ((k->modifiers() & shiftAlt) == shiftAlt) Abandon();
+  else GoBack();
+  return true;
+}
+
+bool PresentQAForm::QuestionKey(QKeyEvent* k) {
+  switch (k->key()) {
+    case Qt::Key_Down:
+      FocusChoice(0);
+      return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;  // the tab order goes on to the choices
+    default:
+      return true;
+  }
+}
+
+bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
+  auto visible = [this](int i) { return MenuChoiceButton(i) && MenuChoiceButton(i)->isVisible(); };
+  switch (k->key()) {
+    case Qt::Key_Up: {
+      int i = index - 1;
+      while (i >= 0 && !visible(i)) --i;
+      if (i < 0) txtQuestion->setFocus(Qt::OtherFocusReason);
+      else FocusChoice(i);
+      return true;
+    }
+    case Qt::Key_Down: {
+      int i = index + 1;
+      while (i <= 4 && !visible(i)) ++i;
+      // Past the last choice the question comes back, as Tab does.
+      if (i > 4) txtQuestion->setFocus(Qt::OtherFocusReason);
+      else FocusChoice(i);
+      return true;
+    }
+    default:
+      return false;  // Enter chooses, every other key is swallowed by the form conventions
+  }
+}
+
+void PresentQAForm::keyPressEvent(QKeyEvent* e) {
+  if (HandleWindowKey(e)) {
+    e->accept();
+    return;
+  }
+  ui::Form::keyPressEvent(e);
+}
+
+bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
+  const int choice = ChoiceIndexOf(watched);
+  const int answerText = AnswerTextIndexOf(watched);
+  switch (e->type()) {
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(e);
+      // The window sees every key before its fields do.
+      if (HandleWindowKey(k)) return true;
+      if (watched == txtInstructions) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)
+          LeaveInstructions();
+        return true;
+      }
+      if (watched == txtQuestion) return QuestionKey(k);
+      if (choice >= 0 && ChoiceKey(choice, k)) return true;
+      if (answerText >= 0) return true;
+      break;
+    }
+    case QEvent::KeyRelease:
+      if (watched == txtInstructions || watched == txtQuestion || answerText >= 0) return true;
+      break;
+    case QEvent::FocusIn: {
+      // Coming back from another window replays nothing.
+      reactivating_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
+      if (reactivating_ && watched == txtQuestion) return false;
+      if (watched == txtQuestion) QuestionFocusIn();
+      else if (answerText >= 0) txtQuestion->setFocus(Qt::TabFocusReason);
+      break;
+    }
+    case QEvent::FocusOut: {
+      if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) break;
+      if (watched == txtQuestion) SetQuestionHighlight(false);
+      else if (choice >= 0) ui::SetBold(txtButtonText[static_cast<std::size_t>(choice)], false);
+      break;
+    }
+    case QEvent::MouseButtonPress:
+      if (answerText >= 0 && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        AnswerChosen(answerText);
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return ui::Form::eventFilter(watched, e);
+}
+
+}  // namespace vlt
 
 namespace vlt::nav {
 
-void PresentQA(QWidget* parent) { ShowPlaceholder(parent, "frmPresentQA", "Question Presentation"); }
+void PresentQA(QWidget* parent) {
+  PresentQAForm form(parent);
+  if (!form.Load()) return;
+  ui::ShowModal(&form);
+}
 
 }  // namespace vlt::nav

@@ -1,0 +1,94 @@
+#pragma once
+// frmPresentQA: the client takes the test on the screen, item by item, keyboard only, hearing
+// the instructions, items and answers read aloud where the machine has sound.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/windows/FormConventions.h"
+#include "testing/PresentationSequence.h"
+#include "testing/QuestionStore.h"
+
+class QGroupBox;
+class QLabel;
+class QTextEdit;
+
+namespace vlt {
+
+class SoundDevice;
+
+class PresentQAForm : public ui::Form {
+  Q_OBJECT
+ public:
+  explicit PresentQAForm(QWidget* parent = nullptr);
+  ~PresentQAForm() override;
+
+  // The language table presented ("English" or "Spanish").
+  QString Language() const { return language_; }
+  void SetLanguage(const QString& language) { language_ = language; }
+
+  // Loading: the language window when the database offers two languages, then the question
+  // rows. False when the presentation must not start: the language window was cancelled, or
+  // the question table cannot be read (the client being added is then dropped).
+  bool Load();
+
+  const PresentationSequence* Sequence() const { return sequence_.get(); }
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void MenuChoiceFocused(int index) override;
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void done(int result) override;
+
+ private:
+  bool Spanish() const;
+  void Start();
+  void TestInstructions(int section);
+  void LeaveInstructions();
+  void ShowQuestionAndAnswers(bool visible);
+  void ShowItem();
+  void ApplyScreen();
+  void AnswerChosen(int index);
+  void GoBack();
+  void Abandon();
+  void Complete();
+  void DropClient();
+  void PlaySound(const std::string& baseName);
+  void StopSound();
+  // Handles F10 and Shift+Alt+F10 wherever the focus is; true when the key was one of them.
+  bool HandleWindowKey(QKeyEvent* k);
+  bool QuestionKey(QKeyEvent* k);
+  bool ChoiceKey(int index, QKeyEvent* k);
+  void QuestionFocusIn();
+  void SetQuestionHighlight(bool on);
+  int ChoiceIndexOf(QObject* o) const;
+  int AnswerTextIndexOf(QObject* o) const;
+  void FocusChoice(int index);
+  QString ArrowHelp() const;
+  QString ChoiceHelp() const;
+
+  QGroupBox* fraInstructions = nullptr;
+  QTextEdit* txtInstructions = nullptr;
+  QWidget* frQandA = nullptr;
+  QGroupBox* fraQuestions = nullptr;
+  QTextEdit* txtQuestion = nullptr;
+  QGroupBox* fraAnswer = nullptr;
+  std::array<QLabel*, 5> txtButtonText{};
+
+  QString language_ = QStringLiteral("English");
+  std::unique_ptr<QuestionStore> store_;
+  std::vector<QuestionRow> rows_;
+  std::unique_ptr<PresentationSequence> sequence_;
+  std::unique_ptr<SoundDevice> sound_;
+  bool audio_ = false;
+  bool started_ = false;
+  bool closing_ = false;
+  bool reactivating_ = false;  // the focus comes back with the window
+  std::string itemSound_;
+  std::array<std::string, 5> answerSounds_;
+};
+
+}  // namespace vlt

@@ -1,0 +1,598 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Navigation.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
+#include "testing/InstructionTexts.h"
+#include "testing/QuestionStore.h"
+#include "testing/windows/PresentQAForm.h"
+#include "testing/windows/SoundPlayer.h"
+#include "testing/QuestionDbFixture.h"
+
+namespace vlt {
+namespace {
+
+// Records what the presentation asks of the sound device.
+struct SoundLog {
+  bool usable = true;
+  std::vector<std::string> calls;  // "stop" or "play <file name>"
+};
+
+class FakeSoundDevice final : public SoundDevice {
+ public:
+  explicit FakeSoundDevice(std::shared_ptr<SoundLog> log) : log_(std::move(log)) {}
+  bool Usable() override { return log_->usable; }
+  void Play(const QString& file) override {
+    log_->calls.push_back("play " + std::filesystem::path(file.toStdString()).filename().string());
+  }
+  void Stop() override { log_->calls.push_back("stop"); }
+
+ private:
+  std::shared_ptr<SoundLog> log_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QString Shown(const std::string& text) {
+  return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+const QString kEnglishArrowHelp =
+    "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to previous question.";
+const QString kSpanishArrowHelp = QStringLiteral(
+    "Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. Luego oprima la tecla "
+    "«Enter». Oprima la tecla «F10» para ver la pregunta anterior.");
+
+class PresentQATest : public test::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    boxes.clear();
+    modalsOpened.clear();
+    beeps = 0;
+    sound = std::make_shared<SoundLog>();
+    SetSoundDeviceFactory([log = sound] { return std::make_unique<FakeSoundDevice>(log); });
+    auto& install = State().install;
+    install.AppFolder = dir.path();
+    install.DatabaseFileName = dir.path() / "VLT32.MDB";
+    install.DataFileName = dir.path() / "data" / "DATA201.VLT";
+    std::filesystem::create_directories(install.DataFileName.parent_path());
+    install.SoundRoot = dir.path() / "snd";
+    test::WriteQuestionDb(install.DatabaseFileName, {"English"});
+    for (const char* name : {"Inst0", "Inst1", "Inst2", "Inst3", "Q1", "A1_1", "A1_2", "Q103"})
+      test::WriteFakeRecording(SoundFileName(install.SoundRoot, "English", name));
+
+    // One client already stored, and a new one registered in the next slot.
+    auto& c = State().clients;
+    c = ClientTable{};
+    c.Clients[1] = SampleClientRecord("01/02/2026");
+    c.CurrentClient = 1;
+    SaveCurrentClient(c, install.DataFileName);
+    c.ClientCount = 1;
+    c.Clients[2] = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
+    c.CurrentClient = 2;
+    State().EditingClient = false;
+    State().ProceedToNext = true;
+    fileBefore = ReadBytes(install.DataFileName);
+  }
+
+  void TearDown() override {
+    SetSoundDeviceFactory({});
+    GuiTest::TearDown();
+  }
+
+  static QWidget* Focused(QDialog* form) {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : form->focusWidget();
+  }
+  static void Press(QDialog* form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* w = Focused(form);
+    ASSERT_NE(w, nullptr) << "nothing has the focus";
+    QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+  }
+  template <typename T>
+  static T* Child(QDialog* form, const QString& name) {
+    T* w = form->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+  }
+  static QPushButton* Choice(QDialog* form, int i) {
+    return Child<QPushButton>(form, QStringLiteral("cmdMenuChoice(%1)").arg(i));
+  }
+  static QString Help(QDialog* form) { return Child<QLabel>(form, "MsgPanel")->text(); }
+  static int VisibleChoices(QDialog* form) {
+    int n = 0;
+    for (int i = 0; i < 5; ++i) n += Choice(form, i)->isVisible() ? 1 : 0;
+    return n;
+  }
+
+  // What the client sees: "inst0".."inst3", "item<ID>", or "none".
+  static std::string Where(QDialog* form, PresentationLanguage language) {
+    if (Child<QGroupBox>(form, "fraInstructions")->isVisible()) {
+      const QString text = Child<QTextEdit>(form, "txtInstructions")->toPlainText();
+      for (int s = 0; s <= 3; ++s)
+        if (text == Shown(InstructionText(language, s))) return "inst" + std::to_string(s);
+      return "inst?";
+    }
+    if (Child<QGroupBox>(form, "fraQuestions")->isVisible()) {
+      const QString text = Child<QTextEdit>(form, "txtQuestion")->toPlainText();
+      return "item" + text.section(QStringLiteral(". "), 0, 0).toStdString();
+    }
+    return "none";
+  }
+
+  static bool WaitForFocus(QDialog* form, const QString& name) {
+    return test::WaitFor([&] { return Focused(form) && Focused(form)->objectName() == name; });
+  }
+
+  // The screens of the whole test in order, as Where() names them, with the notes between.
+  static std::vector<std::string> ExpectedScreens() {
+    std::vector<std::string> e{"inst0", "inst1"};
+    for (int i = 1; i <= 102; ++i) e.push_back("item" + std::to_string(i));
+    e.insert(e.end(), {"note", "inst2"});
+    for (int i = 103; i <= 142; ++i) e.push_back("item" + std::to_string(i));
+    e.insert(e.end(), {"note", "inst3"});
+    for (int i = 143; i <= 153; ++i) e.push_back("item" + std::to_string(i));
+    e.push_back("note");
+    return e;
+  }
+
+  // Answers the item on screen with keys: Down to the first choice, Down to the wanted one, Enter.
+  // The wanted choice is the fifth where there are five, otherwise 1 + ID modulo the count.
+  void AnswerItem(QDialog* form, int id, std::string* responses) {
+    const int count = VisibleChoices(form);
+    EXPECT_EQ(count, test::AnswerCountOf(id)) << "item " << id;
+    const int want = count == 5 ? 5 : 1 + id % count;
+    Press(form, Qt::Key_Down);
+    for (int i = 1; i < want; ++i) Press(form, Qt::Key_Down);
+    EXPECT_EQ(Focused(form), Choice(form, want - 1)) << "item " << id;
+    if (responses) *responses += static_cast<char>('0' + want);
+    Press(form, Qt::Key_Return);
+  }
+
+  // Enter on instructions, an answer on items, until `stopAt` is on screen or the window closes.
+  // Returns the screens seen, "note" where a message box came between.
+  std::vector<std::string> Walk(QDialog* form, PresentationLanguage language, std::string* responses,
+                                const std::string& stopAt = {}) {
+    std::vector<std::string> seen;
+    EXPECT_TRUE(test::WaitFor([&] { return Focused(form) != nullptr; }));
+    seen.push_back(Where(form, language));
+    for (int step = 0; step < 1000 && form->isVisible() && seen.back() != stopAt; ++step) {
+      const std::size_t boxesBefore = boxes.size();
+      const std::string where = Where(form, language);
+      if (where.rfind("inst", 0) == 0) {
+        Press(form, Qt::Key_Return);
+      } else if (where.rfind("item", 0) == 0) {
+        AnswerItem(form, std::stoi(where.substr(4)), responses);
+      } else {
+        ADD_FAILURE() << "stuck on " << where;
+        break;
+      }
+      if (boxes.size() > boxesBefore) seen.push_back("note");
+      if (form->isVisible()) seen.push_back(Where(form, language));
+    }
+    return seen;
+  }
+
+  void Abandon(QDialog* form) { Press(form, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier); }
+
+  // The stored file after a completed test: the old record untouched, the new one appended.
+  void ExpectSaved(const std::string& responses) {
+    EXPECT_TRUE(State().ProceedToNext);
+    EXPECT_EQ(State().clients.ClientCount, 2);
+    const std::string bytes = ReadBytes(State().install.DataFileName);
+    ASSERT_EQ(bytes.size(), 2 * kRecordSize);
+    EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
+    ClientRecord expected = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
+    SetField(expected.Responses, responses);
+    EXPECT_EQ(bytes.substr(kRecordSize), std::string(reinterpret_cast<const char*>(&expected), kRecordSize));
+    EXPECT_EQ(responses.size(), 153u);
+    EXPECT_EQ(responses.find('0'), std::string::npos);
+  }
+
+  void ExpectNothingSaved() {
+    EXPECT_FALSE(State().ProceedToNext);
+    EXPECT_EQ(ReadBytes(State().install.DataFileName), fileBefore);
+    EXPECT_EQ(State().clients.ClientCount, 1);
+    EXPECT_EQ(State().clients.CurrentClient, 1);
+    EXPECT_EQ(FieldText(State().clients.Clients[2].Name), std::string(25, ' '));
+    EXPECT_EQ(FieldText(State().clients.Clients[2].Responses), std::string(153, ' '));
+    EXPECT_FALSE(modalsOpened.contains("frmMyInputBox"));
+  }
+
+  test::TempDir dir;
+  std::shared_ptr<SoundLog> sound;
+  std::string fileBefore;
+};
+
+
+TEST_F(PresentQATest, TheWholeTestInEnglishWithKeysIsSaved) {
+  std::vector<std::string> seen;
+  std::string responses;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    EXPECT_EQ(form->windowTitle(), "Question Presentation");
+    seen = Walk(form, PresentationLanguage::English, &responses);
+  });
+  nav::PresentQA(nullptr);
+
+  EXPECT_EQ(seen, ExpectedScreens());
+  ASSERT_EQ(boxes.size(), 3u);
+  const auto part = SectionEndNote(PresentationLanguage::English);
+  const auto last = FinalNote(PresentationLanguage::English);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(boxes[i].title, QString::fromStdString(part.title));
+    EXPECT_EQ(boxes[i].text, "You have completed this part of the test. Press Enter to continue.");
+    EXPECT_EQ(boxes[i].buttons, ui::Buttons::Ok);
+  }
+  EXPECT_EQ(boxes[2].title, "Presentation Note");
+  EXPECT_EQ(boxes[2].text, Shown(last.text));
+  EXPECT_TRUE(boxes[2].text.contains("participation.\n\nPress Enter to continue."));
+  EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
+  ExpectSaved(responses);
+}
+
+TEST_F(PresentQATest, FirstScreensShowTheirHelpColoursAndHighlight) {
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst0");
+    EXPECT_EQ(Help(form), "When ready press Enter to continue.");
+    EXPECT_FALSE(Child<QGroupBox>(form, "fraQuestions")->isVisible());
+    for (int key : {Qt::Key_A, Qt::Key_Down, Qt::Key_Space, Qt::Key_Escape}) Press(form, key);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst0");
+    Press(form, Qt::Key_Tab);  // Tab leaves an instruction screen as Enter does
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst1");
+    Press(form, Qt::Key_Return);
+
+    auto* question = Child<QTextEdit>(form, "txtQuestion");
+    EXPECT_EQ(Focused(form), question);
+    EXPECT_EQ(question->toPlainText(), "1. Demonstration statement number 1.");
+    EXPECT_EQ(question->palette().color(QPalette::Base), ui::kCyan);
+    EXPECT_EQ(question->palette().color(QPalette::Text), ui::kBlack);
+    EXPECT_EQ(Help(form), kEnglishArrowHelp);
+    EXPECT_EQ(Child<QLabel>(form, "txtButtonText(0)")->text(), "True");
+    EXPECT_EQ(Child<QLabel>(form, "txtButtonText(1)")->text(), "False");
+
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Focused(form), Choice(form, 0));
+    EXPECT_EQ(question->palette().color(QPalette::Base), ui::kBlue);
+    EXPECT_EQ(question->palette().color(QPalette::Text), ui::kWhite);
+    EXPECT_EQ(Help(form), "Press Enter to select this answer. Press Tab or Arrows to hear question again.");
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window), ui::kCyan);
+    EXPECT_TRUE(Child<QLabel>(form, "txtButtonText(0)")->font().bold());
+
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window), ui::kBlue);
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(1)")->palette().color(QPalette::Window), ui::kCyan);
+    EXPECT_FALSE(Child<QLabel>(form, "txtButtonText(0)")->font().bold());
+    EXPECT_TRUE(Child<QLabel>(form, "txtButtonText(1)")->font().bold());
+    // Letters and Escape on a choice are swallowed.
+    for (int key : {Qt::Key_A, Qt::Key_1, Qt::Key_Escape, Qt::Key_Left}) Press(form, key);
+    EXPECT_EQ(Focused(form), Choice(form, 1));
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
+
+    // Up twice: back through the first choice to the question, which ignores other keys.
+    Press(form, Qt::Key_Up);
+    Press(form, Qt::Key_Up);
+    EXPECT_EQ(Focused(form), question);
+    for (int key : {Qt::Key_A, Qt::Key_Up, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) Press(form, key);
+    EXPECT_EQ(Focused(form), question);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
+    EXPECT_TRUE(boxes.empty());
+    Abandon(form);
+  });
+  nav::PresentQA(nullptr);
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
+  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  const auto es = PresentationLanguage::Spanish;
+  WhenModal("frmSelectLanguage", [&](QDialog* d) {
+    ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
+    Press(d, Qt::Key_Tab);
+    ASSERT_EQ(static_cast<QPushButton*>(Focused(d))->text(), "Spanish");
+    Press(d, Qt::Key_Return);
+  });
+  std::vector<std::string> seen;
+  std::string responses;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Presentación de preguntas"));
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    EXPECT_EQ(Where(form, es), "inst0");
+    EXPECT_EQ(Help(form), QStringLiteral("Oprima la tecla «Enter» para seguir."));
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(Where(form, es), "inst1");
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(Child<QTextEdit>(form, "txtQuestion")->toPlainText(), QStringLiteral("1. Oración de demostración número 1."));
+    EXPECT_EQ(Help(form), kSpanishArrowHelp);
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Child<QLabel>(form, "txtButtonText(0)")->text(), "Cierto");
+    EXPECT_EQ(Help(form), QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
+    Press(form, Qt::Key_Up);
+    seen = Walk(form, es, &responses);
+  });
+  nav::PresentQA(nullptr);
+
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectLanguage", "frmPresentQA"}));
+  std::vector<std::string> expected = ExpectedScreens();
+  expected.erase(expected.begin(), expected.begin() + 2);  // the instructions were left above
+  EXPECT_EQ(seen, expected);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Nota de Presentación"));
+  EXPECT_EQ(boxes[0].text,
+            QStringLiteral("Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."));
+  EXPECT_EQ(boxes[1].text, boxes[0].text);
+  EXPECT_EQ(boxes[2].title, QStringLiteral("Nota de Presentación"));
+  EXPECT_EQ(boxes[2].text, QStringLiteral("Usted ha terminado la prueba. Se le agradece su participación.\n\n"
+                                          "Oprima la tecla «Enter» para terminar."));
+  ExpectSaved(responses);
+}
+
+TEST_F(PresentQATest, SpanishChoiceHelpIsTheSameWithoutSound) {
+  sound->usable = false;
+  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  WhenModal("frmSelectLanguage", [&](QDialog* d) {
+    ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
+    Press(d, Qt::Key_Tab);
+    Press(d, Qt::Key_Return);
+  });
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::Spanish, nullptr, "item1");
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Help(form), QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
+    Abandon(form);
+  });
+  nav::PresentQA(nullptr);
+  EXPECT_TRUE(sound->calls.empty());
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, F10OnItem103ShowsItem102AndTheSectionEndsAgain) {
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::English, nullptr, "item103");
+    ASSERT_EQ(Where(form, PresentationLanguage::English), "item103");
+    ASSERT_EQ(boxes.size(), 1u);
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item102");
+    EXPECT_FALSE(Child<QGroupBox>(form, "fraInstructions")->isVisible());
+    EXPECT_EQ(Focused(form), Child<QTextEdit>(form, "txtQuestion"));
+    EXPECT_EQ(VisibleChoices(form), 2);
+    EXPECT_EQ(beeps, 0);
+    // No choice is shown as picked: the highlight waits for the arrow keys.
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Child<QWidget>(form, QStringLiteral("sspMenuChoice(%1)").arg(i))->palette().color(QPalette::Window),
+                ui::kBlue);
+
+    AnswerItem(form, 102, nullptr);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back().text, "You have completed this part of the test. Press Enter to continue.");
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst2");
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item103");
+    Abandon(form);
+  });
+  nav::PresentQA(nullptr);
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, F10BeepsOnItemOneAndDoesNothingOnInstructions) {
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst0");
+    EXPECT_EQ(beeps, 0);
+    Walk(form, PresentationLanguage::English, nullptr, "item1");
+    Press(form, Qt::Key_Down);
+    Press(form, Qt::Key_F10);  // from a choice too
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
+    Press(form, Qt::Key_Up);
+    AnswerItem(form, 1, nullptr);
+    AnswerItem(form, 2, nullptr);
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item2");
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
+    EXPECT_EQ(beeps, 1);
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
+    Abandon(form);
+  });
+  nav::PresentQA(nullptr);
+  EXPECT_TRUE(boxes.empty());
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, ShiftAltF10AbandonsSilentlyFromAnyScreen) {
+  // Where the client is when the supervisor abandons.
+  const char* stops[] = {"inst0", "inst1", "item1", "item60", "inst2", "item153"};
+  for (const char* stop : stops) {
+    SCOPED_TRACE(stop);
+    TearDown();
+    SetUp();
+    WhenModal("frmPresentQA", [&](QDialog* form) {
+      Walk(form, PresentationLanguage::English, nullptr, stop);
+      ASSERT_EQ(Where(form, PresentationLanguage::English), stop);
+      const std::size_t before = boxes.size();
+      if (std::string(stop) == "item60") Press(form, Qt::Key_Down);  // from a choice too
+      Abandon(form);
+      EXPECT_FALSE(form->isVisible());
+      EXPECT_EQ(boxes.size(), before);
+    });
+    nav::PresentQA(nullptr);
+    ExpectNothingSaved();
+    EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
+  }
+}
+
+TEST_F(PresentQATest, RecordingsFollowTheFocusEachAfterAStop) {
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Inst0.wav"}));
+    Press(form, Qt::Key_Return);
+    Press(form, Qt::Key_Return);
+    Press(form, Qt::Key_Down);
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Inst0.wav", "stop", "play Inst1.wav", "stop",
+                                                      "play Q1.wav", "stop", "play A1_1.wav", "stop",
+                                                      "play A1_2.wav"}));
+    // Item 1 has two answers: Tab from the second returns to the question and repeats it.
+    sound->calls.clear();
+    Press(form, Qt::Key_Tab);
+    EXPECT_EQ(Focused(form), Child<QTextEdit>(form, "txtQuestion"));
+    EXPECT_EQ(Help(form), kEnglishArrowHelp);
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Q1.wav"}));
+    // Down past the last choice comes back to the question as well.
+    Press(form, Qt::Key_Down);
+    Press(form, Qt::Key_Down);
+    sound->calls.clear();
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Focused(form), Child<QTextEdit>(form, "txtQuestion"));
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Q1.wav"}));
+
+    // Item 2 has no recordings on disk, item 7 no sound names at all: a stop, nothing played.
+    sound->calls.clear();
+    AnswerItem(form, 1, nullptr);
+    EXPECT_EQ(sound->calls,
+              (std::vector<std::string>{"stop", "play A1_1.wav", "stop", "play A1_2.wav", "stop"}));
+    Walk(form, PresentationLanguage::English, nullptr, "item7");
+    sound->calls.clear();
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop"}));
+    Press(form, Qt::Key_Up);
+
+    // A section end stops the item before its note and again before the instructions are heard.
+    Walk(form, PresentationLanguage::English, nullptr, "item102");
+    Press(form, Qt::Key_Down);
+    sound->calls.clear();
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "stop", "stop", "play Inst2.wav"}));
+    sound->calls.clear();
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Q103.wav"}));
+    Abandon(form);
+  });
+  nav::PresentQA(nullptr);
+  ExpectNothingSaved();
+  // Closing the window stops the device.
+  EXPECT_EQ(sound->calls.back(), "stop");
+}
+
+TEST_F(PresentQATest, WithoutAnAudioOutputThePresentationIsSilent) {
+  sound->usable = false;
+  std::string responses;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::English, nullptr, "item1");
+    Press(form, Qt::Key_Down);
+    EXPECT_EQ(Help(form), "Press Enter to select this answer.");
+    Press(form, Qt::Key_Up);
+    Walk(form, PresentationLanguage::English, &responses);
+  });
+  nav::PresentQA(nullptr);
+  // Asked once whether there is an output; never told to play or stop afterwards.
+  EXPECT_TRUE(sound->calls.empty());
+  ExpectSaved(responses);
+}
+
+TEST_F(PresentQATest, CancellingTheLanguageWindowEndsBeforeThePresentation) {
+  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  WhenModal("frmSelectLanguage", [&](QDialog* d) {
+    ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
+    Press(d, Qt::Key_Escape);
+  });
+  nav::PresentQA(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSelectLanguage"});
+  EXPECT_TRUE(boxes.empty());
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, AQuestionTableThatCannotBeReadStopsWithOneMessage) {
+  const struct {
+    const char* name;
+    std::vector<std::string> tables;  // empty: no database file at all
+  } cases[] = {{"no database", {}}, {"only a Spanish table", {"Spanish"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::filesystem::remove(State().install.DatabaseFileName);
+    if (!c.tables.empty()) test::WriteQuestionDb(State().install.DatabaseFileName, c.tables);
+    nav::PresentQA(nullptr);
+    EXPECT_TRUE(modalsOpened.isEmpty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    ExpectNothingSaved();
+  }
+}
+
+TEST_F(PresentQATest, AShortQuestionTableIsRefused) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(State().install.DatabaseFileName.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "DELETE FROM English WHERE ID = 77", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  nav::PresentQA(nullptr);
+  EXPECT_TRUE(modalsOpened.isEmpty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("153 items")) << boxes[0].text.toStdString();
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
+  std::string responses;
+  const auto folder = State().install.DataFileName.parent_path();
+  const auto away = dir.path() / "away";
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::English, &responses, "item153");
+    // The data folder is gone when the test ends; the supervisor brings it back and retries.
+    std::filesystem::rename(folder, away);
+    ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+      boxes.push_back(r);
+      if (r.buttons != ui::Buttons::RetryCancel) return ui::Answer::Ok;
+      std::filesystem::rename(away, folder);
+      return ui::Answer::Retry;
+    });
+    Walk(form, PresentationLanguage::English, &responses);
+  });
+  nav::PresentQA(nullptr);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
+  EXPECT_EQ(boxes.back().icon, ui::Icon::Critical);
+  ExpectSaved(responses);
+}
+
+TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
+  const auto folder = State().install.DataFileName.parent_path();
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::English, nullptr, "item153");
+    std::filesystem::remove_all(folder);
+    AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
+    Walk(form, PresentationLanguage::English, nullptr);
+  });
+  nav::PresentQA(nullptr);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
+  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_EQ(State().clients.ClientCount, 1);
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_FALSE(std::filesystem::exists(State().install.DataFileName));
+}
+
+}  // namespace
+}  // namespace vlt
