@@ -155,7 +155,8 @@ PresentationNote SectionEndNote(PresentationLanguage language) {
   if (language == PresentationLanguage::Spanish)
     return {"Nota de Presentación",
             "Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."};
-  return {"Presentation Note", "You have completed this part of the test. Press Enter to continue."};
+  return {"Presentation Note",
+          "You have completed this part of the test. Press Enter to continue."};
 }
 
 PresentationNote FinalNote(PresentationLanguage language) {

@@ -68,7 +68,8 @@ TEST(SampleQuestionDatabase, EveryItemHasTheFormatAndChoicesOfItsSection) {
     const AnswerFormat expected = section == 1   ? AnswerFormat::TrueFalse
                                   : section == 2 ? AnswerFormat::Frequency4
                                                  : AnswerFormat::OneToFour;
-    EXPECT_EQ(AnswerFormatOf(row), expected) << "item " << row.ID << ": " << row.Answers[1].value_or("");
+    EXPECT_EQ(AnswerFormatOf(row), expected)
+        << "item " << row.ID << ": " << row.Answers[1].value_or("");
     const int shown = ShownAnswers(row);
     if (section == 3) {
       EXPECT_GE(shown, 2) << row.ID;
@@ -111,7 +112,8 @@ TEST(SampleRecordings, ExistForEveryNameTheStoreMentions) {
     for (const auto& row : store.ReadTable(language)) {
       names.insert(row.QuestionAudio.value_or(""));
       for (int a = 1; a <= 5; ++a)
-        if (HasAnswer(row, a)) names.insert(row.ChoiceAudio[static_cast<std::size_t>(a - 1)].value_or(""));
+        if (HasAnswer(row, a))
+          names.insert(row.ChoiceAudio[static_cast<std::size_t>(a - 1)].value_or(""));
     }
     for (const auto& name : names) {
       const auto file = SoundFileName(kApp, language, name);
@@ -167,8 +169,9 @@ TEST(SampleClients, ThreeDemonstrationRecordsStartingWithTheSampleClient) {
 }
 
 TEST(SampleApplicationFolder, HoldsTheWholeInstallation) {
-  for (const char* name : {"VLT.ini", "VLT32.MDB", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT",
-                           "VLTDG5.TXT", "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT", "data/DATA201.VLT"})
+  for (const char* name :
+       {"VLT.ini", "VLT32.MDB", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT", "VLTDG5.TXT",
+        "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT", "data/DATA201.VLT"})
     EXPECT_TRUE(std::filesystem::is_regular_file(kApp / name)) << name;
   EXPECT_EQ(FileBytes(kApp / "VLTB.TXT"), FileBytes(kData / "VLTB.TXT"));
 }

@@ -23,7 +23,8 @@ int LastAnswer(int item) { return item <= 102 ? 2 : 4; }
 
 int Points(const ScoringTables& t, int item, int answer) {
   const KeyPosition k = KeyGroupOf(item);
-  const std::string& key = t.AnswerKeys[static_cast<std::size_t>(k.group)][static_cast<std::size_t>(answer)];
+  const std::string& key =
+      t.AnswerKeys[static_cast<std::size_t>(k.group)][static_cast<std::size_t>(answer)];
   const auto p = static_cast<std::size_t>(k.position);
   return p <= key.size() && key[p - 1] >= '0' && key[p - 1] <= '9' ? key[p - 1] - '0' : 0;
 }
@@ -45,9 +46,12 @@ std::string DeviantAnswers(const ScoringTables& t, bool candid) {
   std::string s(kSampleAnswers);
   for (int item = 1; item <= 153; ++item) {
     char& c = s[static_cast<std::size_t>(item - 1)];
-    if (item <= 102) c = c == '1' ? '2' : '1';
-    else if (item <= 142) c = c == '1' ? '4' : '1';
-    else c = '1';
+    if (item <= 102)
+      c = c == '1' ? '2' : '1';
+    else if (item <= 142)
+      c = c == '1' ? '4' : '1';
+    else
+      c = '1';
     const int scale = ScaleOf(t, item);
     if (scale == 0) continue;
     if (candid && scale == 1) {
@@ -92,7 +96,8 @@ TEST(SampleTables, PassTheReaderAndHoldTogether) {
     for (int a = 1; a <= LastAnswer(esc); ++a) most = std::max(most, Points(t, esc, a));
     EXPECT_GE(most, 2) << "escalation item " << esc;
   }
-  for (int i = 29; i <= 30; ++i) EXPECT_NE(ScaleOf(t, t.EscalationItems[static_cast<std::size_t>(i)]), 0);
+  for (int i = 29; i <= 30; ++i)
+    EXPECT_NE(ScaleOf(t, t.EscalationItems[static_cast<std::size_t>(i)]), 0);
 
   for (int i = 1; i <= 11; ++i)
     for (int a = 1; a <= 4; ++a) {
@@ -114,17 +119,22 @@ TEST(SampleTables, PassTheReaderAndHoldTogether) {
         most += best;
       }
       if (s == 5) most += 2 + 1 + 1 + 2;  // items 124, 131, 133, 137
-      if (s >= 2) most += std::max(0, static_cast<int>(t.TruthCorrection[4][static_cast<std::size_t>(s)]));
-      const auto& row = t.PercentileTable[static_cast<std::size_t>(sex)][static_cast<std::size_t>(s)];
+      if (s >= 2)
+        most += std::max(0, static_cast<int>(t.TruthCorrection[4][static_cast<std::size_t>(s)]));
+      const auto& row =
+          t.PercentileTable[static_cast<std::size_t>(sex)][static_cast<std::size_t>(s)];
       EXPECT_GE(row.N, most) << ScaleNames[static_cast<std::size_t>(s)] << " sex " << sex;
       for (int r = 2; r <= row.N; ++r)
-        EXPECT_GE(row.Values[static_cast<std::size_t>(r)], row.Values[static_cast<std::size_t>(r - 1)]);
+        EXPECT_GE(row.Values[static_cast<std::size_t>(r)],
+                  row.Values[static_cast<std::size_t>(r - 1)]);
     }
   // Stress coping is a ratio of coping to strain: the higher, the lower the risk.
   for (int k = 2; k <= 47; ++k)
-    EXPECT_GT(t.StressThresholds[static_cast<std::size_t>(k)], t.StressThresholds[static_cast<std::size_t>(k - 1)]);
+    EXPECT_GT(t.StressThresholds[static_cast<std::size_t>(k)],
+              t.StressThresholds[static_cast<std::size_t>(k - 1)]);
   for (int k = 2; k <= 46; ++k)
-    EXPECT_LE(t.StressPercentiles[static_cast<std::size_t>(k)], t.StressPercentiles[static_cast<std::size_t>(k - 1)]);
+    EXPECT_LE(t.StressPercentiles[static_cast<std::size_t>(k)],
+              t.StressPercentiles[static_cast<std::size_t>(k - 1)]);
 }
 
 TEST(SampleTables, TheSampleClientsAnswersEarnNoPoints) {
@@ -172,7 +182,8 @@ TEST(SampleScoring, DeviantClientIsMaximumOnTheSubstanceScales) {
 }
 
 // Section headings of the paragraph files and the range each heading belongs to.
-const char* const kRanges[] = {"LOW", "MEDIUM-LOW", "MEDIUM-HIGH", "PROBLEM", "MAXIMUM-LOW", "MAXIMUM-HIGH"};
+const char* const kRanges[] = {"LOW",     "MEDIUM-LOW",  "MEDIUM-HIGH",
+                               "PROBLEM", "MAXIMUM-LOW", "MAXIMUM-HIGH"};
 
 TEST(SampleParagraphs, EveryFileHasEveryRangeOnce) {
   for (int s = 1; s <= 6; ++s) {
@@ -215,15 +226,18 @@ TEST(SampleReport, SampleClientReadsLowWithTheInstallationsTexts) {
   const std::string report = ReportText(st, t, options);
   EXPECT_EQ(Count(report, "SCALE RISK RANGE: "), 6u);
   for (int s = 1; s <= 6; ++s) {
-    EXPECT_NE(report.find(std::string(ScaleNames[static_cast<std::size_t>(s)]) + " SCALE RISK RANGE: LOW "),
+    EXPECT_NE(report.find(std::string(ScaleNames[static_cast<std::size_t>(s)]) +
+                          " SCALE RISK RANGE: LOW "),
               std::string::npos)
         << ScaleNames[static_cast<std::size_t>(s)];
-    EXPECT_NE(report.find("        " + FirstParagraphLine(s, "LOW") + "\r\n"), std::string::npos) << s;
+    EXPECT_NE(report.find("        " + FirstParagraphLine(s, "LOW") + "\r\n"), std::string::npos)
+        << s;
   }
   EXPECT_EQ(Count(report, "The lack of items may be deceptive."), 4u);
   for (int i = 1; i <= 11; ++i) {
     const int answer = kSampleAnswers[static_cast<std::size_t>(141 + i)] - '0';
-    EXPECT_NE(report.find(t.InterviewTexts[static_cast<std::size_t>((i - 1) * 4 + answer)]), std::string::npos)
+    EXPECT_NE(report.find(t.InterviewTexts[static_cast<std::size_t>((i - 1) * 4 + answer)]),
+              std::string::npos)
         << "interview item " << 142 + i;
   }
 }
@@ -235,9 +249,11 @@ TEST(SampleReport, DeviantClientShowsEverySignificantItem) {
   options.AppFolder = kApp;
   const std::string report = ReportText(st, t, options);
   for (int i = 1; i <= 28; ++i)
-    EXPECT_NE(report.find(t.SignificantItemTexts[static_cast<std::size_t>(i)]), std::string::npos) << i;
+    EXPECT_NE(report.find(t.SignificantItemTexts[static_cast<std::size_t>(i)]), std::string::npos)
+        << i;
   EXPECT_EQ(Count(report, "The lack of items may be deceptive."), 0u);
-  EXPECT_NE(report.find("        " + FirstParagraphLine(2, "MAXIMUM-HIGH") + "\r\n"), std::string::npos);
+  EXPECT_NE(report.find("        " + FirstParagraphLine(2, "MAXIMUM-HIGH") + "\r\n"),
+            std::string::npos);
 
   ScoringState faking = ScoreClient(Client(DeviantAnswers(t, false), '1'), 1, t);
   const std::string invalid = ReportText(faking, t, options);
@@ -249,15 +265,18 @@ TEST(SampleReport, DemonstrationClientsAreValidAndVaried) {
   const ScoringTables t = Tables();
   // The shipped file, not the application folder's copy, which is the user's by now.
   test::TempDir dir;
-  std::filesystem::copy_file(std::filesystem::path(VLT_SOURCE_DIR) / "data/DATA201.VLT", dir.path() / "DATA201.VLT");
+  std::filesystem::copy_file(std::filesystem::path(VLT_SOURCE_DIR) / "data/DATA201.VLT",
+                             dir.path() / "DATA201.VLT");
   ClientTable table;
   LoadClients(table, dir.path() / "DATA201.VLT");
   ASSERT_EQ(table.ClientCount, 3);
   std::set<std::string> ranges;
   for (int slot = 1; slot <= 3; ++slot) {
-    const ScoringState st = ScoreClient(table.Clients[static_cast<std::size_t>(slot)], static_cast<std::int16_t>(slot), t);
+    const ScoringState st = ScoreClient(table.Clients[static_cast<std::size_t>(slot)],
+                                        static_cast<std::int16_t>(slot), t);
     EXPECT_LT(st.Percentile[1], 90) << "client " << slot;
-    for (int s = 1; s <= 6; ++s) ranges.insert(RiskRange(st.Percentile[static_cast<std::size_t>(s)]));
+    for (int s = 1; s <= 6; ++s)
+      ranges.insert(RiskRange(st.Percentile[static_cast<std::size_t>(s)]));
   }
   // The demonstration shows more than the sample client's all-LOW profile.
   EXPECT_GE(ranges.size(), 3u);

@@ -65,7 +65,8 @@ TEST(InstructionTexts, Notes) {
             "You have completed this part of the test. Press Enter to continue.");
   EXPECT_EQ(SectionEndNote(L::Spanish).title, "Nota de Presentación");
   EXPECT_EQ(FinalNote(L::English).text,
-            "You have completed the test. Thank you for your participation.\r\n\r\nPress Enter to continue.");
+            "You have completed the test. Thank you for your participation.\r\n\r\nPress Enter to "
+            "continue.");
   EXPECT_EQ(FinalNote(L::Spanish).text,
             "Usted ha terminado la prueba. Se le agradece su participación.\r\n\r\n"
             "Oprima la tecla «Enter» para terminar.");

@@ -41,9 +41,10 @@ TEST(QuestionStore, ListsOnlyTheTwoLanguageTablesInTheDatabasesOrder) {
 
 TEST(QuestionStore, LowerCaseTableIsNotALanguage) {
   test::TempDir dir;
-  const auto file = MakeDatabase(dir, Table("english") +
-                                          "INSERT INTO english (ID, TestQuestion, ANSWER1, ANSWER2) "
-                                          "VALUES (1, 'q', 'True', 'False');");
+  const auto file =
+      MakeDatabase(dir, Table("english") +
+                            "INSERT INTO english (ID, TestQuestion, ANSWER1, ANSWER2) "
+                            "VALUES (1, 'q', 'True', 'False');");
   QuestionStore store(file);
   EXPECT_TRUE(store.LanguageTables().empty());
   // SQLite would find "english" under the name "English"; the store must not.
@@ -54,13 +55,14 @@ TEST(QuestionStore, LowerCaseTableIsNotALanguage) {
 TEST(QuestionStore, ReadsRowsInIdOrderWithNullsKept) {
   test::TempDir dir;
   const auto file = MakeDatabase(
-      dir, Table("English") +
-               "INSERT INTO English VALUES (3, 'Third', 'Q003', 'A', 'B', 'C', 'D', NULL,"
-               " 'a1', 'a2', 'a3', 'a4', NULL);"
-               "INSERT INTO English VALUES (1, 'First', ' Q001 ', 'True', 'False', NULL, NULL, NULL,"
-               " 'T', 'F', NULL, NULL, NULL);"
-               "INSERT INTO English VALUES (2, 'Second', '', 'One', 'Two', '', NULL, NULL,"
-               " 'o1', 'o2', '', NULL, NULL);");
+      dir,
+      Table("English") +
+          "INSERT INTO English VALUES (3, 'Third', 'Q003', 'A', 'B', 'C', 'D', NULL,"
+          " 'a1', 'a2', 'a3', 'a4', NULL);"
+          "INSERT INTO English VALUES (1, 'First', ' Q001 ', 'True', 'False', NULL, NULL, NULL,"
+          " 'T', 'F', NULL, NULL, NULL);"
+          "INSERT INTO English VALUES (2, 'Second', '', 'One', 'Two', '', NULL, NULL,"
+          " 'o1', 'o2', '', NULL, NULL);");
   QuestionStore store(file);
   const auto rows = store.ReadTable("English");
   ASSERT_EQ(rows.size(), 3u);
@@ -87,10 +89,12 @@ TEST(QuestionStore, ReadsRowsInIdOrderWithNullsKept) {
 
 TEST(QuestionStore, ReadsBothTablesOfOneDatabase) {
   test::TempDir dir;
-  const auto file = MakeDatabase(
-      dir, Table("English") + Table("Spanish") +
-               "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, 'I sleep well.', 'True', 'False');"
-               "INSERT INTO Spanish (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, 'Duermo bien.', 'Cierto', 'Falso');");
+  const auto file =
+      MakeDatabase(dir, Table("English") + Table("Spanish") +
+                            "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, "
+                            "'I sleep well.', 'True', 'False');"
+                            "INSERT INTO Spanish (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, "
+                            "'Duermo bien.', 'Cierto', 'Falso');");
   QuestionStore store(file);
   EXPECT_EQ(store.ReadTable("English").at(0).Answers[0], std::optional<std::string>("True"));
   const auto spanish = store.ReadTable("Spanish");
@@ -122,9 +126,10 @@ TEST(QuestionStore, MissingFileOrTableGivesAClearError) {
 
 TEST(QuestionStore, TableNameNeverReachesTheSqlUnchecked) {
   test::TempDir dir;
-  const auto file = MakeDatabase(dir, Table("English") +
-                                          "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) "
-                                          "VALUES (1, 'q', 'True', 'False');");
+  const auto file =
+      MakeDatabase(dir, Table("English") +
+                            "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) "
+                            "VALUES (1, 'q', 'True', 'False');");
   QuestionStore store(file);
   for (const char* name : {"English\" WHERE 0; --", "English]", "sqlite_master", ""})
     EXPECT_THROW(store.ReadTable(name), QuestionStoreError) << name;
@@ -153,7 +158,11 @@ TEST(QuestionStore, TableWithoutQuestionFieldIsRejected) {
 
 TEST(QuestionStore, SoundFileNames) {
   const std::filesystem::path root = "/opt/vlt";
-  const struct { const char* language; const char* base; const char* expected; } cases[] = {
+  const struct {
+    const char* language;
+    const char* base;
+    const char* expected;
+  } cases[] = {
       {"English", "Q12", "/opt/vlt/vlttest/sound/English/Q12.wav"},
       {"English", " Q12 ", "/opt/vlt/vlttest/sound/English/Q12.wav"},
       {"Spanish", "Inst0", "/opt/vlt/vlttest/sound/Spanish/Inst0.wav"},

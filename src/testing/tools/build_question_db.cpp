@@ -17,8 +17,9 @@
 namespace {
 
 const std::vector<std::string> kFields = {
-    "ID",      "TestQuestion", "QuestionAudio", "ANSWER1",      "ANSWER2",      "ANSWER3",     "ANSWER4",
-    "ANSWER5", "ChoiceAudio1", "ChoiceAudio2",  "ChoiceAudio3", "ChoiceAudio4", "ChoiceAudio5"};
+    "ID",           "TestQuestion", "QuestionAudio", "ANSWER1",      "ANSWER2",
+    "ANSWER3",      "ANSWER4",      "ANSWER5",       "ChoiceAudio1", "ChoiceAudio2",
+    "ChoiceAudio3", "ChoiceAudio4", "ChoiceAudio5"};
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -76,7 +77,8 @@ void AddTable(sqlite3* db, const std::string& table, const std::filesystem::path
       if (line.empty() || line[0] == '#') continue;
       const auto f = SplitTabs(line);
       if (header) {
-        if (f != kFields) throw Failure(where() + "the header must name the fields ID .. ChoiceAudio5");
+        if (f != kFields)
+          throw Failure(where() + "the header must name the fields ID .. ChoiceAudio5");
         header = false;
         continue;
       }
@@ -89,7 +91,8 @@ void AddTable(sqlite3* db, const std::string& table, const std::filesystem::path
         id = std::stol(f[0], &used);
       } catch (...) {
       }
-      if (used == 0 || used != f[0].size() || id < 1) throw Failure(where() + "ID must be a positive number");
+      if (used == 0 || used != f[0].size() || id < 1)
+        throw Failure(where() + "ID must be a positive number");
       if (!ids.insert(id).second) throw Failure(where() + "ID " + f[0] + " appears twice");
       // The program shows ANSWER1 and ANSWER2 of every item.
       if (f[3].empty() || f[3] == "\\N" || f[4].empty() || f[4] == "\\N")
@@ -100,8 +103,8 @@ void AddTable(sqlite3* db, const std::string& table, const std::filesystem::path
         if (f[i] == "\\N")
           sqlite3_bind_null(stmt, static_cast<int>(i + 1));
         else
-          sqlite3_bind_text(stmt, static_cast<int>(i + 1), f[i].c_str(), static_cast<int>(f[i].size()),
-                            SQLITE_TRANSIENT);
+          sqlite3_bind_text(stmt, static_cast<int>(i + 1), f[i].c_str(),
+                            static_cast<int>(f[i].size()), SQLITE_TRANSIENT);
       }
       if (sqlite3_step(stmt) != SQLITE_DONE) throw Failure(where() + sqlite3_errmsg(db));
     }

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
       std::cout << vlt::InstructionSoundName(section) << '\t'
                 << OneLine(vlt::InstructionText(language, section)) << '\n';
     std::set<std::string> done;
-    const auto emit = [&](const std::optional<std::string>& name, const std::optional<std::string>& text) {
+    const auto emit = [&](const std::optional<std::string>& name,
+                          const std::optional<std::string>& text) {
       if (!name || !text) return;
       const std::string base = Trimmed(*name);
       if (base.empty() || text->empty() || !done.insert(base).second) return;
