@@ -1,0 +1,224 @@
+// veltrane-report, run as a program: exit statuses, standard output and error, files written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "shell/IniFile.h"
+#include "shell/SecretCode.h"
+#include "support/TempDir.h"
+
+namespace vlt {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(VLT_SOURCE_DIR) / "tests/fixtures/core";
+const fs::path kTool = fs::path(VLT_APP_DIR) / "veltrane-report";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class ReportTool : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::copy(kFixtures / "install", app(), fs::copy_options::recursive); }
+
+  fs::path app() const { return dir_.path() / "app"; }
+
+  // Runs the tool with `args` (no shell quoting needed: the paths hold no blanks).
+  ToolRun Tool(const std::string& args, const std::string& input = "") {
+    const fs::path in = dir_.path() / "stdin", out = dir_.path() / "stdout", err = dir_.path() / "stderr";
+    WriteAll(in, input);
+    const std::string cmd = kTool.string() + " " + args + " <" + in.string() + " >" + out.string() +
+                            " 2>" + err.string();
+    const int raw = std::system(cmd.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+
+  // An error run: status 1, nothing on standard output, one line on standard error that
+  // holds `message`.
+  void ExpectError(const std::string& args, const std::string& message) {
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("veltrane-report: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << "stderr: " << r.err << "expected: " << message;
+  }
+
+  std::string Folder() const { return "--app-folder " + app().string(); }
+
+  test::TempDir dir_;
+};
+
+TEST_F(ReportTool, Help) {
+  const ToolRun r = Tool("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--app-folder DIR --client N [--summary]"), std::string::npos);
+  EXPECT_NE(r.out.find("--app-folder DIR --scores"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
+  const std::string f = Folder();
+  const std::vector<std::string> bad = {
+       "", f, "--client 1", f + " --client", f + " --client x", f + " --client -1",
+        f + " --client 1 --scores", f + " --scores --summary", f + " --summary", f + " --bogus",
+        "--app-folder", f + " --client 1 --client 2", "--help " + f,
+        f + " --set-secret-code K", f + " --set-secret-code --scores"};
+  for (const std::string& args : bad) {
+    const ToolRun r = Tool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+}
+
+TEST_F(ReportTool, ClientReportIsWhatTheProgramWrites) {
+  ToolRun r = Tool(Folder() + " --client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client1-summary.PRN"));
+
+  r = Tool(Folder() + " --client 3");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client3-invalid.PRN"));
+
+  WriteProfileString(app() / "VLT.ini", "Settings", "DistributorCode", "x");
+  r = Tool(Folder() + " --client 2");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client2-distributor.PRN"));
+
+  // Without --summary no one-page summary follows.
+  WriteProfileString(app() / "VLT.ini", "Settings", "DistributorCode", "b");
+  r = Tool(Folder() + " --client 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string report = ReadAll(app() / "REPORT.PRN");
+  EXPECT_EQ(report.find("ONE-PAGE SUMMARY"), std::string::npos);
+  const std::string golden = ReadAll(kFixtures / "golden/client1-summary.PRN");
+  EXPECT_TRUE(golden.substr(0, report.size()) == report) << "the report without summary differs";
+}
+
+TEST_F(ReportTool, ScoresCsv) {
+  const ToolRun r = Tool(Folder() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, ReadAll(kFixtures / "golden/scores.csv"));
+  std::istringstream lines(r.out);
+  std::string header, first;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  EXPECT_EQ(header, "client,scale,raw_score,percentile,omitted,point_items,risk_range");
+  EXPECT_EQ(first, "1,TRUTHFULNESS,5,56,0,5,MEDIUM-HIGH");
+  EXPECT_NE(r.out.find("\n2,ALCOHOL,0,99,5,0,MAXIMUM-HIGH\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n3,STRESS COPING,68,99,0,4,MAXIMUM-HIGH\n"), std::string::npos);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
+  EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
+  WriteAll(app() / "data/DATA201.VLT", "");
+  const ToolRun r = Tool(Folder() + " --scores");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range\n");
+}
+
+TEST_F(ReportTool, ClientOutOfRange) {
+  ExpectError(Folder() + " --client 4", "Client 4 does not exist: " + (app() / "data/DATA201.VLT").string() +
+                                            " holds 3 client(s).");
+  ExpectError(Folder() + " --client 0", "Client 0 does not exist");
+  EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+TEST_F(ReportTool, MissingFiles) {
+  ExpectError("--app-folder " + (dir_.path() / "nowhere").string() + " --scores", "does not exist");
+  fs::remove(app() / "VLTB.TXT");
+  ExpectError(Folder() + " --client 1", "Cannot read the scoring tables file " + (app() / "VLTB.TXT").string());
+  ExpectError(Folder() + " --scores", "Cannot read the scoring tables file");
+  fs::remove(app() / "VLTRE5.TXT");
+  fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT");
+  ExpectError(Folder() + " --client 1", "Cannot read the paragraph file " + (app() / "VLTRE5.TXT").string());
+  fs::remove(app() / "data/DATA201.VLT");
+  ExpectError(Folder() + " --scores", "The client data file " + (app() / "data/DATA201.VLT").string());
+  EXPECT_FALSE(fs::exists(app() / "data/DATA201.VLT"));  // never created by the tool
+  fs::remove(app() / "VLT.ini");
+  ExpectError(Folder() + " --client 1", "The settings file " + (app() / "VLT.ini").string() + " does not exist.");
+}
+
+TEST_F(ReportTool, MalformedFiles) {
+  std::string tables = ReadAll(app() / "VLTB.TXT");
+  tables.replace(tables.find("\n10\n2,9,17,"), 11, "\n10\n2,9,x7,");
+  WriteAll(app() / "VLTB.TXT", tables);
+  ExpectError(Folder() + " --scores",
+              (app() / "VLTB.TXT").string() + ": value 379, line 128: expected a whole number for item 3 of "
+                                              "TRUTHFULNESS, found \"x7\"");
+
+  fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT", fs::copy_options::overwrite_existing);
+  WriteAll(app() / "VLTAL5.TXT", "PROBLEM\r\nno end line\r\n");
+  ExpectError(Folder() + " --client 1", "VLTAL5.TXT has no line \"END\" after the heading \"PROBLEM\" on line 1.");
+
+  // A sex code the norms do not have.
+  std::string data = ReadAll(app() / "data/DATA201.VLT");
+  data[196 + 28] = '7';
+  WriteAll(app() / "data/DATA201.VLT", data);
+  ExpectError(Folder() + " --scores", "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
+
+  // More records than the program holds.
+  std::string big;
+  for (int i = 0; i < 52; ++i) big += data.substr(0, 196);
+  WriteAll(app() / "data/DATA201.VLT", big);
+  ExpectError(Folder() + " --client 1", "holds 52 records; the program holds at most 51");
+}
+
+TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
+  WriteAll(app() / "VLT.ini", "; keep me\n[Path]\nFilePath=data\n\n[Other]\nKey=Value\n");
+  ToolRun r = Tool(Folder() + " --set-secret-code", "k\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const auto stored = ReadSecretCodeHash(app() / "VLT.ini");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(SecretCodeEntryMatches(*stored, "K"));
+  EXPECT_FALSE(SecretCodeEntryMatches(*stored, "J"));
+  const std::string ini = ReadAll(app() / "VLT.ini");
+  EXPECT_EQ(ini.find("=K"), std::string::npos);
+  EXPECT_EQ(ini.find("=k"), std::string::npos);
+  EXPECT_EQ(ini.rfind("; keep me\n[Path]\nFilePath=data\n", 0), 0u) << ini;
+  EXPECT_NE(ini.find("[Other]\nKey=Value\n"), std::string::npos) << ini;
+
+  for (const std::string& bad : {std::string(""), std::string("\n"), std::string("kk\n"), std::string("1\n"),
+                                 std::string("\xc3\xa9\n")}) {
+    r = Tool(Folder() + " --set-secret-code", bad);
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(*ReadSecretCodeHash(app() / "VLT.ini"), *stored) << bad;
+  }
+  r = Tool(Folder() + " --set-secret-code", " z \r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(SecretCodeEntryMatches(*ReadSecretCodeHash(app() / "VLT.ini"), "Z"));
+}
+
+}  // namespace
+}  // namespace vlt
