@@ -1,11 +1,47 @@
+#include <QDir>
+
+#include "shell/ProgramState.h"
+#include "shell/SecretCode.h"
+#include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Ui.h"
 
 namespace vlt::nav {
 
-// Until the prompt exists nothing reserved to staff opens.
 bool AskSecretCode(QWidget* parent) {
-  ShowPlaceholder(parent, "frmMyInputBox", "Secret Code");
-  return false;
+  const auto& ini = State().install.IniFile;
+  const auto stored = ReadSecretCodeHash(ini);
+  if (!stored) {
+    // Without a stored code nothing could ever match; say how to set one instead of asking.
+    const QString folder =
+        QDir::toNativeSeparators(QString::fromStdString(State().install.AppFolder.string()));
+    ui::MessageBox(parent, QStringLiteral("Secret Code"),
+                   QStringLiteral("No secret code is set for this installation, so the "
+                                  "supervisor's choices are not available.\n\n"
+                                  "To set one, run\n"
+                                  "    veltrane-report --app-folder \"%1\" --set-secret-code\n"
+                                  "and type the letter when it asks for it.")
+                       .arg(folder),
+                   ui::Icon::Warning, ui::Buttons::Ok);
+    return false;
+  }
+  for (;;) {
+    ui::MyInputBox box(parent);
+    box.SetInputLength(8);
+    box.SetHelpMessage(QStringLiteral(
+        "Enter the Secret Code to continue.  For security, asterisks (*) will show as you type."));
+    box.setWindowTitle(QStringLiteral("Secret Code"));
+    box.SetPasswordInput(true);
+    const int result = ui::ShowModal(&box);
+    const QString entry = box.InputValue();
+    // A dialog that ended without a confirmed entry counts as cancelled, so this never loops
+    // on an answer nobody typed.
+    if (box.Cancelled() || result != QDialog::Accepted || entry.isEmpty()) return false;
+    if (SecretCodeEntryMatches(*stored, entry.toStdString())) return true;
+    ui::MessageBox(parent, QStringLiteral("Secret Code"),
+                   QStringLiteral("Incorrect Secret Code.  Please try again."), ui::Icon::Critical,
+                   ui::Buttons::Ok);
+  }
 }
 
 }  // namespace vlt::nav

@@ -2,9 +2,30 @@
 
 #include <QApplication>
 
+#include "shell/windows/MainMenuForm.h"
+#include "shell/windows/SingleInstance.h"
+
 namespace vlt {
 
-// Replaced by the real start-up sequence and main menu.
-int RunVeltrane(QApplication& app) { return app.exec(); }
+int RunVeltrane(QApplication& app) {
+  return RunVeltrane(app, QCoreApplication::applicationDirPath().toStdString());
+}
+
+int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
+  // A second copy for the same installation brings the first to the front and ends unseen.
+  ui::SingleInstance instance(QString::fromStdString(appFolder.string()));
+  if (!instance.Claim()) {
+    instance.SignalRunningCopy();
+    return 0;
+  }
+  ui::ApplyApplicationFont();
+  app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
+  ui::MainMenuForm main;
+  QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
+                   &ui::MainMenuForm::BringProgramToFront);
+  if (!main.Load(appFolder)) return 1;
+  if (main.Ended()) return 0;
+  return app.exec();
+}
 
 }  // namespace vlt

@@ -1,0 +1,214 @@
+#include "shell/windows/AboutForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "shell/ProgramState.h"
+#include "shell/windows/Logos.h"
+
+namespace vlt::ui {
+namespace {
+
+std::function<int(int)>& IntervalHook() {
+  static std::function<int(int)> hook;
+  return hook;
+}
+
+// Design state of the window, in twips.
+struct Place {
+  int left, top, width, height;
+};
+constexpr Place kLogo{120, 120, 2190, 3030};
+constexpr int kStripLeft = 120;
+constexpr std::array<int, 6> kStripTops = {120, 660, 1200, 1680, 2160, 2640};
+constexpr int kStripWidth = 2200;
+constexpr int kStripHeight = 560;
+constexpr int kStripStep = 50;      // twips each reveal tick takes off every strip
+constexpr int kStripHiddenBelow = 61;
+constexpr Place kTitlePanel{2460, 360, 3435, 615};  // SSPanel6
+constexpr Place kLinePanels[] = {
+    {2400, 1260, 3555, 255},  // SSPanel1 company
+    {2400, 1500, 3555, 255},  // SSPanel2 notice
+    {2400, 1740, 3555, 255},  // SSPanel3 telephone and fax
+    {2400, 1980, 3555, 255},  // SSPanel5 e-mail
+    {2400, 2220, 3555, 255},  // SSPanel4 web
+};
+constexpr Place kOK{3840, 2640, 735, 375};
+constexpr Place kOKPanel{3780, 2580, 870, 495};
+constexpr int kRevealMs = 10;
+constexpr int kHoldMs = 1000;
+constexpr int kHoldTicks = 7;
+
+QRect Rect(const Place& p) { return TwipRect(p.left, p.top, p.width, p.height); }
+
+QLabel* MakePanel(QWidget* parent, const char* name, const Place& place) {
+  auto* panel = new QLabel(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setGeometry(Rect(place));
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  panel->setAlignment(Qt::AlignCenter);
+  SetBackground(panel, kBlue);
+  SetTextColour(panel, kWhite);
+  return panel;
+}
+
+QPointer<AboutForm>& OpenAbout() {
+  static QPointer<AboutForm> about;
+  return about;
+}
+
+}  // namespace
+
+void AboutForm::SetTimerIntervalForTesting(std::function<int(int)> interval) {
+  IntervalHook() = std::move(interval);
+}
+
+AboutForm::AboutForm(QWidget* parent)
+    : Form(parent, QStringLiteral("frmAbout"), QStringLiteral("About Veltrane"), 6030, 3330) {
+  imgQNRLogo = new QLabel(this);
+  imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
+  imgQNRLogo->setGeometry(Rect(kLogo));
+  imgQNRLogo->hide();
+
+  for (int i = 0; i < 6; ++i) {
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Picture2(%1)").arg(i));
+    SetBackground(strip, kBlue);
+    Picture2[i] = strip;
+    SetStripHeight(i, kStripHeight);
+  }
+
+  SSPanel6 = MakePanel(this, "SSPanel6", kTitlePanel);
+  SSPanel6->setText(QStringLiteral("Veltrane v3.01"));
+  QFont title = SSPanel6->font();
+  title.setPointSize(16);
+  title.setBold(true);
+  SSPanel6->setFont(title);
+  SSPanel1 = MakePanel(this, "SSPanel1", kLinePanels[0]);
+  SSPanel2 = MakePanel(this, "SSPanel2", kLinePanels[1]);
+  SSPanel3 = MakePanel(this, "SSPanel3", kLinePanels[2]);
+  SSPanel5 = MakePanel(this, "SSPanel5", kLinePanels[3]);
+  SSPanel4 = MakePanel(this, "SSPanel4", kLinePanels[4]);
+
+  sspMenuChoice = new QFrame(this);
+  sspMenuChoice->setObjectName(QStringLiteral("sspMenuChoice"));
+  sspMenuChoice->setGeometry(Rect(kOKPanel));
+  static_cast<QFrame*>(sspMenuChoice)->setFrameShape(QFrame::Panel);
+  static_cast<QFrame*>(sspMenuChoice)->setFrameShadow(QFrame::Raised);
+  SetBackground(sspMenuChoice, kBlue);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setGeometry(Rect(kOK));
+  cmdOK->setAutoDefault(false);
+  connect(cmdOK, &QPushButton::clicked, this, [this] { Unload(); });
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  connect(Timer1, &QTimer::timeout, this, &AboutForm::Tick);
+}
+
+void AboutForm::SetStripHeight(int index, int heightTwips) {
+  stripHeight_[index] = heightTwips;
+  Picture2[index]->setGeometry(TwipRect(kStripLeft, kStripTops[index], kStripWidth, heightTwips));
+}
+
+void AboutForm::StartTimer(int designMs) {
+  const auto& hook = IntervalHook();
+  Timer1->start(hook ? hook(designMs) : designMs);
+}
+
+void AboutForm::Load() {
+  fadeDone_ = false;
+  const char code = State().install.DistributorCode;
+  const BrandLines lines = BrandingFor(code);
+  imgQNRLogo->setPixmap(BrandLogo(code, imgQNRLogo->size()));
+  SSPanel1->setText(lines.company);
+  SSPanel2->setText(lines.notice);
+  SSPanel3->setText(lines.phone);
+  SSPanel5->setText(lines.email);
+  SSPanel4->setText(lines.web);
+  if (splash_) {
+    cmdOK->hide();
+    sspMenuChoice->hide();
+    setWindowTitle(QStringLiteral("Initializing..."));
+    SetDefaultChoice(-1);
+    SetCancelChoice(-1);
+  } else {
+    closing_ = false;
+    SetDefaultChoice(0);
+    SetCancelChoice(0);
+  }
+  SetBackground(sspMenuChoice, kCyan);
+  show();
+  imgQNRLogo->show();
+  imgQNRLogo->lower();
+  StartTimer(kRevealMs);
+}
+
+void AboutForm::Tick() {
+  if (closing_) {
+    fadeDone_ = true;
+    return;
+  }
+  for (int i = 0; i < 6; ++i) SetStripHeight(i, stripHeight_[i] - kStripStep);
+  if (stripHeight_[0] < kStripHiddenBelow) {
+    for (auto* strip : Picture2) strip->hide();
+    Timer1->stop();
+    fadeDone_ = true;
+  }
+}
+
+void AboutForm::Unload() {
+  if (closing_) return;  // already holding
+  if (splash_) {
+    closing_ = true;
+    for (int i = 0; i < kHoldTicks; ++i) {
+      StartTimer(kHoldMs);
+      fadeDone_ = false;
+      while (!fadeDone_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      QCoreApplication::processEvents();
+    }
+    Timer1->stop();
+  }
+  CloseNow();
+}
+
+void AboutForm::CloseNow() {
+  Timer1->stop();
+  mayClose_ = true;
+  close();
+}
+
+void AboutForm::MenuChoiceClick(int index) {
+  if (index == 0 && !splash_) Unload();
+}
+
+void AboutForm::closeEvent(QCloseEvent* e) {
+  // The splash goes only when the program takes it down; its close box does nothing.
+  if (splash_ && !mayClose_) {
+    e->ignore();
+    return;
+  }
+  Timer1->stop();
+  Form::closeEvent(e);
+}
+
+void ShowAbout(QWidget* parent) {
+  auto& open = OpenAbout();
+  if (open && open->isVisible()) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto* about = new AboutForm(parent);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->SetSplash(false);
+  open = about;
+  about->Load();
+}
+
+}  // namespace vlt::ui

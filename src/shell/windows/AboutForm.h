@@ -1,0 +1,69 @@
+#pragma once
+// frmAbout: the About box and, at start-up, the splash window. Six blue strips shrink away to
+// reveal the logo; the splash then holds itself open about seven seconds when unloaded.
+#include <QPointer>
+#include <array>
+#include <functional>
+
+#include "shell/windows/FormConventions.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace vlt::ui {
+
+class AboutForm : public Form {
+  Q_OBJECT
+ public:
+  explicit AboutForm(QWidget* parent = nullptr);
+
+  // Set before Load(): splash mode has no OK button and holds itself open when unloaded.
+  void SetSplash(bool splash) { splash_ = splash; }
+  bool Splash() const { return splash_; }
+  // The reveal has finished (and, while the splash closes, after each one-second tick).
+  bool FadeDone() const { return fadeDone_; }
+
+  // Form_Load: branding, splash mode, then shows itself modeless and starts the reveal.
+  void Load();
+  // Unloads the window; in splash mode only after seven one-second ticks.
+  void Unload();
+  // Closes at once, skipping the splash's hold (the program is ending after an error).
+  void CloseNow();
+
+  // The reveal and hold timer's interval for its design interval (10 and 1000 ms). Tests
+  // shorten it; an empty function restores the real timing.
+  static void SetTimerIntervalForTesting(std::function<int(int designMs)> interval);
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Tick();
+  void StartTimer(int designMs);
+  void SetStripHeight(int index, int heightTwips);
+
+  QLabel* imgQNRLogo = nullptr;
+  std::array<QWidget*, 6> Picture2{};
+  std::array<int, 6> stripHeight_{};
+  QLabel* SSPanel6 = nullptr;
+  QLabel* SSPanel1 = nullptr;
+  QLabel* SSPanel2 = nullptr;
+  QLabel* SSPanel3 = nullptr;
+  QLabel* SSPanel5 = nullptr;
+  QLabel* SSPanel4 = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QWidget* sspMenuChoice = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  bool splash_ = false;
+  bool fadeDone_ = false;
+  bool closing_ = false;   // an unload of the splash has begun
+  bool mayClose_ = false;  // the program itself is closing the window
+};
+
+// mnuHelpAbout: the About box, modeless over `parent`; a second request raises the open one.
+void ShowAbout(QWidget* parent);
+
+}  // namespace vlt::ui

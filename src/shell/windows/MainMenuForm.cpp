@@ -1,0 +1,529 @@
+#include "shell/windows/MainMenuForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "clients/ClientFile.h"
+#include "shell/Clock.h"
+#include "shell/IniFile.h"
+#include "shell/ProgramState.h"
+#include "shell/Settings.h"
+#include "shell/StartupError.h"
+#include "shell/Text1252.h"
+#include "shell/windows/AboutForm.h"
+#include "shell/windows/Logos.h"
+#include "shell/windows/Navigation.h"
+#include "shell/windows/NumLock.h"
+#include "shell/windows/SingleInstance.h"
+#include "shell/windows/Ui.h"
+
+namespace vlt::ui {
+namespace {
+
+// The window as designed, in twips; positions are relative to the control's container.
+struct Place {
+  std::string_view name;
+  int left, top, width, height;
+};
+constexpr Place kLayout[] = {
+    {"frmMainMenu", 0, 0, 8985, 6090},  // client area below the menu bar
+    {"frMainMenu", 0, 0, 5535, 5475},   // placed by Form_Activate
+    {"fraClient", 120, 180, 2775, 4455},
+    {"lbNameDisplay", 120, 270, 2535, 3960},
+    {"cmdMenuChoice(0)", 3120, 300, 2235, 375},
+    {"cmdMenuChoice(1)", 3120, 840, 2235, 375},
+    {"cmdMenuChoice(2)", 3120, 1440, 2235, 375},
+    {"cmdMenuChoice(3)", 3120, 2040, 2235, 375},
+    {"imgQNRLogo", 3240, 2640, 1890, 2730},
+    {"Image1", 3240, 2640, 1890, 2730},
+    {"Image3", 3240, 2640, 1890, 2730},
+    {"cmdNonDeviant", 120, 5160, 2235, 375},
+    {"cmdSoundDemo", 2520, 5160, 2235, 375},
+};
+
+constexpr const Place& PlaceOf(std::string_view name) {
+  for (const auto& p : kLayout)
+    if (p.name == name) return p;
+  return kLayout[0];
+}
+
+QRect Rect(std::string_view name) {
+  const Place& p = PlaceOf(name);
+  return TwipRect(p.left, p.top, p.width, p.height);
+}
+
+// The height the frame-centring formula was made for counts the title and menu bars and the
+// borders of the window, not only its client area.
+constexpr int kNonClientHeightTwips = 690;
+
+constexpr int kLastIndex = 3;
+
+const char* const kCaptions[] = {"Edit Current Client", "Add New Client", "Supervisor Options",
+                                 "Exit Application"};
+const char* const kHelp[] = {
+    "Edit client's information.",
+    "Enter a new client. Test client on computer or enter data from answer sheet.",
+    "Print client report, verify data entry or delete client names.",
+    "Quit the program.",
+};
+const char* const kListHelp = "Use up or down arrow keys or mouse to select client.";
+
+std::function<void(int, MainMenuForm*)>& Observer() {
+  static std::function<void(int, MainMenuForm*)> observer;
+  return observer;
+}
+
+QString ClientLine(int slot, const ClientRecord& record) {
+  const std::string name = Cp1252ToUtf8(std::string_view(record.Name, sizeof record.Name));
+  return QString::number(slot) + QLatin1Char('-') + QString::fromStdString(name);
+}
+
+}  // namespace
+
+void ApplyApplicationFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                    QStringLiteral("Sans Serif")});
+  font.setPointSize(9);
+  QApplication::setFont(font);
+}
+
+void MainMenuForm::SetStartupObserver(std::function<void(int, MainMenuForm*)> observer) {
+  Observer() = std::move(observer);
+}
+
+MainMenuForm::MainMenuForm(QWidget* parent)
+    : Form(parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  SetCenterOnLoad(true);
+
+  menuBar = new QMenuBar(this);
+  menuBar->setObjectName(QStringLiteral("menuBar"));
+  // The menu bar keeps the desktop's colours, not the window's blue.
+  {
+    const QPalette desktop = QApplication::palette(menuBar);
+    QPalette p = menuBar->palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                      QPalette::Highlight, QPalette::HighlightedText})
+      p.setColor(role, desktop.color(role));
+    menuBar->setPalette(p);
+    menuBar->setAutoFillBackground(true);
+  }
+  mnuExit = menuBar->addAction(QStringLiteral("E&xit!"));
+  mnuExit->setObjectName(QStringLiteral("mnuExit"));
+  mnuAudio = menuBar->addMenu(QStringLiteral("&Options"));
+  mnuAudio->setObjectName(QStringLiteral("mnuAudio"));
+  mnuOptionsNumLock = mnuAudio->addAction(QStringLiteral("&Num Lock Always On"));
+  mnuOptionsNumLock->setObjectName(QStringLiteral("mnuOptionsNumLock"));
+  mnuOptionsNumLock->setCheckable(true);
+  mnuOptionsPrintDOS = mnuAudio->addAction(QStringLiteral("&Print to DOS port"));
+  mnuOptionsPrintDOS->setObjectName(QStringLiteral("mnuOptionsPrintDOS"));
+  mnuOptionsPrintDOS->setCheckable(true);
+  mnuHelpAbout = menuBar->addAction(QStringLiteral("&About..."));
+  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+  connect(mnuExit, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
+  connect(mnuOptionsNumLock, &QAction::triggered, this, [this] { NumLockClick(); });
+  connect(mnuOptionsPrintDOS, &QAction::triggered, this, [this] { PrintDOSClick(); });
+  connect(mnuHelpAbout, &QAction::triggered, this, [this] { ShowAbout(this); });
+
+  const QRect client = Rect("frmMainMenu");
+  const int menuHeight = menuBar->sizeHint().height();
+  menuBar->setGeometry(0, 0, client.width(), menuHeight);
+  setFixedSize(client.width(), menuHeight + client.height());
+  clientArea_ = new QWidget(this);
+  clientArea_->setObjectName(QStringLiteral("clientArea"));
+  clientArea_->setGeometry(0, menuHeight, client.width(), client.height());
+
+  frMainMenu = new QWidget(clientArea_);
+  frMainMenu->setObjectName(QStringLiteral("frMainMenu"));
+  frMainMenu->setGeometry(Rect("frMainMenu"));
+  SetBackground(frMainMenu, kBlue);
+
+  fraClient = new QGroupBox(QStringLiteral("Client List"), frMainMenu);
+  fraClient->setObjectName(QStringLiteral("fraClient"));
+  fraClient->setGeometry(Rect("fraClient"));
+  SetFrameHighlight(fraClient, false);
+
+  lbNameDisplay = new QListWidget(fraClient);
+  lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
+  lbNameDisplay->setGeometry(Rect("lbNameDisplay"));
+  lbNameDisplay->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbNameDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbNameDisplay->setUniformItemSizes(true);
+  lbNameDisplay->setTextElideMode(Qt::ElideNone);  // a long line is cut at the edge, no "..."
+  {
+    QFont listFont = lbNameDisplay->font();
+    listFont.setPointSize(12);
+    listFont.setBold(false);
+    lbNameDisplay->setFont(listFont);
+  }
+  QPalette listPalette = lbNameDisplay->palette();
+  listPalette.setColor(QPalette::Base, kWhite);
+  listPalette.setColor(QPalette::Text, kBlack);
+  lbNameDisplay->setPalette(listPalette);
+  lbNameDisplay->installEventFilter(this);
+  connect(lbNameDisplay, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
+
+  for (int i = 0; i <= kLastIndex; ++i) {
+    const Place& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
+    AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top, QString::fromLatin1(kHelp[i]),
+                  frMainMenu, p.width, p.height);
+  }
+  MenuChoiceButton(0)->setEnabled(false);
+  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
+  setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
+  setTabOrder(MenuChoiceButton(2), MenuChoiceButton(3));
+  setTabOrder(MenuChoiceButton(3), lbNameDisplay);
+  // The lowest enabled tab index starts with the focus.
+  MenuChoiceButton(1)->setFocus();
+
+  Image1 = new QLabel(frMainMenu);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(Rect("Image1"));
+  Image1->setPixmap(MakerLogo(Image1->size()));
+  Image1->hide();
+  Image3 = new QLabel(frMainMenu);
+  Image3->setObjectName(QStringLiteral("Image3"));
+  Image3->setGeometry(Rect("Image3"));
+  Image3->setPixmap(DistributorLogo(Image3->size()));
+  Image3->hide();
+  imgQNRLogo = new QLabel(frMainMenu);
+  imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
+  imgQNRLogo->setGeometry(Rect("imgQNRLogo"));
+
+  AddMsgPanel();
+
+  cmdNonDeviant = new QPushButton(QStringLiteral("+ Non-Deviant Test"), clientArea_);
+  cmdNonDeviant->setObjectName(QStringLiteral("cmdNonDeviant"));
+  cmdNonDeviant->setGeometry(Rect("cmdNonDeviant"));
+  cmdNonDeviant->setAutoDefault(false);
+  cmdNonDeviant->hide();
+  connect(cmdNonDeviant, &QPushButton::clicked, this, [this] { NonDeviantClick(); });
+  cmdSoundDemo = new QPushButton(QStringLiteral("Sound Demo"), clientArea_);
+  cmdSoundDemo->setObjectName(QStringLiteral("cmdSoundDemo"));
+  cmdSoundDemo->setGeometry(Rect("cmdSoundDemo"));
+  cmdSoundDemo->setAutoDefault(false);
+  cmdSoundDemo->hide();
+
+  timNumLock = new QTimer(this);
+  timNumLock->setObjectName(QStringLiteral("timNumLock"));
+  timNumLock->setInterval(1000);
+  connect(timNumLock, &QTimer::timeout, this, [this] { NumLockTick(); });
+  timNumLock->start();
+}
+
+MainMenuForm::~MainMenuForm() {
+  if (splash_) delete splash_.data();
+}
+
+bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action) {
+  for (;;) {
+    QString text;
+    StartupErrorBox box = StartupErrorBox::Generic;
+    try {
+      action();
+      if (Observer()) Observer()(step, this);
+      return true;
+    } catch (const ClientFileError& e) {
+      box = ClassifyStartupError(e);
+      text = QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what()));
+    } catch (const std::bad_alloc&) {
+      text = QStringLiteral("Error 7:Out of memory");
+    } catch (const std::out_of_range& e) {
+      text = QStringLiteral("Error 9:%1").arg(QString::fromStdString(e.what()));
+    } catch (const std::exception& e) {
+      text = QStringLiteral("Error 5:%1").arg(QString::fromStdString(e.what()));
+    }
+    QWidget* over = splash_ ? static_cast<QWidget*>(splash_.data()) : this;
+    Answer answer = Answer::Cancel;
+    switch (box) {
+      case StartupErrorBox::DataDiskNotFound:
+        answer = MessageBox(over, QStringLiteral("Data Disk Error"),
+                            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue."),
+                            Icon::Critical, Buttons::OkCancel);
+        break;
+      case StartupErrorBox::WriteProtected:
+        answer = MessageBox(over, QStringLiteral("Data Disk Error"),
+                            QStringLiteral("Data disk write protected!\n\nSet the data disk to writable and replace in drive."),
+                            Icon::Critical, Buttons::OkCancel);
+        break;
+      case StartupErrorBox::Generic:
+        MessageBox(over, QString(), text, Icon::None, Buttons::Ok);
+        break;
+    }
+    if (box != StartupErrorBox::Generic && answer == Answer::Ok) continue;  // repeat the step
+    EndProgram();
+    return false;
+  }
+}
+
+bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
+  ProgramState& state = State();
+  // Steps 2-8: nothing here can fail in a way that stops the program.
+  const auto ini = appFolder / kSettingsFileName;
+  WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
+  state.install = ReadInstallation(appFolder);
+  state.EditingClient = false;
+  state.ProceedToNext = false;
+  if (Observer()) Observer()(8, this);
+
+  // Steps 10-19 go through the start-up error handler.
+  const bool ok =
+      RunStartupStep(10, [this] {
+        imgQNRLogo->setPixmap(IsMakerBranding(State().install.DistributorCode) ? Image1->pixmap()
+                                                                               : Image3->pixmap());
+      }) &&
+      RunStartupStep(11, [this] {
+        splash_ = new AboutForm(nullptr);
+        splash_->setAttribute(Qt::WA_DeleteOnClose);
+        splash_->SetSplash(true);
+        splash_->Load();
+      }) &&
+      [this] {
+        while (splash_ && !splash_->FadeDone())
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+      }() &&
+      RunStartupStep(12, [] { LoadClients(State().clients, State().install.DataFileName); }) &&
+      RunStartupStep(13, [this] {
+        if (splash_) splash_->Unload();
+      }) &&
+      RunStartupStep(14, [this] { show(); }) &&
+      RunStartupStep(15, [] { FillDemographicLabels(); }) &&
+      RunStartupStep(16, [this] { Activate(); }) &&
+      RunStartupStep(17, [this] {
+        numLockOn_ = GetININumLock(State().install.IniFile);
+        mnuOptionsNumLock->setChecked(numLockOn_);
+        State().install.NumLock = numLockOn_;
+        State().install.PrintDOS = GetINIPrintDOS(State().install.IniFile);
+        mnuOptionsPrintDOS->setChecked(State().install.PrintDOS);
+      }) &&
+      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
+      // The section table is a constant of the test layout; nothing to fill.
+      RunStartupStep(19, [] {});
+  return ok;
+}
+
+void MainMenuForm::Activate() {
+  MenuChoicesOff();
+  FormActivate();
+}
+
+void MainMenuForm::FormActivate() {
+  const QRect client = clientArea_->rect();
+  const int windowHeight = client.height() + Twips(kNonClientHeightTwips);
+  frMainMenu->move(client.width() / 2 - frMainMenu->width() / 2,
+                   windowHeight / 2 - (frMainMenu->height() + Twips(1000)) / 2);
+  MenuChoicesOff();
+  UpdateEditChoice();
+  ClientTable& table = State().clients;
+  if (table.ClientCount == 0) table.CurrentClient = 0;
+  FillClientList();
+  MenuChoiceButton(0)->setEnabled(false);
+  // A full table takes no new client.
+  MenuChoiceButton(1)->setEnabled(table.ClientCount < ClientsCapacity);
+  if (unloadOthersOnActivate_) UnloadOtherForms();
+}
+
+void MainMenuForm::FillClientList() {
+  const ClientTable& table = State().clients;
+  if (table.ClientCount < 1) return;
+  const QSignalBlocker block(lbNameDisplay);
+  lbNameDisplay->clear();
+  const int count = std::min<int>(table.ClientCount, ClientsCapacity);
+  for (int slot = 1; slot <= count; ++slot)
+    lbNameDisplay->addItem(ClientLine(slot, table.Clients[slot]));
+}
+
+void MainMenuForm::UpdateEditChoice() {
+  const auto selected = lbNameDisplay->selectedItems();
+  const bool hasText = !selected.isEmpty() && !selected.front()->text().isEmpty();
+  MenuChoiceButton(0)->setEnabled(hasText);
+}
+
+void MainMenuForm::ClientSelected() {
+  const auto selected = lbNameDisplay->selectedItems();
+  if (selected.isEmpty()) return;
+  bool ok = false;
+  const int slot = selected.front()->text().section(QLatin1Char('-'), 0, 0).toInt(&ok);
+  if (ok) State().clients.CurrentClient = static_cast<std::int16_t>(slot);
+}
+
+void MainMenuForm::ClientListFocusIn() {
+  if (State().clients.ClientCount < 1) {
+    MenuChoiceButton(1)->setFocus(Qt::TabFocusReason);
+  } else {
+    SetFrameHighlight(fraClient, true);
+    SetHelp(QString::fromLatin1(kListHelp));
+  }
+  UpdateEditChoice();
+}
+
+void MainMenuForm::ClientListFocusOut() {
+  SetFrameHighlight(fraClient, false);
+  SetHelp(QString());
+}
+
+bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lbNameDisplay) {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        ClientListFocusIn();
+        break;
+      case QEvent::FocusOut:
+        ClientListFocusOut();
+        break;
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // With nothing selected yet the first arrow key selects the first line.
+        if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
+            lbNameDisplay->selectedItems().isEmpty() && lbNameDisplay->count() > 0) {
+          lbNameDisplay->setCurrentRow(0);
+          return true;
+        }
+        if (!k->text().isEmpty()) UpdateEditChoice();
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+  return Form::eventFilter(watched, e);
+}
+
+void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
+  QPointer<QWidget> focused = focusWidget();
+  frMainMenu->hide();
+  action();
+  frMainMenu->show();
+  if (focused && focused->isEnabled() && focused->isVisible()) {
+    focused->setFocus(Qt::OtherFocusReason);
+  } else {
+    for (int i = 1; i <= kLastIndex; ++i)
+      if (MenuChoiceButton(i)->isEnabled()) {
+        MenuChoiceButton(i)->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+  }
+}
+
+void MainMenuForm::MenuChoiceClick(int index) {
+  ProgramState& state = State();
+  switch (index) {
+    case 0:
+      state.EditingClient = true;
+      unloadOthersOnActivate_ = false;
+      RunWithMenuHidden([this, &state] {
+        nav::ClientInfo(this);
+        if (state.ProceedToNext) {
+          state.ProceedToNext = false;
+          nav::NewEntry(this);
+        }
+        unloadOthersOnActivate_ = true;
+      });
+      break;
+    case 1:
+      state.EditingClient = false;
+      RunWithMenuHidden([this] { nav::SelectEntryMethod(this); });
+      break;
+    case 2:
+      RunWithMenuHidden([this] { nav::SupervisorOptions(this); });
+      break;
+    case 3:
+      EndProgram();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainMenuForm::UnloadOtherForms() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == this || !w->isVisible()) continue;
+    if (qobject_cast<QDialog*>(w)) w->close();
+  }
+}
+
+void MainMenuForm::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  timNumLock->stop();
+  if (splash_) splash_->CloseNow();
+  unloadOthersOnActivate_ = true;
+  UnloadOtherForms();
+  hide();
+  QCoreApplication::exit(0);
+}
+
+void MainMenuForm::closeEvent(QCloseEvent* e) {
+  e->accept();
+  EndProgram();
+}
+
+void MainMenuForm::BringProgramToFront() {
+  if (isVisible()) {
+    BringToFront(this);
+  } else if (splash_) {
+    BringToFront(splash_);
+  }
+}
+
+void MainMenuForm::NumLockClick() {
+  numLockOn_ = !numLockOn_;
+  SetININumLock(State().install.IniFile, numLockOn_);
+  State().install.NumLock = numLockOn_;
+  mnuOptionsNumLock->setChecked(numLockOn_);
+}
+
+void MainMenuForm::PrintDOSClick() {
+  bool& printDOS = State().install.PrintDOS;
+  printDOS = !printDOS;
+  SetINIPrintDOS(State().install.IniFile, printDOS);
+  mnuOptionsPrintDOS->setChecked(printDOS);
+}
+
+void MainMenuForm::NumLockTick() {
+  if (numLockOn_) SetNumLockOn();
+}
+
+void MainMenuForm::NonDeviantClick() {
+  ClientTable& table = State().clients;
+  if (table.ClientCount >= ClientsCapacity) {
+    Beep();
+    return;
+  }
+  WaitCursorOn();
+  const int slot = table.ClientCount + 1;
+  const ClientTable before = table;
+  table.Clients[slot] = SampleClientRecord(FormatRecordDate(Today()));
+  table.CurrentClient = static_cast<std::int16_t>(slot);
+  try {
+    SaveCurrentClient(table, State().install.DataFileName);
+  } catch (const ClientFileError& e) {
+    table = before;
+    WaitCursorOff();
+    MessageBox(this, QString(),
+               QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what())));
+    return;
+  }
+  ++table.ClientCount;
+  QCoreApplication::processEvents();
+  WaitCursorOff();
+  Activate();
+}
+
+}  // namespace vlt::ui

@@ -1,0 +1,50 @@
+#pragma once
+// frmMyInputBox: the program's own one-line input dialog, with an optional "*" mask and a
+// maximum length. The caller sets the properties and the caption, shows it modally, then reads
+// Cancelled and InputValue.
+#include "shell/windows/FormConventions.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace vlt::ui {
+
+class MyInputBox : public Form {
+  Q_OBJECT
+ public:
+  explicit MyInputBox(QWidget* parent = nullptr);
+
+  bool PasswordInput() const { return passwordInput_; }
+  void SetPasswordInput(bool on) { passwordInput_ = on; }
+  // Maximum number of characters; 0 = no limit.
+  int InputLength() const { return inputLength_; }
+  void SetInputLength(int length) { inputLength_ = length; }
+  QString HelpMessage() const { return helpMessage_; }
+  void SetHelpMessage(const QString& text) { helpMessage_ = text; }
+  // The text confirmed with Information OK, exactly as typed.
+  QString InputValue() const { return inputValue_; }
+  // Cancel Input, Escape or the close box; False at every load.
+  bool Cancelled() const { return cancelled_; }
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void MenuChoiceClick(int index) override;
+  void FormActivate() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void ApplyProperties();
+
+  QLabel* lblHelpMsg = nullptr;
+  QLineEdit* txtInput = nullptr;
+
+  bool passwordInput_ = false;
+  int inputLength_ = 0;
+  QString helpMessage_;
+  QString inputValue_;
+  bool cancelled_ = false;
+};
+
+}  // namespace vlt::ui
