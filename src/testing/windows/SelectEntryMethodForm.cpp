@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/ProgramState.h"
+#include "shell/SecretCode.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/windows/SelectLanguageForm.h"
@@ -143,6 +144,9 @@ void SelectEntryMethodForm::OnScreenPresentation() {
   if (s.ProceedToNext) {
     SetHelp(QStringLiteral("Enter the secret code to continue."));
     while (!nav::AskSecretCode(this)) {
+      // Without a stored code no entry can ever match, and the prompt has said so: asking
+      // again would never end.
+      if (!ReadSecretCodeHash(s.install.IniFile)) break;
     }
   }
 }
