@@ -437,6 +437,7 @@ void NewEntryForm::Save() {
                    ui::Icon::Critical);
     MenuChoiceButton(0)->setEnabled(true);
     MenuChoiceButton(1)->setEnabled(true);
+    MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (!state.EditingClient) ++table.ClientCount;

@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Navigation.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
+#include "testing/TestLayout.h"
+#include "testing/windows/NewEntryForm.h"
+
+namespace vlt {
+namespace {
+
+const QColor kCyan(0, 255, 255), kGreen(0, 255, 0), kWhite(255, 255, 255);
+
+// An "English" table laid out like this test's: items 1-102 True/False, 103-142 frequency
+// ratings, 143-153 interview statements.
+void WriteQuestionDatabase(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE English (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, "
+      "ANSWER1 TEXT, ANSWER2 TEXT, ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, "
+      "ChoiceAudio2 TEXT, ChoiceAudio3 TEXT, ChoiceAudio4 TEXT, ChoiceAudio5 TEXT); BEGIN;";
+  for (int i = 1; i <= 153; ++i) {
+    const char* answers = i <= 102   ? "'True','False',NULL,NULL"
+                          : i <= 142 ? "'Rare or Never','Sometimes','Often','Very Often'"
+                                     : "'Statement A','Statement B','Statement C','Statement D'";
+    sql += "INSERT INTO English VALUES (" + std::to_string(i) + ",'Demonstration item " +
+           std::to_string(i) + "','Q" + std::to_string(i) + "'," + answers + ",NULL,'','','','','');";
+  }
+  sql += "COMMIT;";
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_close(db);
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Bytes(const ClientRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+// An answer sheet using every digit each section allows.
+std::string Sheet() {
+  std::string s;
+  for (int i = 1; i <= 153; ++i) s += static_cast<char>('0' + (i <= 102 ? i % 3 : i % 5));
+  return s;
+}
+
+class NewEntryFormTest : public test::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    WriteQuestionDatabase(dir.path() / "VLT32.MDB");
+    ProgramState& s = State();
+    s.install.DatabaseFileName = dir.path() / "VLT32.MDB";
+    s.install.DataFileName = dir.path() / "DATA201.VLT";
+    s.clients = ClientTable{};
+    s.EditingClient = false;
+    s.ProceedToNext = false;
+    // Two clients on file, the second with answers.
+    std::ofstream out(s.install.DataFileName, std::ios::binary);
+    ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
+    SetField(second.Responses, Sheet());
+    out << Bytes(NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026")) << Bytes(second);
+    out.close();
+    LoadClients(s.clients, s.install.DataFileName);
+    fileBefore = ReadAll(s.install.DataFileName);
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    State().clients = ClientTable{};
+  }
+
+  // A new client in slot ClientCount + 1, as the client information form leaves it.
+  void AddNewClient() {
+    ClientTable& t = State().clients;
+    t.Clients[t.ClientCount + 1] = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
+    t.CurrentClient = static_cast<std::int16_t>(t.ClientCount + 1);
+    State().EditingClient = false;
+  }
+
+  // Opens the grid; `drive` runs while it is up and must close it.
+  void Run(std::function<void(NewEntryForm*)> drive) {
+    bool ran = false;
+    WhenModal("frmNewEntry", [&](QDialog* d) {
+      auto* form = static_cast<NewEntryForm*>(d);
+      ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0) && form->Grid(0)->hasFocus(); }));
+      ran = true;
+      drive(form);
+      if (form->isVisible()) form->close();
+    });
+    nav::NewEntry(nullptr);
+    EXPECT_TRUE(ran);
+  }
+
+  static void Key(char ch) { QTest::keyClick(QApplication::focusWidget(), ch); }
+  static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+  }
+  static QPushButton* Button(QDialog* d, int i) {
+    return d->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
+  }
+  static QString Help(QDialog* d) { return d->findChild<QLabel*>("MsgPanel")->text(); }
+
+  test::TempDir dir;
+  std::string fileBefore;
+};
+
+TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
+  State().clients.CurrentClient = 2;
+  State().EditingClient = true;
+  Run([&](NewEntryForm* form) {
+    EXPECT_EQ(form->windowTitle(), "Edit Client Responses");
+    EXPECT_EQ(form->findChild<QLabel*>("lblClientName")->text(), "Bea Second");
+    const struct { int rows, columns, widthPx; const char* first; } expected[] = {
+        {102, 3, 75, "1."}, {40, 5, 103, "103."}, {11, 5, 103, "143."}};
+    EXPECT_EQ(form->Grid(3), nullptr);
+    for (int g = 0; g < 3; ++g) {
+      QTableWidget* grid = form->Grid(g);
+      ASSERT_NE(grid, nullptr);
+      EXPECT_TRUE(grid->isVisible());
+      EXPECT_EQ(grid->objectName(), QStringLiteral("grdResponses(%1)").arg(g));
+      EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblSection(%1)").arg(g))->text(),
+                QStringLiteral("Section %1").arg(g + 1));
+      EXPECT_EQ(grid->rowCount(), expected[g].rows);
+      EXPECT_EQ(grid->columnCount(), expected[g].columns);
+      EXPECT_EQ(grid->width(), expected[g].widthPx);
+      EXPECT_EQ(grid->item(0, 0)->text(), expected[g].first);
+      EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Num");
+      EXPECT_EQ(grid->horizontalHeaderItem(grid->columnCount() - 1)->text(),
+                QString::number(grid->columnCount() - 1));
+      EXPECT_EQ(grid->columnWidth(0), 28);
+      EXPECT_EQ(grid->columnWidth(1), 13);
+      if (g > 0) {
+        // 200 twips (13 px, give or take the rounding) right of the grid before.
+        EXPECT_NEAR(grid->x(), form->Grid(g - 1)->geometry().right() + 1 + 13, 1);
+      }
+      {
+        auto* caption = form->findChild<QLabel*>(QStringLiteral("lblSection(%1)").arg(g));
+        EXPECT_EQ(caption->x(), grid->x());
+        EXPECT_EQ(caption->geometry().bottom() + 1, grid->y());
+      }
+    }
+    // The stored answers are marked: item 17 (17 % 3 = 2) in column 2, item 103 (103 % 5 = 3).
+    EXPECT_EQ(form->Grid(0)->item(16, 0)->text(), "17.");
+    EXPECT_EQ(form->Grid(0)->item(16, 2)->text(), "X");
+    EXPECT_EQ(form->Grid(0)->item(16, 2)->background().color(), kGreen);
+    EXPECT_EQ(form->Grid(0)->item(16, 1)->text(), "");
+    EXPECT_EQ(form->Grid(0)->item(16, 1)->background().color(), kWhite);
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "X");
+    // Item 1's row is the cyan one, its mark still showing; the label cell stays white.
+    EXPECT_EQ(form->Grid(0)->item(0, 1)->text(), "X");
+    EXPECT_EQ(form->Grid(0)->item(0, 1)->background().color(), kCyan);
+    EXPECT_EQ(form->Grid(0)->item(0, 2)->background().color(), kCyan);
+    EXPECT_EQ(form->Grid(0)->item(0, 0)->background().color(), kWhite);
+    EXPECT_EQ(Help(form), "0=No answer, 1=True, 2=False, Tab=Next grid");
+    EXPECT_FALSE(Button(form, 2)->isVisible());
+    // Tab order: the grids, Save, Cancel.
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(form->Grid(1)->hasFocus());
+    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    // Grid 0 lost its highlight; grid 1 shows its current row.
+    EXPECT_EQ(form->Grid(0)->item(0, 2)->background().color(), kWhite);
+    EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Help(form), "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid");
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(Button(form, 0)->hasFocus());
+    EXPECT_EQ(Help(form), "SAVE data, close this window and return to Main Menu");
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(Button(form, 1)->hasFocus());
+    EXPECT_EQ(Help(form), "DISCARD data, close this window and return to Main Menu");
+    Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
+  AddNewClient();
+  const std::string sheet = Sheet();
+  Run([&](NewEntryForm* form) {
+    // Nothing marked for a new client.
+    for (int g = 0; g < 3; ++g)
+      for (int r = 0; r < form->Grid(g)->rowCount(); ++r)
+        for (int c = 1; c < form->Grid(g)->columnCount(); ++c) ASSERT_EQ(form->Grid(g)->item(r, c)->text(), "");
+    for (char ch : sheet) Key(ch);
+    EXPECT_EQ(beeps, 1);  // the digit on item 153 only
+    EXPECT_TRUE(form->Grid(2)->hasFocus());
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(Button(form, 0)->hasFocus());
+    Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(State().clients.ClientCount, 3);
+  EXPECT_TRUE(State().ProceedToNext);
+  const std::string file = ReadAll(State().install.DataFileName);
+  ASSERT_EQ(file.size(), 3 * kRecordSize);
+  EXPECT_EQ(file.substr(0, 2 * kRecordSize), fileBefore);
+  ClientRecord expected = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
+  SetField(expected.Responses, sheet);
+  EXPECT_EQ(file.substr(2 * kRecordSize), Bytes(expected));
+}
+
+TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    for (int i = 1; i <= 101; ++i) Key('2');
+    EXPECT_TRUE(form->Grid(0)->hasFocus());
+    EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
+    // The highlighted row scrolled into view: the grid shows its last 17 rows.
+    EXPECT_EQ(form->Grid(0)->rowAt(0), 102 - 17);
+    Key('1');
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(form->Grid(1)->hasFocus());
+    EXPECT_EQ(form->Logic()->HighlightedRow(1), 1);
+    EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
+    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    // Item 102 keeps its mark, no longer cyan.
+    EXPECT_EQ(form->Grid(0)->item(101, 1)->text(), "X");
+    EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kGreen);
+    EXPECT_EQ(form->Grid(0)->item(101, 2)->background().color(), kWhite);
+    // Up goes back to item 102 in the first grid.
+    Key(Qt::Key_Up);
+    EXPECT_TRUE(form->Grid(0)->hasFocus());
+    EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
+    EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kCyan);
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    Key('3');
+    EXPECT_EQ(beeps, 1);
+    Key('a');
+    Key(Qt::Key_Return);
+    EXPECT_EQ(beeps, 3);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(form->Logic()->HighlightedRow(0), 1);
+    EXPECT_EQ(form->Logic()->Responses(), std::string(153, '0'));
+    Key(Qt::Key_Up);  // on the very first row
+    EXPECT_EQ(beeps, 4);
+
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(form->Grid(1)->hasFocus());
+    Key('3');
+    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "X");
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kGreen);
+    EXPECT_EQ(form->Logic()->HighlightedRow(1), 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kCyan);
+    Key('0');
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "");
+    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kWhite);
+    EXPECT_EQ(form->Logic()->Responses(), std::string(153, '0'));
+  });
+}
+
+TEST_F(NewEntryFormTest, DigitOnItem153StoresStaysAndBeeps) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(form->Grid(2)->hasFocus());
+    for (int i = 0; i < 10; ++i) Key(Qt::Key_Down);
+    EXPECT_EQ(form->Logic()->HighlightedRow(2), 11);
+    EXPECT_EQ(beeps, 0);
+    Key('4');
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(form->Grid(2)->hasFocus());
+    EXPECT_EQ(form->Logic()->HighlightedRow(2), 11);
+    EXPECT_EQ(form->Logic()->AnswerOf(153), '4');
+    EXPECT_EQ(form->Grid(2)->item(10, 4)->text(), "X");
+    EXPECT_EQ(form->Grid(2)->item(10, 4)->background().color(), kCyan);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(beeps, 2);
+  });
+}
+
+TEST_F(NewEntryFormTest, CancelForANewClientWritesNothing) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    for (char ch : std::string("1212")) Key(ch);
+    for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
+    ASSERT_TRUE(Button(form, 1)->hasFocus());
+    Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(State().clients.ClientCount, 2);
+  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
+}
+
+TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    Key('1');
+    form->close();
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(State().clients.ClientCount, 2);
+  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
+}
+
+TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
+  State().clients.CurrentClient = 1;
+  State().EditingClient = true;
+  const ClientRecord before = State().clients.Clients[1];
+  Run([&](NewEntryForm* form) {
+    Key('2');
+    Key('1');
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
+    ASSERT_TRUE(Button(form, 0)->hasFocus());
+    Key(Qt::Key_Space);
+  });
+  EXPECT_EQ(State().clients.ClientCount, 2);
+  const std::string file = ReadAll(State().install.DataFileName);
+  ASSERT_EQ(file.size(), fileBefore.size());
+  ClientRecord expected = before;
+  expected.Responses[0] = '2';
+  expected.Responses[1] = '1';
+  EXPECT_EQ(file.substr(0, kRecordSize), Bytes(expected));
+  EXPECT_EQ(file.substr(kRecordSize), fileBefore.substr(kRecordSize));
+}
+
+TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
+  State().clients.CurrentClient = 2;
+  State().EditingClient = true;
+  const ClientRecord before = State().clients.Clients[2];
+  Run([&](NewEntryForm* form) {
+    Key('0');
+    form->close();
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(Bytes(State().clients.Clients[2]), Bytes(before));
+}
+
+TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndDropsTheNewClient) {
+  AddNewClient();
+  State().install.DatabaseFileName = dir.path() / "missing.MDB";
+  nav::NewEntry(nullptr);
+  EXPECT_TRUE(modalsOpened.isEmpty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    Key('1');
+    const auto file = State().install.DataFileName;
+    State().install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Button(form, 0)->isEnabled());
+    EXPECT_EQ(State().clients.ClientCount, 2);
+    EXPECT_TRUE(Button(form, 0)->hasFocus());
+    State().install.DataFileName = file;
+    Key(Qt::Key_Return);
+  });
+  EXPECT_EQ(State().clients.ClientCount, 3);
+  EXPECT_EQ(ReadAll(State().install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
+}
+
+}  // namespace
+}  // namespace vlt
