@@ -1,0 +1,311 @@
+// The verification window and the deletion of client names, driven with real keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "clients/ClientFile.h"
+#include "clients/windows/VerifyForm.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Navigation.h"
+#include "support/GuiTestSupport.h"
+#include "support/TempDir.h"
+
+namespace vlt {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Bytes(const ClientRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+std::string Sheet() {
+  std::string s;
+  for (int i = 1; i <= 153; ++i) s += static_cast<char>('0' + (i <= 102 ? i % 3 : i % 5));
+  return s;
+}
+
+class ClientFileFixture : public test::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    State().install.DataFileName = dir.path() / "DATA201.VLT";
+    State().clients = ClientTable{};
+    State().CurrentNameDeleted = false;
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    State().clients = ClientTable{};
+  }
+  void WriteFile(const std::vector<ClientRecord>& records) {
+    std::ofstream out(State().install.DataFileName, std::ios::binary);
+    for (const auto& r : records) out << Bytes(r);
+    out.close();
+    LoadClients(State().clients, State().install.DataFileName);
+    fileBefore = ReadAll(State().install.DataFileName);
+  }
+  std::string Record(int n) {
+    return ReadAll(State().install.DataFileName).substr((n - 1) * kRecordSize, kRecordSize);
+  }
+
+  test::TempDir dir;
+  std::string fileBefore;
+};
+
+// ---- Verification ---------------------------------------------------------------------
+
+class VerifyFormTest : public ClientFileFixture {
+ protected:
+  void SetUp() override {
+    ClientFileFixture::SetUp();
+    ClientRecord first = NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026");
+    ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
+    SetField(second.Responses, Sheet());
+    WriteFile({first, second});
+    State().clients.CurrentClient = 2;
+  }
+
+  void Run(std::function<void(VerifyForm*)> drive) {
+    bool ran = false;
+    WhenModal("frmVerify", [&](QDialog* d) {
+      auto* form = static_cast<VerifyForm*>(d);
+      auto* box = form->findChild<QLineEdit*>("txtCurQuestion");
+      ASSERT_TRUE(test::WaitFor([&] { return box->hasFocus(); }));
+      ran = true;
+      drive(form);
+      if (form->isVisible()) form->close();
+    });
+    nav::Verify(nullptr);
+    EXPECT_TRUE(ran);
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) QTest::keyClick(QApplication::focusWidget(), c);
+  }
+  static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  static QString Text(QWidget* form, const char* name) {
+    if (auto* l = form->findChild<QLabel*>(name)) return l->text();
+    return form->findChild<QLineEdit*>(name)->text();
+  }
+  static bool PreviousShown(QWidget* form) { return form->findChild<QGroupBox*>("Frame1")->isVisible(); }
+};
+
+TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
+  Run([&](VerifyForm* form) {
+    EXPECT_EQ(form->windowTitle(), "Test Data Input Verification");
+    EXPECT_EQ(form->findChild<QGroupBox*>("frAll")->title(), "Data Verification");
+    EXPECT_EQ(form->findChild<QGroupBox*>("Frame2")->title(), "Current Question");
+    EXPECT_EQ(form->findChild<QGroupBox*>("Frame1")->title(), "Previous Question");
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #1");
+    EXPECT_FALSE(PreviousShown(form));
+    EXPECT_EQ(Text(form, "pnlMessage"),
+              "Enter response data from answer sheet. Press Backspace for previous question.");
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(beeps, 1);
+    Type("2");
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #2");
+    EXPECT_TRUE(PreviousShown(form));
+    EXPECT_EQ(Text(form, "lblPrevQuestion"), "Question #1");
+    EXPECT_EQ(Text(form, "txtPrevQuestion"), "2");
+    EXPECT_EQ(Text(form, "txtCurQuestion"), "");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(beeps, 2);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #1");
+    EXPECT_FALSE(PreviousShown(form));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(form->findChild<QPushButton*>("cmdCancel")->hasFocus());
+    EXPECT_EQ(Text(form, "pnlMessage"), "Press Enter to Cancel Data Verification and return to Main Menu");
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+  });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
+  Run([&](VerifyForm* form) {
+    Type(Sheet());
+    EXPECT_FALSE(form->isVisible());
+  });
+  EXPECT_EQ(beeps, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Data Verification.");
+  EXPECT_EQ(boxes[0].text, "Data Verification complete. No corrections needed.");
+  EXPECT_EQ(boxes[0].icon, ui::Icon::None);
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
+  std::string second = Sheet();
+  second[6] = '2';    // stored '1'
+  second[129] = '3';  // stored '0'
+  Run([&](VerifyForm* form) {
+    Type(second);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Data Corrections");
+    EXPECT_EQ(boxes[0].text, "Data Correction needed. Please correct the following questions.");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #7");
+    EXPECT_FALSE(PreviousShown(form));
+    EXPECT_TRUE(form->findChild<QLineEdit*>("txtCurQuestion")->hasFocus());
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(beeps, 1);
+    Type("3");  // item 7 is a True/False item
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #7");
+    Type("0");
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #130");
+    EXPECT_EQ(Text(form, "lblPrevQuestion"), "Question #7");
+    EXPECT_EQ(Text(form, "txtPrevQuestion"), "0");
+    Type("4");
+    EXPECT_FALSE(form->isVisible());
+  });
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "Data Verification");
+  EXPECT_EQ(boxes[1].text, "Data Verification complete.");
+  std::string expected = second;
+  expected[6] = '0';
+  expected[129] = '4';
+  ClientRecord record = State().clients.Clients[2];
+  EXPECT_EQ(FieldText(record.Responses), expected);
+  EXPECT_EQ(Record(2).substr(41, 153), expected);
+  EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
+  EXPECT_EQ(Record(2).substr(0, 41), fileBefore.substr(kRecordSize, 41));
+  EXPECT_EQ(State().clients.ClientCount, 2);
+}
+
+TEST_F(VerifyFormTest, KeysAllowedBySection) {
+  Run([&](VerifyForm* form) {
+    Type(Sheet().substr(0, 49));
+    ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #50");
+    Type("3");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #50");
+    Type(Sheet().substr(49, 70));
+    ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #120");
+    Type("3");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #121");
+    EXPECT_EQ(Text(form, "txtPrevQuestion"), "3");
+    Type("5");
+    EXPECT_EQ(beeps, 2);
+  });
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+}
+
+TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
+  std::string second = Sheet();
+  second[0] = '0';
+  second[1] = '0';
+  const ClientRecord before = State().clients.Clients[2];
+  Run([&](VerifyForm* form) {
+    Type(second);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #1");
+    Type("0");
+    ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #2");
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+  });
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(Bytes(State().clients.Clients[2]), Bytes(before));
+}
+
+// ---- Deleting names -------------------------------------------------------------------
+
+class DeleteNamesTest : public ClientFileFixture {
+ protected:
+  static ClientRecord Client(const std::string& name, char deleted) {
+    ClientRecord r = NewClientRecord(name, "30", '1', '2', '3', "01/02/2026");
+    SetField(r.Responses, Sheet());
+    r.NameDeleted[0] = deleted;
+    return r;
+  }
+};
+
+TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
+  WriteFile({Client("Al First", '0'), Client("Bea Second", '0')});
+  State().clients.CurrentClient = 2;
+  AnswerBoxes({ui::Answer::No});
+  nav::DeleteClientNames(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "WARNING!");
+  EXPECT_EQ(boxes[0].text,
+            "You are about to delete the Client Name from\n"
+            "all tests on this diskette. This should not be done\n"
+            "until you have printed all reports and are finished\n"
+            "with this diskette and ready to return it.\n"
+            "\n"
+            "Are you SURE you want to do this?");
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(State().clients.CurrentClient, 2);
+  EXPECT_EQ(State().clients.Clients[1].NameDeleted[0], '0');
+}
+
+TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
+  WriteFile({Client("X$k4 zz", '1'), Client("Bea Q Second", '0'), Client("q#R  w", '1'), Client("", '0')});
+  State().clients.CurrentClient = 3;
+  AnswerBoxes({ui::Answer::Yes});
+  nav::DeleteClientNames(nullptr);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
+  EXPECT_EQ(boxes[1].text, "Process complete. Press Enter to continue.");
+  EXPECT_EQ(boxes[1].icon, ui::Icon::None);
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_TRUE(State().CurrentNameDeleted);
+  EXPECT_EQ(State().clients.ClientCount, 4);
+
+  EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
+  EXPECT_EQ(Record(3), fileBefore.substr(2 * kRecordSize, kRecordSize));
+  const std::string before2 = fileBefore.substr(kRecordSize, kRecordSize), after2 = Record(2);
+  EXPECT_EQ(after2[195], '1');
+  EXPECT_EQ(after2.substr(25, 170), before2.substr(25, 170));
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(after2[i] == ' ', before2[i] == ' ') << i;
+    if (before2[i] != ' ') {
+      // Not the old +3/+7 rule, nor the letter itself.
+      const unsigned char c = static_cast<unsigned char>(before2[i]);
+      EXPECT_NE(after2[i], before2[i]);
+      EXPECT_FALSE(static_cast<unsigned char>(after2[i]) == static_cast<unsigned char>(c + (c % 2 ? 3 : 7)) &&
+                   static_cast<unsigned char>(after2[i + 1]) ==
+                       static_cast<unsigned char>(before2[i + 1] + (before2[i + 1] % 2 ? 3 : 7)))
+          << i;
+    }
+  }
+  // A blank name stays blank and is marked.
+  EXPECT_EQ(Record(4).substr(0, 25), std::string(25, ' '));
+  EXPECT_EQ(Record(4)[195], '1');
+  EXPECT_EQ(ReadAll(State().install.DataFileName).size(), fileBefore.size());
+  // The table holds what the file holds.
+  EXPECT_EQ(Bytes(State().clients.Clients[2]), after2);
+}
+
+TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
+  WriteFile({Client("Al First", '0')});
+  State().install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+  AnswerBoxes({ui::Answer::Yes});
+  nav::DeleteClientNames(nullptr);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "Delete Names");
+  EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);
+  EXPECT_EQ(State().clients.Clients[1].NameDeleted[0], '0');
+  EXPECT_EQ(FieldTrimmed(State().clients.Clients[1].Name), "Al First");
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+}
+
+}  // namespace
+}  // namespace vlt
