@@ -1,0 +1,381 @@
+// The entry-method and language windows and the ways through them, with real keys, offscreen,
+// on a temporary installation with a small question database.
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "clients/ClientFile.h"
+#include "shell/ProgramState.h"
+#include "shell/SecretCode.h"
+#include "shell/Settings.h"
+#include "shell/windows/Navigation.h"
+#include "support/GuiTestSupport.h"
+
+namespace vlt {
+namespace {
+
+using test::GuiTest;
+using test::WaitFor;
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A question database holding the given tables in this order, 153 True/False items each.
+void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::string>& tables) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = "BEGIN;";
+  for (const auto& t : tables) {
+    sql += "CREATE TABLE \"" + t +
+           "\" (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, ANSWER2 TEXT, "
+           "ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 TEXT, ChoiceAudio3 TEXT, "
+           "ChoiceAudio4 TEXT, ChoiceAudio5 TEXT);";
+    for (int id = 1; id <= 153; ++id)
+      sql += "INSERT INTO \"" + t + "\" (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (" + std::to_string(id) +
+             ", 'Demonstration statement " + std::to_string(id) + ".', 'True', 'False');";
+  }
+  // A table of another name is no language table.
+  sql += "CREATE TABLE Notes (ID INTEGER);COMMIT;";
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* w = Focused();
+  ASSERT_NE(w, nullptr) << "nothing has the focus";
+  QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+  QApplication::processEvents();
+}
+
+void TypeText(const QString& text) {
+  for (QChar c : text) {
+    QWidget* w = Focused();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, c.toLatin1());
+  }
+}
+
+QPushButton* Choice(QDialog* d, int i) {
+  return d->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
+}
+QString Help(QDialog* d) { return d->findChild<QLabel*>("MsgPanel")->text(); }
+
+class EntryMethodTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    std::ofstream(install.path() / "VLT.ini") << "[Path]\nFilePath=" << install.path().string() << "\n";
+    ASSERT_TRUE(StoreSecretCode(install.path() / "VLT.ini", "K"));
+    State() = ProgramState{};
+    State().install = ReadInstallation(install.path());
+    WriteClients(2);
+    before = ReadBytes(State().install.DataFileName);
+    slot3 = State().clients.Clients[3];
+    // The client information of every new client in these tests.
+    WhenModal("frmClientInfo", [](QDialog* d) {
+      ASSERT_TRUE(WaitFor([&] { return Focused() && Focused()->objectName() == "txtName"; }));
+      TypeText("Dee");
+      Press(Qt::Key_Return);
+      TypeText("30");
+      Press(Qt::Key_Return);
+      for (const char* code : {"2", "3", "4"}) {
+        TypeText(code);
+        Press(Qt::Key_Return);
+      }
+      Press(Qt::Key_Return);  // Information OK
+      EXPECT_FALSE(d->isVisible());
+    });
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    State() = ProgramState{};
+  }
+
+  void WriteClients(int count) {
+    ClientRecord r = NewClientRecord("Old Client", "50", '1', '1', '1', "01/01/2025");
+    std::ofstream out(State().install.DataFileName, std::ios::binary);
+    for (int i = 0; i < count; ++i) out.write(reinterpret_cast<const char*>(&r), sizeof r);
+    out.close();
+    LoadClients(State().clients, State().install.DataFileName);
+  }
+  void Database(const std::vector<std::string>& tables) {
+    WriteQuestionDb(State().install.DatabaseFileName, tables);
+  }
+
+  // Opens the entry-method window as Add New Client does and presses choice `index` with Enter.
+  void Choose(int index) {
+    State().EditingClient = false;
+    WhenModal("frmSelectEntryMethod", [index](QDialog* d) {
+      ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+      Choice(d, index)->setFocus(Qt::TabFocusReason);
+      Press(Qt::Key_Return);
+      EXPECT_FALSE(d->isVisible());
+    });
+    nav::SelectEntryMethod(nullptr);
+  }
+
+  // No new client: its slot is blank once dropped (untouched when never filled), client 1 is
+  // current, nothing was written.
+  void ExpectNoNewClient(bool dropped = true) {
+    const ClientRecord blank = BlankRecord();
+    const ClientRecord& expected = dropped ? blank : slot3;
+    EXPECT_EQ(State().clients.ClientCount, 2);
+    EXPECT_EQ(State().clients.CurrentClient, 1);
+    EXPECT_EQ(std::memcmp(&State().clients.Clients[3], &expected, sizeof expected), 0);
+    EXPECT_EQ(ReadBytes(State().install.DataFileName), before);
+  }
+
+  int Opened(const QString& name) const { return static_cast<int>(modalsOpened.count(name)); }
+
+  test::TempInstallation install;
+  std::string before;
+  ClientRecord slot3{};
+};
+
+TEST_F(EntryMethodTest, FourChoicesWithTheirHelpLines) {
+  const QStringList captions = {"Administer Test to Client", "Enter Test Data from Answer Sheet",
+                                "Scan Answer Sheet", "Cancel New Client Entry"};
+  const QStringList helps = {
+      "Onscreen Presentation. Enter client information then present the test on the computer.",
+      "Paper-Pencil Presentation. Manually enter test information from completed answer sheet.",
+      "Optical Scanner Presentation. Scan completed answer sheet.",
+      "Cancel. Do not enter a new client. Return to Main Menu."};
+  WhenModal("frmSelectEntryMethod", [&](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Entry Method");
+    EXPECT_EQ(d->findChild<QGroupBox*>("fraEntryMethod")->title(), "Select Client Data Entry Method");
+    ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Focused(), Choice(d, i));
+      EXPECT_TRUE(Choice(d, i)->isVisible());
+      EXPECT_EQ(Choice(d, i)->text(), captions[i]);
+      EXPECT_EQ(Help(d), helps[i]);
+      EXPECT_TRUE(Choice(d, i)->font().bold());
+      Press('X');  // letters on a button do nothing
+      Press(Qt::Key_Tab);
+    }
+    d->reject();
+  });
+  nav::SelectEntryMethod(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
+}
+
+TEST_F(EntryMethodTest, ScanAndCancelReturnWithNoClient) {
+  for (int index : {2, 3}) {
+    SCOPED_TRACE(index);
+    modalsOpened.clear();
+    Choose(index);
+    EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
+    EXPECT_TRUE(boxes.empty());
+    ExpectNoNewClient(false);
+  }
+  // Escape is the Cancel choice.
+  modalsOpened.clear();
+  WhenModal("frmSelectEntryMethod", [](QDialog* d) {
+    ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+  });
+  nav::SelectEntryMethod(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
+  ExpectNoNewClient(false);
+}
+
+TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
+  Database({"English"});
+  QString presented;
+  WhenModal("frmPresentQA", [&](QDialog* d) {
+    presented = d->windowTitle();
+    EXPECT_TRUE(State().clients.CurrentClient == 3);
+    d->reject();  // abandoned
+  });
+  Choose(0);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA"}));
+  EXPECT_EQ(presented, "Question Presentation");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "On Screen Presentation");
+  EXPECT_EQ(boxes[0].text, "The test will begin as soon as you press Enter.");
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+  // Abandoned: no secret code, no client.
+  ExpectNoNewClient();
+}
+
+TEST_F(EntryMethodTest, WithTwoTablesBothAreOfferedInDatabaseOrder) {
+  Database({"Spanish", "English"});
+  int asked = 0;
+  WhenModal("frmSelectLanguage", [&](QDialog* d) {
+    if (asked++ == 0) {
+      EXPECT_EQ(d->windowTitle(), "Select Presentation Language");
+      EXPECT_EQ(d->findChild<QGroupBox*>("fraLanguage")->title(), "Select Language to Present");
+      ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+      EXPECT_EQ(Choice(d, 0)->text(), "Spanish");
+      EXPECT_EQ(Choice(d, 1)->text(), "English");
+      EXPECT_TRUE(Choice(d, 0)->isVisible());
+      EXPECT_TRUE(Choice(d, 1)->isVisible());
+      EXPECT_FALSE(Choice(d, 2)->isVisible());
+      EXPECT_EQ(Choice(d, 3)->text(), "Cancel Presentation");
+      EXPECT_EQ(Help(d), "Present in Spanish");
+      Press(Qt::Key_Tab);
+      EXPECT_EQ(Help(d), "Present in English");
+      Press(Qt::Key_Tab);
+      EXPECT_EQ(Focused(), Choice(d, 3));
+      EXPECT_EQ(Help(d), "Cancel presentation");
+      Press(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+    Press(Qt::Key_Return);  // Spanish
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(State().ProceedToNext);
+  });
+  QString presented;
+  WhenModal("frmPresentQA", [&](QDialog* d) {
+    presented = d->windowTitle();
+    d->reject();
+  });
+  Choose(0);
+  ASSERT_GE(modalsOpened.size(), 3);
+  EXPECT_EQ(modalsOpened.mid(0, 3), (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
+  EXPECT_EQ(Opened("frmPresentQA"), 1);
+  EXPECT_EQ(presented, QString::fromUtf8("Presentación de preguntas"));
+  EXPECT_EQ(Opened("frmMyInputBox"), 0);
+}
+
+TEST_F(EntryMethodTest, CancelOnTheLanguageWindowDropsTheNewClient) {
+  Database({"English", "Spanish"});
+  WhenModal("frmSelectLanguage", [](QDialog* d) {
+    ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+    Choice(d, 3)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible());
+  });
+  Choose(0);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
+  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_TRUE(boxes.empty());
+  ExpectNoNewClient();
+}
+
+TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
+  struct Case {
+    std::vector<std::string> tables;
+    bool database;
+    QString says;
+  };
+  const Case cases[] = {
+      {{"Spanish"}, true, "holds no English question table"},
+      {{}, true, "holds no question table"},
+      {{}, false, "The question database cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says.toStdString());
+    std::filesystem::remove(State().install.DatabaseFileName);
+    if (c.database) Database(c.tables);
+    LoadClients(State().clients, State().install.DataFileName);
+    modalsOpened.clear();
+    boxes.clear();
+    Choose(0);
+    EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
+    EXPECT_FALSE(State().ProceedToNext);
+    ExpectNoNewClient();
+  }
+}
+
+TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
+  Database({"English"});
+  WhenModal("frmPresentQA", [](QDialog* d) {
+    // Enter through the instructions, the first answer of every item.
+    for (int step = 0; step < 1000 && d->isVisible(); ++step) {
+      ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr || !d->isVisible(); }));
+      if (!d->isVisible()) break;
+      if (d->findChild<QGroupBox*>("fraQuestions")->isVisible()) Press(Qt::Key_Down);
+      Press(Qt::Key_Return);
+    }
+    EXPECT_FALSE(d->isVisible());
+  });
+  int prompts = 0;
+  QString helpDuringPrompt;
+  WhenModal("frmMyInputBox", [&](QDialog* d) {
+    ++prompts;
+    helpDuringPrompt = Help(static_cast<QDialog*>(d->parentWidget()));
+    auto* input = d->findChild<QLineEdit*>("txtInput");
+    ASSERT_TRUE(WaitFor([&] { return Focused() == input; }));
+    if (prompts == 1) {
+      Press(Qt::Key_Escape);  // Cancel: asked again
+    } else {
+      TypeText(prompts == 2 ? "x" : "k");
+      Press(Qt::Key_Return);
+    }
+  });
+  Choose(0);
+  EXPECT_EQ(prompts, 3);
+  EXPECT_EQ(helpDuringPrompt, "Enter the secret code to continue.");
+  bool wrongSaid = false;
+  for (const auto& b : boxes) wrongSaid |= b.text == "Incorrect Secret Code.  Please try again.";
+  EXPECT_TRUE(wrongSaid);
+  // The test was stored as client 3.
+  EXPECT_EQ(State().clients.ClientCount, 3);
+  EXPECT_EQ(State().clients.CurrentClient, 3);
+  const std::string bytes = ReadBytes(State().install.DataFileName);
+  ASSERT_EQ(bytes.size(), 3 * kRecordSize);
+  EXPECT_EQ(bytes.substr(0, 2 * kRecordSize), before);
+  EXPECT_EQ(bytes.substr(2 * kRecordSize, 41),
+            "Dee" + std::string(22, ' ') + "30 " + "234" + "03/14/2026");
+  EXPECT_EQ(bytes.substr(2 * kRecordSize + 41, 153), std::string(153, '1'));
+}
+
+TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
+  Database({"English"});
+  bool flagAtGrid = true;
+  int slotAtGrid = 0;
+  WhenModal("frmNewEntry", [&](QDialog* d) {
+    flagAtGrid = State().ProceedToNext;
+    slotAtGrid = State().clients.CurrentClient;
+    d->reject();
+  });
+  Choose(1);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmNewEntry"}));
+  EXPECT_FALSE(flagAtGrid);
+  EXPECT_EQ(slotAtGrid, 3);
+
+  // Cancelled client information: no grid.
+  modalsOpened.clear();
+  WhenModal("frmClientInfo", [](QDialog* d) { d->reject(); });
+  Choose(1);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo"}));
+}
+
+TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
+  WriteClients(ClientsCapacity);
+  before = ReadBytes(State().install.DataFileName);
+  for (int index : {0, 1}) {
+    modalsOpened.clear();
+    boxes.clear();
+    Choose(index);
+    EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("No new client can be added.")) << boxes[0].text.toStdString();
+    EXPECT_EQ(State().clients.ClientCount, ClientsCapacity);
+    EXPECT_EQ(ReadBytes(State().install.DataFileName), before);
+  }
+}
+
+}  // namespace
+}  // namespace vlt
