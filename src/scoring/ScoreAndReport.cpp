@@ -26,7 +26,13 @@ void ScoreAndReport() {
 
   // The tables are reread for every client: nothing is cached between scorings.
   ScoringTables tables = LoadScoringTables(st.install.AppFolder / kScoringTablesFileName);
-  ScoringState state = ScoreClient(st.clients.Clients[slot], static_cast<std::int16_t>(slot), tables);
+  ScoringState state;
+  try {
+    state = ScoreClient(st.clients.Clients[slot], static_cast<std::int16_t>(slot), tables);
+  } catch (const ReportError& e) {
+    throw ReportError("Client " + std::to_string(slot) + " of " + st.install.DataFileName.string() +
+                      ": " + e.what());
+  }
   auto& last = LastScoreSlot();
   last = LastScoring{std::move(tables), std::move(state)};
 

@@ -185,6 +185,7 @@ TEST_F(ReportTool, MalformedFiles) {
   data[196 + 28] = '7';
   WriteAll(app() / "data/DATA201.VLT", data);
   ExpectError(Folder() + " --scores", "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
+  ExpectError(Folder() + " --client 2", "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
 
   // More records than the program holds.
   std::string big;
