@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -45,6 +46,7 @@ constexpr int kAnswerColumn = 200;
 constexpr Place kSave{2265, 5950, 2235, 375};
 constexpr Place kCancel{5100, 5950, 2235, 375};
 constexpr Place kCheck{7800, 5950, 1000, 375};
+const QColor kFixedGrey(212, 208, 200);
 
 int GridWidthTwips(AnswerFormat format) {
   switch (MaxDigit(format)) {
@@ -56,15 +58,25 @@ int GridWidthTwips(AnswerFormat format) {
 
 QRect Twips(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
-// The grid's cursor is shown by the cyan row alone, never by a focus rectangle.
-class NoFocusRectDelegate : public QStyledItemDelegate {
+// Cells drawn the way a flex grid draws them: the cell's colour edge to edge and its text with
+// a one-pixel margin, so "153." fits its 425-twip column; no focus rectangle, since the cyan
+// row is the cursor.
+class GridCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->state &= ~QStyle::State_HasFocus;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    const QVariant background = index.data(Qt::BackgroundRole);
+    painter->fillRect(option.rect, background.canConvert<QBrush>() ? background.value<QBrush>()
+                                                                   : option.palette.base());
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                    : option.palette.text().color());
+    painter->setFont(option.font);
+    const int align = index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+    painter->drawText(option.rect.adjusted(1, 0, -1, 0), align, index.data(Qt::DisplayRole).toString());
+    painter->restore();
   }
 };
 
@@ -156,11 +168,12 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
   grid->setProperty("Tag", static_cast<int>(format));
   grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
-  grid->setItemDelegate(new NoFocusRectDelegate(grid));
+  grid->setItemDelegate(new GridCellDelegate(grid));
   QFont font = grid->font();
   font.setPointSize(8);
   grid->setFont(font);
   grid->setFrameShape(QFrame::Box);
+  grid->setFrameShadow(QFrame::Plain);
   grid->setLineWidth(1);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -184,6 +197,11 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   QPalette p = grid->palette();
   p.setColor(QPalette::Base, ui::kWhite);
   p.setColor(QPalette::Text, ui::kNavy);
+  // The header and the corners in the grey of a fixed row, apart from the answer cells.
+  p.setColor(QPalette::Window, kFixedGrey);
+  p.setColor(QPalette::Button, kFixedGrey);
+  p.setColor(QPalette::WindowText, ui::kBlack);
+  p.setColor(QPalette::ButtonText, ui::kBlack);
   grid->setPalette(p);
 
   grid->setColumnCount(columns);
