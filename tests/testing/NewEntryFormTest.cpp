@@ -217,7 +217,10 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
 TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
   AddNewClient();
   Run([&](NewEntryForm* form) {
-    for (int i = 1; i <= 101; ++i) Key('2');
+    for (int i = 1; i <= 17; ++i) Key('2');
+    // Row 18 was out of sight: the row above it became the top row.
+    EXPECT_EQ(form->Grid(0)->rowAt(0), 16);
+    for (int i = 18; i <= 101; ++i) Key('2');
     EXPECT_TRUE(form->Grid(0)->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
     // The highlighted row scrolled into view: the grid shows its last 17 rows.
@@ -270,6 +273,23 @@ TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
     EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "");
     EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kWhite);
     EXPECT_EQ(form->Logic()->Responses(), std::string(153, '0'));
+  });
+}
+
+TEST_F(NewEntryFormTest, AClickMovesTheCursorToTheRowClicked) {
+  AddNewClient();
+  Run([&](NewEntryForm* form) {
+    QTableWidget* grid = form->Grid(1);
+    const QRect cell = grid->visualItemRect(grid->item(4, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(form->Logic()->HighlightedRow(1), 5);
+    EXPECT_EQ(form->Logic()->HighlightedRow(0), 0);
+    EXPECT_EQ(grid->item(4, 1)->background().color(), kCyan);
+    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    Key('4');
+    EXPECT_EQ(form->Logic()->AnswerOf(107), '4');
+    EXPECT_EQ(form->Logic()->HighlightedRow(1), 6);
   });
 }
 
