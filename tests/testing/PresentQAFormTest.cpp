@@ -594,5 +594,70 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
   EXPECT_FALSE(std::filesystem::exists(State().install.DataFileName));
 }
 
+// Every text the sample installation can put on the screen fits its field without scrolling
+// or cutting, in both languages, at the window's fixed size.
+TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
+  const std::filesystem::path bank = std::filesystem::path(VLT_APP_DIR) / "VLT32.MDB";
+  ASSERT_TRUE(std::filesystem::exists(bank)) << "build the sample installation first: " << bank;
+  PresentQAForm form;
+  form.show();
+  for (const char* name : {"frQandA", "fraQuestions", "fraAnswer", "fraInstructions"})
+    form.findChild<QWidget*>(name)->show();
+  auto* question = form.findChild<QTextEdit*>("txtQuestion");
+  auto* instructions = form.findChild<QTextEdit*>("txtInstructions");
+  std::array<QLabel*, 5> answers{};
+  for (int i = 0; i < 5; ++i) {
+    answers[i] = form.findChild<QLabel*>(QStringLiteral("txtButtonText(%1)").arg(i));
+    answers[i]->show();
+  }
+  QApplication::processEvents();
+
+  auto fits = [](QTextEdit* field, const QString& text) {
+    field->setPlainText(text);
+    QApplication::processEvents();
+    return field->document()->size().height() <= field->viewport()->height() &&
+           field->verticalScrollBar()->maximum() == 0;
+  };
+  auto labelFits = [](QLabel* label, const QString& text) {
+    label->setText(text);
+    return label->heightForWidth(label->width()) <= label->height();
+  };
+
+  for (auto language : {PresentationLanguage::English, PresentationLanguage::Spanish})
+    for (int section = 0; section <= 3; ++section)
+      EXPECT_TRUE(fits(instructions, Shown(InstructionText(language, section))))
+          << "instructions " << section << (language == PresentationLanguage::Spanish ? " (Spanish)" : "");
+
+  QuestionStore store(bank);
+  int rowsChecked = 0;
+  QString longestQuestion, longestAnswer;
+  for (const std::string table : {"English", "Spanish"}) {
+    for (const auto& row : store.ReadTable(table)) {
+      ++rowsChecked;
+      const QString text = QString::number(row.ID) + ". " + QString::fromStdString(row.TestQuestion);
+      EXPECT_TRUE(fits(question, text)) << table << " item " << row.ID;
+      if (text.size() > longestQuestion.size()) longestQuestion = text;
+      for (int n = 0; n < 5; ++n) {
+        if (!HasAnswer(row, n + 1)) continue;
+        const QString answer = QString::fromStdString(*row.Answers[n]);
+        EXPECT_TRUE(labelFits(answers[n], answer)) << table << " item " << row.ID << " answer " << n + 1;
+        if (answer.size() > longestAnswer.size()) longestAnswer = answer;
+      }
+    }
+  }
+  EXPECT_EQ(rowsChecked, 306);
+
+  auto* help = form.findChild<QLabel*>("MsgPanel");
+  for (const QString& line : {kEnglishArrowHelp, kSpanishArrowHelp}) EXPECT_TRUE(labelFits(help, line)) << line.toStdString();
+
+  // Room to spare: twice the longest item and the longest answer still fit.
+  EXPECT_TRUE(fits(question, longestQuestion + " " + longestQuestion)) << longestQuestion.toStdString();
+  EXPECT_TRUE(labelFits(answers[4], longestAnswer + " " + longestAnswer)) << longestAnswer.toStdString();
+  // The checks are not blind: far too much text does not fit.
+  EXPECT_FALSE(fits(question, longestQuestion.repeated(8)));
+  EXPECT_FALSE(labelFits(answers[4], longestAnswer.repeated(4)));
+  form.close();
+}
+
 }  // namespace
 }  // namespace vlt
