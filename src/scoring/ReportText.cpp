@@ -59,7 +59,7 @@ std::vector<std::string_view> SplitReportPages(std::string_view text) {
     pages.push_back(text.substr(start, ff - start));
     start = ff + 1;
   }
-  if (pages.size() > 1 && pages.back().find_first_not_of("\r\n") == std::string_view::npos)
+  while (pages.size() > 1 && pages.back().find_first_not_of("\r\n") == std::string_view::npos)
     pages.pop_back();
   return pages;
 }

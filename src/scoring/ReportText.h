@@ -25,8 +25,9 @@ inline constexpr std::string_view kFormFeedLine = "\f\r\n";
 std::string ReadReportText(const std::filesystem::path& reportFile);
 
 // The printed pages: the text cut at every form feed, which itself is not printed. A page after
-// the first therefore starts with the (empty) rest of its form-feed line. A last piece made only
-// of line ends is dropped: it would come out of the printer as a blank sheet.
+// the first therefore starts with the (empty) rest of its form-feed line. Pieces made only of line
+// ends at the very end (the port path's form-feed lines) are dropped: they would come out of the
+// printer as blank sheets.
 std::vector<std::string_view> SplitReportPages(std::string_view text);
 
 // The lines of one page. CR LF ends a line (so does a lone LF or CR); a line end at the very end

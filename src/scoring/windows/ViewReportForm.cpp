@@ -132,7 +132,11 @@ void ViewReportForm::FormActivate() {
     return;
   }
 
-  const QString text = QString::fromStdString(Cp1252ToUtf8(bytes));
+  // The text box makes a line of every CR and of every LF; the page breaks show as empty lines.
+  QString text = QString::fromStdString(Cp1252ToUtf8(bytes));
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.remove(QLatin1Char('\f'));
   if (text != Text1->toPlainText()) {
     // The same report again keeps the reader's place; a different one starts at the top.
     Text1->setPlainText(text);

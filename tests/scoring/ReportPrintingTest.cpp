@@ -1,0 +1,183 @@
+// Printing REPORT.PRN for real: through QPrinter to PDF files, and by the port path to a file.
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "scoring/ReportText.h"
+#include "scoring/ScoreAndReport.h"
+#include "scoring/windows/ReportPrinting.h"
+#include "scoring/ReportsGuiSupport.h"
+#include "shell/IniFile.h"
+
+namespace vlt {
+namespace {
+
+using test::PdfFirstWordTops;
+using test::PdfPageCount;
+using test::PdfPageTexts;
+using test::Slurp;
+using test::WriteBytes;
+
+const std::string kThreePages =
+    "FIRST page line one\r\nfirst page line two\r\n"
+    "\f\r\nSECOND page\r\nsecond page more\r\n"
+    "\f\r\nTHIRD page\r\n";
+
+class ReportPrintingTest : public test::GuiTest {
+ protected:
+  test::ReportsInstallation inst{1};
+};
+
+TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpeningWithAnEmptyLine) {
+  WriteBytes(inst.Report(), kThreePages);
+  const auto pdf = inst.path() / "three.pdf";
+  QString error;
+  ASSERT_TRUE(SaveReportAsPdf(inst.Report(), QString::fromStdString(pdf.string()), &error))
+      << error.toStdString();
+
+  ASSERT_EQ(PdfPageCount(pdf), 3);
+  const QStringList pages = PdfPageTexts(pdf);
+  ASSERT_EQ(pages.size(), 3);
+  EXPECT_TRUE(pages[0].contains(QLatin1String("first page line two")));
+  EXPECT_FALSE(pages[0].contains(QLatin1String("SECOND")));
+  EXPECT_TRUE(pages[1].contains(QLatin1String("second page more")));
+  EXPECT_TRUE(pages[2].contains(QLatin1String("THIRD page")));
+  EXPECT_FALSE(pages[2].contains(QChar(0x0c)));
+
+  // The first text of pages 2 and 3 sits one line lower than that of page 1: the empty rest of
+  // the form-feed line comes first.
+  const auto tops = PdfFirstWordTops(pdf);
+  ASSERT_EQ(tops.size(), 3u);
+  const double lineStep = tops[1] - tops[0];
+  EXPECT_NEAR(lineStep, 11.5 * 1.1328, 1.5);  // Liberation Mono's line spacing at 11.5 pt
+  EXPECT_NEAR(tops[2] - tops[0], lineStep, 0.1);
+}
+
+TEST_F(ReportPrintingTest, PrinterPathPrintsOneJobWithOneSheetPerPiece) {
+  WriteBytes(inst.Report(), kThreePages);
+  test::PdfPrinter printer(inst.path());
+  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(printer.pdfs.size(), 1u);
+  EXPECT_EQ(PdfPageCount(printer.pdfs[0]), 3);
+  // Printing leaves the report as it was.
+  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+}
+
+TEST_F(ReportPrintingTest, AFullReportPageFitsOneSheetOfLetterAndOfA4) {
+  // 59 lines of 80 columns: the most a report page holds, and over 32,767 bytes in all.
+  std::string page;
+  for (int line = 1; line <= 59; ++line) {
+    std::string text = "line " + std::to_string(line) + " ";
+    text += std::string(80 - text.size() - 1, '=') + "|";
+    page += text + "\r\n";
+  }
+  std::string report;
+  for (int p = 1; p <= 10; ++p) report += (p > 1 ? "\f\r\n" : "") + page;
+  ASSERT_GT(report.size(), 32767u);
+  WriteBytes(inst.Report(), report);
+
+  for (const auto size : {QPageSize::Letter, QPageSize::A4}) {
+    const auto pdf = inst.path() / "full.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPageSize(QPageSize(size));
+    QString error;
+    int sheets = 0;
+    ASSERT_TRUE(PaintReport(printer, report, &error, &sheets)) << error.toStdString();
+    EXPECT_EQ(sheets, 10);
+    EXPECT_EQ(PdfPageCount(pdf), 10);
+    const QStringList pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 10);
+    // Whole lines, the 80th column included, and the last line of each page on its sheet.
+    EXPECT_TRUE(pages[9].contains(QLatin1String("line 59 ")));
+    EXPECT_TRUE(pages[9].contains(QLatin1String("=|")));
+    for (const QString& text : pages) EXPECT_EQ(text.count(QLatin1Char('|')), 59);
+  }
+}
+
+TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsTheReport) {
+  WriteBytes(inst.Report(), kThreePages);
+  const auto device = inst.path() / "lp0";
+  inst.UsePrintDevice(device);
+  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_TRUE(boxes.empty());
+  const std::string report = Slurp(inst.Report());
+  EXPECT_EQ(report, kThreePages + "\f\r\n\f\r\n");
+  EXPECT_EQ(Slurp(device), report);
+}
+
+TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
+  WriteBytes(inst.Report(), kThreePages);
+  inst.UsePrintDevice("/dev/usb/vlt-no-such-lp9");
+  EXPECT_FALSE(PrintReport(nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("/dev/usb/vlt-no-such-lp9")));
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("was not found")));
+  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+}
+
+TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
+  WriteBytes(inst.Report(), kThreePages);
+  inst.UsePrintDevice("printer-output.prn");
+  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_EQ(Slurp(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
+}
+
+TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPrinted) {
+  WriteBytes(inst.Report(), kThreePages);
+  WriteProfileString(inst.path() / "VLT.ini", "Settings", "PrinterName", "vlt-no-such-printer");
+  EXPECT_FALSE(PrintReport(nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\"")));
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
+  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+}
+
+TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+  WriteBytes(inst.Report(), kThreePages);
+  EXPECT_FALSE(PrintReport(nullptr));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No printer is set up")));
+}
+
+TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
+  // A PDF that cannot be created is the printer refusing the job.
+  WriteBytes(inst.Report(), kThreePages);
+  {
+    test::PdfPrinter printer(inst.path() / "no-such-folder");
+    EXPECT_FALSE(PrintReport(nullptr));
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
+
+  std::filesystem::remove(inst.Report());
+  test::PdfPrinter printer(inst.path());
+  EXPECT_FALSE(PrintReport(nullptr));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[1].text.contains(QLatin1String("REPORT.PRN")));
+  EXPECT_FALSE(std::filesystem::exists(inst.Report()));
+}
+
+TEST_F(ReportPrintingTest, TheRealReportOfTheSampleClientPrintsOneSheetPerPage) {
+  ScoreAndReport();
+  const std::string report = Slurp(inst.Report());
+  const auto pieces = SplitReportPages(report);
+  ASSERT_GE(pieces.size(), 2u);
+  const auto pdf = inst.path() / "sample.pdf";
+  QString error;
+  ASSERT_TRUE(SaveReportAsPdf(inst.Report(), QString::fromStdString(pdf.string()), &error));
+  EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(pieces.size()));
+  const QStringList pages = PdfPageTexts(pdf);
+  ASSERT_EQ(pages.size(), static_cast<int>(pieces.size()));
+  EXPECT_TRUE(pages[0].contains(QLatin1String("VLT RESPONSES")));
+  EXPECT_TRUE(pages[1].contains(QLatin1String("NAME: Client 1")));
+}
+
+}  // namespace
+}  // namespace vlt

@@ -1,0 +1,217 @@
+#include "scoring/ReportText.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace vlt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Three pages as the report writer makes them: page breaks are form-feed lines.
+const std::string kThreePages =
+    "\r\n  FIRST PAGE\r\nline two\r\n"
+    "\f\r\n       NAME: X          -2-\r\n\r\nsecond body\r\n"
+    "\f\r\n       NAME: X          -3-\r\n\r\nthird body\r\n";
+
+TEST(SplitReportPages, CutsAtEveryFormFeedAndKeepsTheRestOfItsLine) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> pages;
+  };
+  const std::vector<Case> cases = {
+      {"", {""}},
+      {"one page\r\n", {"one page\r\n"}},
+      {kThreePages,
+       {"\r\n  FIRST PAGE\r\nline two\r\n", "\r\n       NAME: X          -2-\r\n\r\nsecond body\r\n",
+        "\r\n       NAME: X          -3-\r\n\r\nthird body\r\n"}},
+      // A form feed inside a line still starts a new page.
+      {"a\fb", {"a", "b"}},
+      // The port path's extra form-feed lines at the end would only make blank sheets.
+      {"body\r\n\f\r\n\f\r\n", {"body\r\n"}},
+      {"body\r\n\f", {"body\r\n"}},
+      // An empty page in the middle is still a page.
+      {"a\r\n\f\r\n\f\r\nb\r\n", {"a\r\n", "\r\n", "\r\nb\r\n"}},
+  };
+  for (const auto& c : cases) {
+    const auto pages = SplitReportPages(c.text);
+    std::vector<std::string> got(pages.begin(), pages.end());
+    EXPECT_EQ(got, c.pages) << "text: " << c.text;
+  }
+}
+
+TEST(PageLines, PageAfterABreakStartsWithAnEmptyLine) {
+  const auto pages = SplitReportPages(kThreePages);
+  ASSERT_EQ(pages.size(), 3u);
+  const auto lines = PageLines(pages[1]);
+  std::vector<std::string> got(lines.begin(), lines.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"", "       NAME: X          -2-", "", "second body"}));
+}
+
+TEST(PageLines, AcceptsEveryLineEnd) {
+  const auto lines = PageLines("a\r\nb\nc\rd");
+  std::vector<std::string> got(lines.begin(), lines.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_TRUE(PageLines("").empty());
+  EXPECT_EQ(PageLines("\r\n").size(), 1u);
+}
+
+TEST(ReadReportText, ReadsAReportLongerThan32767BytesWhole) {
+  test::TempDir dir;
+  std::string big;
+  for (int i = 0; big.size() < 100000; ++i) big += "line " + std::to_string(i) + " \xE9\x80\r\n";
+  big += std::string(1, '\0') + "after a NUL\r\n";
+  Write(dir.path() / "REPORT.PRN", big);
+  EXPECT_EQ(ReadReportText(dir.path() / "REPORT.PRN"), big);
+}
+
+TEST(ReadReportText, MissingFileIsAClearError) {
+  test::TempDir dir;
+  try {
+    ReadReportText(dir.path() / "REPORT.PRN");
+    FAIL() << "no error";
+  } catch (const PrintError& e) {
+    EXPECT_NE(std::string(e.what()).find("REPORT.PRN"), std::string::npos) << e.what();
+  }
+}
+
+TEST(PrintReportToPort, EachPrintingAppendsAFormFeedLineAndCopiesTheWholeFile) {
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  const auto device = dir.path() / "printer.out";
+  Write(report, kThreePages);
+
+  PrintReportToPort(report, device);
+  EXPECT_EQ(Slurp(report), kThreePages + "\f\r\n");
+  EXPECT_EQ(Slurp(device), kThreePages + "\f\r\n");
+
+  PrintReportToPort(report, device);
+  EXPECT_EQ(Slurp(report), kThreePages + "\f\r\n\f\r\n");
+  // The device gets the file as it now stands, not the earlier copy plus more.
+  EXPECT_EQ(Slurp(device), kThreePages + "\f\r\n\f\r\n");
+}
+
+TEST(PrintReportToPort, AMissingDeviceLeavesTheReportUntouched) {
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  Write(report, kThreePages);
+  for (const fs::path& device : {dir.path() / "no-such-folder" / "lp0",
+                                fs::path("/dev/vlt-no-such-printer-device")}) {
+    try {
+      PrintReportToPort(report, device);
+      FAIL() << "no error for " << device;
+    } catch (const PrintError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("was not found"), std::string::npos) << what;
+      EXPECT_NE(what.find(device.string()), std::string::npos) << what;
+    }
+    EXPECT_EQ(Slurp(report), kThreePages);
+    EXPECT_FALSE(fs::exists(device));
+  }
+}
+
+TEST(PrintReportToPort, AReadOnlyDeviceIsReported) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  const auto device = dir.path() / "printer.out";
+  Write(report, kThreePages);
+  Write(device, "");
+  chmod(device.c_str(), 0444);
+  try {
+    PrintReportToPort(report, device);
+    FAIL() << "no error";
+  } catch (const PrintError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Slurp(report), kThreePages);
+}
+
+TEST(PrintReportToPort, AMissingReportPrintsNothing) {
+  test::TempDir dir;
+  const auto device = dir.path() / "printer.out";
+  EXPECT_THROW(PrintReportToPort(dir.path() / "REPORT.PRN", device), PrintError);
+  EXPECT_FALSE(fs::exists(device));
+  EXPECT_FALSE(fs::exists(dir.path() / "REPORT.PRN"));
+}
+
+TEST(NumberedCopyName, IsTempAndTheNumberWithoutExtension) {
+  EXPECT_EQ(NumberedCopyName("/app", 7), fs::path("/app/temp7"));
+  EXPECT_EQ(NumberedCopyName("/app", 51), fs::path("/app/temp51"));
+}
+
+TEST(RunPrintPasses, WritesEveryCopyBeforeThePrintingAndPrintsThemInOrder) {
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  Write(dir.path() / "temp3", "left from an earlier run");
+  std::vector<std::pair<int, int>> scored;
+  std::vector<std::string> printed;
+  const int n = RunPrintPasses(
+      {4, 6}, report,
+      [&](int k, int client) {
+        scored.emplace_back(k, client);
+        Write(report, "report of client " + std::to_string(client));
+      },
+      [&] {
+        // Every copy of the run exists before the first page goes out.
+        EXPECT_EQ(Slurp(dir.path() / "temp1"), "report of client 4");
+        EXPECT_EQ(Slurp(dir.path() / "temp2"), "report of client 6");
+        printed.push_back(Slurp(report));
+        return true;
+      });
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(scored, (std::vector<std::pair<int, int>>{{1, 4}, {2, 6}}));
+  EXPECT_EQ(printed, (std::vector<std::string>{"report of client 4", "report of client 6"}));
+  // The copies stay; older ones beyond the run are left alone.
+  EXPECT_TRUE(fs::exists(dir.path() / "temp1"));
+  EXPECT_EQ(Slurp(dir.path() / "temp3"), "left from an earlier run");
+}
+
+TEST(RunPrintPasses, StopsAtTheFirstFailure) {
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  int prints = 0;
+  // A failed print ends the run: one box, not one per client.
+  EXPECT_EQ(RunPrintPasses({1, 2, 3}, report, [&](int, int c) { Write(report, std::to_string(c)); },
+                           [&] {
+                             ++prints;
+                             return false;
+                           }),
+            0);
+  EXPECT_EQ(prints, 1);
+
+  // A report that cannot be made prints nothing at all.
+  prints = 0;
+  EXPECT_THROW(RunPrintPasses({1, 2, 3}, report,
+                              [&](int, int c) {
+                                if (c == 2) throw std::runtime_error("tables missing");
+                                Write(report, std::to_string(c));
+                              },
+                              [&] {
+                                ++prints;
+                                return true;
+                              }),
+               std::runtime_error);
+  EXPECT_EQ(prints, 0);
+}
+
+}  // namespace
+}  // namespace vlt

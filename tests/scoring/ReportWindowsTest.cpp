@@ -1,0 +1,395 @@
+// The report viewer, the supervisor options and the print selection, driven by keys.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "scoring/ReportText.h"
+#include "scoring/ReportsGuiSupport.h"
+#include "scoring/windows/PrintSelectedForm.h"
+#include "scoring/windows/SupervisorOptionsForm.h"
+#include "scoring/windows/ViewReportForm.h"
+#include "shell/windows/Navigation.h"
+
+namespace vlt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Key;
+using test::Slurp;
+
+// Tab until `w` has the focus, as a person would.
+void TabTo(QWidget* w) {
+  for (int i = 0; i < 20 && QApplication::focusWidget() != w; ++i) Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w) << "cannot tab to " << w->objectName().toStdString();
+}
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+QPushButton* Choice(QWidget* form, int i) {
+  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
+}
+
+// The Reports tab, print option `option` chosen with the arrow keys, then Execute Selection.
+void ExecutePrintOption(QDialog* d, int option) {
+  auto* opt0 = Child<QRadioButton>(d, "optPrintOption(0)");
+  TabTo(opt0);
+  for (int i = 0; i < option; ++i) Key(Qt::Key_Down);
+  ASSERT_TRUE(Child<QRadioButton>(d, QStringLiteral("optPrintOption(%1)").arg(option).toLatin1().constData())->isChecked());
+  TabTo(Choice(d, 0));
+  Key(Qt::Key_Return);
+}
+
+class ReportWindowsTest : public test::GuiTest {
+ protected:
+  void TearDown() override {
+    SetPdfFileNameProvider({});
+    test::GuiTest::TearDown();
+  }
+};
+
+// ---- Report viewer ----
+
+TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachActivation) {
+  test::ReportsInstallation inst(2);
+  State().clients.CurrentClient = 2;
+  bool ran = false;
+  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
+    auto* v = static_cast<ViewReportForm*>(d);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Client Report"));
+    EXPECT_EQ(v->Text1->font().family(), QStringLiteral("Liberation Mono"));
+    EXPECT_TRUE(v->Text1->toPlainText().contains(QLatin1String("NAME           : Client 2")));
+    // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two lines.
+    const std::string report = Slurp(inst.Report());
+    int lineEnds = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lineEnds;
+    EXPECT_EQ(v->Text1->toPlainText().count(QLatin1Char('\n')), lineEnds);
+    EXPECT_FALSE(v->Text1->toPlainText().contains(QLatin1Char('\f')));
+
+    // Another window comes to the front and goes; the report is made again.
+    SetField(State().clients.Clients[2].Name, "Renamed Client");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    test::WaitFor([&] { return !v->isActiveWindow(); });
+    other.close();
+    v->activateWindow();
+    EXPECT_TRUE(test::WaitFor([&] { return v->Text1->toPlainText().contains(QLatin1String("Renamed Client")); }));
+    EXPECT_NE(Slurp(inst.Report()).find("Renamed Client"), std::string::npos);
+    ran = true;
+    Key(Qt::Key_Escape);
+  }));
+  ShowViewReport(nullptr);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(fs::exists(inst.Report()));
+}
+
+TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
+  test::ReportsInstallation inst(1);
+  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
+    auto* v = static_cast<ViewReportForm*>(d);
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+      v->cmdCancel->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), v->cmdCancel);
+      Key(key);
+      EXPECT_EQ(QApplication::focusWidget(), v->Text1) << key;
+    }
+    // Now the same keys scroll the report.
+    const int before = v->Text1->verticalScrollBar()->value();
+    Key(Qt::Key_PageDown);
+    EXPECT_GT(v->Text1->verticalScrollBar()->value(), before);
+    v->cmdCancel->setFocus();
+    Key(Qt::Key_Return);
+  }));
+  ShowViewReport(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
+}
+
+TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
+  test::ReportsInstallation inst(1);
+  const auto device = inst.path() / "lp0";
+  inst.UsePrintDevice(device);
+  const auto pdf = inst.path() / "saved.pdf";
+  QString suggested;
+  SetPdfFileNameProvider([&](QWidget*, const QString& s) {
+    suggested = s;
+    return QString::fromStdString(pdf.string());
+  });
+  std::string shown;
+  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
+    shown = Slurp(inst.Report());
+    // A mnemonic presses its button a moment later, as a click would look.
+    Key(Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(test::WaitFor([&] { return fs::exists(device) && fs::file_size(device) > 0; }));
+    Key(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(test::WaitFor([&] { return !boxes.empty(); }));
+    Key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
+  }));
+  ShowViewReport(nullptr);
+  EXPECT_EQ(Slurp(device), shown + "\f\r\n");
+  EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
+  EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(SplitReportPages(shown).size()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Save as PDF"));
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(pdf.string())));
+}
+
+TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
+  test::ReportsInstallation inst(1);
+  fs::remove(inst.path() / "VLTB.TXT");
+  ShowViewReport(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Client Report"));
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("VLTB.TXT")));
+}
+
+// ---- Supervisor options ----
+
+TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
+  test::ReportsInstallation inst(0);
+  nav::SupervisorOptions(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Empty Data Disk"));
+  EXPECT_EQ(boxes[0].text, QStringLiteral("There are no clients on this data disk.\nReturning to main menu."));
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
+}
+
+TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
+  test::ReportsInstallation inst(3);
+  test::PdfPrinter printer(inst.path());
+  for (int option = 0; option < 3; ++option) {
+    WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
+    WhenModal("frmMyInputBox", test::Active([](QDialog*) { Key(Qt::Key_Escape); }));
+    nav::SupervisorOptions(nullptr);
+  }
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
+                                       "frmMyInputBox", "frmSupervisorOptions", "frmMyInputBox"}));
+  EXPECT_TRUE(printer.reports.empty());
+  EXPECT_FALSE(fs::exists(inst.Report()));
+  EXPECT_FALSE(fs::exists(inst.path() / "temp1"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSixFromTheCopies) {
+  test::ReportsInstallation inst(6);
+  test::PdfPrinter printer(inst.path());
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 1); }));
+  WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+    auto* list = Child<QListWidget>(d, "lbNameDisplay");
+    ASSERT_EQ(list->count(), 6);
+    // The number, "-", and the 25-character name field as stored.
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("3-") + QStringLiteral("Client 3").leftJustified(25));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    while (list->currentRow() < 3) Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(list->item(3)->isSelected());
+    EXPECT_TRUE(list->item(5)->isSelected());
+    EXPECT_EQ(list->selectedItems().size(), 2);
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+  }));
+  nav::SupervisorOptions(nullptr);
+
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(printer.reports.size(), 2u);
+  EXPECT_EQ(printer.reports[0], Slurp(inst.path() / "temp1"));
+  EXPECT_EQ(printer.reports[1], Slurp(inst.path() / "temp2"));
+  EXPECT_NE(printer.reports[0].find("NAME           : Client 4"), std::string::npos);
+  EXPECT_NE(printer.reports[1].find("NAME           : Client 6"), std::string::npos);
+  EXPECT_FALSE(fs::exists(inst.path() / "temp3"));
+  EXPECT_EQ(State().clients.CurrentClient, 6);
+  for (const auto& pdf : printer.pdfs) EXPECT_GE(test::PdfPageCount(pdf), 2);
+}
+
+TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOneCurrent) {
+  test::ReportsInstallation inst(3);
+  State().clients.CurrentClient = 2;
+  // Copies left by an earlier run must be overwritten before anything is printed.
+  for (int i = 1; i <= 3; ++i) test::WriteBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
+  std::vector<std::string> copiesAtFirstPrint;
+  test::PdfPrinter printer(inst.path(), [&] {
+    if (!copiesAtFirstPrint.empty()) return;
+    for (int i = 1; i <= 3; ++i) copiesAtFirstPrint.push_back(Slurp(inst.path() / ("temp" + std::to_string(i))));
+  });
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
+  WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
+  nav::SupervisorOptions(nullptr);
+
+  ASSERT_EQ(printer.reports.size(), 3u);
+  ASSERT_EQ(copiesAtFirstPrint.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(copiesAtFirstPrint[i].find("NAME           : Client " + std::to_string(i + 1)), std::string::npos);
+    EXPECT_EQ(printer.reports[i], copiesAtFirstPrint[i]);
+  }
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
+  test::ReportsInstallation inst(3);
+  test::PdfPrinter printer(inst.path() / "no-such-folder");
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
+  WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
+  nav::SupervisorOptions(nullptr);
+  EXPECT_EQ(printer.reports.size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
+  EXPECT_TRUE(fs::exists(inst.Report()));
+}
+
+TEST_F(ReportWindowsTest, SwitchingTabsShowsAllClientsAndBackTheCurrentNameWithTheRememberedOption) {
+  test::ReportsInstallation inst(3);
+  State().clients.CurrentClient = 2;
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+    auto* label = Child<QLabel>(d, "lblNameDisplay");
+    auto* help = Child<QLabel>(d, "MsgPanel");
+    auto* tabs = Child<QTabWidget>(d, "sstSupervisorOperations");
+    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+    auto* opt2 = Child<QRadioButton>(d, "optPrintOption(2)");
+    TabTo(Child<QRadioButton>(d, "optPrintOption(0)"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_TRUE(opt2->isChecked());
+    EXPECT_EQ(help->text(), QStringLiteral("Use the arrow keys or mouse to choose print operation."));
+    EXPECT_TRUE(opt2->font().bold());
+
+    Key(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(label->text(), QStringLiteral("All Clients"));
+    EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform delete names operation."));
+    Key(Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+    EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform data verification."));
+    Key(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+    EXPECT_EQ(help->text(), QString());
+    EXPECT_TRUE(opt2->isChecked());
+    Key(Qt::Key_Escape);
+  }));
+  nav::SupervisorOptions(nullptr);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
+}
+
+TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
+  test::ReportsInstallation inst(1);
+  QString shown;
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+    auto* box = Child<QCheckBox>(d, "chkPrintSummarypage");
+    EXPECT_FALSE(box->isChecked());
+    TabTo(box);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(State().OnePageSummary);
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+  }));
+  WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
+  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
+    shown = static_cast<ViewReportForm*>(d)->Text1->toPlainText();
+    Key(Qt::Key_Escape);
+  }));
+  nav::SupervisorOptions(nullptr);
+  EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
+  EXPECT_FALSE(State().OnePageSummary);
+
+  // The next opening starts unchecked, and the report has no summary.
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+    EXPECT_FALSE(Child<QCheckBox>(d, "chkPrintSummarypage")->isChecked());
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+  }));
+  nav::SupervisorOptions(nullptr);
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_FALSE(QString::fromStdString(Slurp(inst.Report())).contains(QLatin1String("ONE-PAGE SUMMARY")));
+}
+
+TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
+  test::ReportsInstallation inst(2);
+  SkipModal("frmVerify");
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+    Key(Qt::Key_V, Qt::AltModifier);
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+  }));
+  nav::SupervisorOptions(nullptr);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
+}
+
+TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
+  test::ReportsInstallation inst(2);
+  AnswerBoxes({ui::Answer::No});
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+    Key(Qt::Key_D, Qt::AltModifier);
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+  }));
+  nav::SupervisorOptions(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(FieldTrimmed(State().clients.Clients[1].Name), "Client 1");
+}
+
+// ---- Print selection ----
+
+TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
+  test::ReportsInstallation inst(3);
+  test::PdfPrinter printer(inst.path());
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+    auto* list = Child<QListWidget>(d, "lbNameDisplay");
+    auto* frame = Child<QWidget>(d, "fraClient");
+    EXPECT_EQ(Child<QLabel>(d, "MsgPanel")->text(),
+              QStringLiteral("Use up or down arrow keys or mouse to select client."));
+    EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kCyan);
+    QStringList texts;
+    for (int k = 0; k < list->count(); ++k) texts << list->item(k)->text();
+    EXPECT_EQ(texts, (QStringList{"1-Client 1                 ", "2-Client 2                 ",
+                                  "3-Client 3                 "}));
+    TabTo(Choice(d, 1));
+    EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kBlue);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(list->selectedItems().size(), 3);
+    // Return to Main Menu prints nothing, whatever is selected.
+    TabTo(Choice(d, 2));
+    Key(Qt::Key_Return);
+  }));
+  ShowPrintSelected(nullptr);
+  EXPECT_TRUE(printer.reports.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
+  test::ReportsInstallation inst(2);
+  test::PdfPrinter printer(inst.path());
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+    TabTo(Choice(d, 0));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    Key(Qt::Key_Escape);
+  }));
+  ShowPrintSelected(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No client is selected.")));
+  EXPECT_TRUE(printer.reports.empty());
+}
+
+}  // namespace
+}  // namespace vlt

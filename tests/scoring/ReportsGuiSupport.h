@@ -1,0 +1,174 @@
+#pragma once
+// What the report window tests share: an installation with the sample norms and paragraph files
+// and a few clients, a printer that writes one PDF per print job and remembers what REPORT.PRN
+// held at that moment, and readers of the PDFs a test made.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "clients/ClientFile.h"
+#include "scoring/ScoreAndReport.h"
+#include "scoring/windows/ReportPrinting.h"
+#include "shell/IniFile.h"
+#include "shell/ProgramState.h"
+#include "shell/SecretCode.h"
+#include "support/GuiTestSupport.h"
+
+namespace vlt::test {
+
+namespace fs = std::filesystem;
+
+inline std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The supervisor's code in every test installation.
+inline constexpr const char* kTestSecretCode = "S";
+
+// A copy of the sample installation's texts with `clients` clients "Client 1", "Client 2", …
+// (the sample answers), client 1 current, made the running program's installation.
+class ReportsInstallation {
+ public:
+  explicit ReportsInstallation(int clients) {
+    const fs::path data = fs::path(VLT_SOURCE_DIR) / "data";
+    for (const char* f : {"VLT.ini", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT",
+                          "VLTDG5.TXT", "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT"})
+      fs::copy_file(data / f, path() / f);
+    fs::create_directories(path() / "data");
+    WriteProfileString(path() / "VLT.ini", "Settings", "PrintDOS", "False");
+    StoreSecretCode(path() / "VLT.ini", kTestSecretCode);
+
+    ProgramState& st = State();
+    st = ProgramState{};
+    st.install = ReadInstallation(path());
+    for (int i = 1; i <= clients; ++i) {
+      ClientRecord r = SampleClientRecord("03/14/2026");
+      SetField(r.Name, "Client " + std::to_string(i));
+      st.clients.Clients[i] = r;
+      st.clients.CurrentClient = static_cast<std::int16_t>(i);
+      SaveCurrentClient(st.clients, st.install.DataFileName);
+    }
+    st.clients.ClientCount = static_cast<std::int16_t>(clients);
+    st.clients.CurrentClient = clients > 0 ? 1 : 0;
+  }
+  ~ReportsInstallation() { State() = ProgramState{}; }
+
+  const fs::path& path() const { return dir_.path(); }
+  fs::path Report() const { return path() / "REPORT.PRN"; }
+
+  // The port path, copying to `device`.
+  void UsePrintDevice(const fs::path& device) {
+    WriteProfileString(path() / "VLT.ini", "Settings", "PrintDevice", device.string());
+    State().install.PrintDOS = true;
+  }
+
+ private:
+  TempInstallation dir_;
+};
+
+// Stands in for the system's printer: every print job becomes print<n>.pdf in `folder`, and
+// what REPORT.PRN held when the job started is kept.
+class PdfPrinter {
+ public:
+  explicit PdfPrinter(fs::path folder, std::function<void()> onPrint = {})
+      : folder_(std::move(folder)), onPrint_(std::move(onPrint)) {
+    SetPrinterSetup([this](QPrinter& printer, QString*) {
+      reports.push_back(Slurp(ReportFileName()));
+      if (onPrint_) onPrint_();
+      pdfs.push_back(folder_ / ("print" + std::to_string(pdfs.size() + 1) + ".pdf"));
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdfs.back().string()));
+      return true;
+    });
+  }
+  ~PdfPrinter() { SetPrinterSetup({}); }
+
+  std::vector<std::string> reports;  // REPORT.PRN at each print job, in order
+  std::vector<fs::path> pdfs;
+
+ private:
+  fs::path folder_;
+  std::function<void()> onPrint_;
+};
+
+inline QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline int PdfPageCount(const fs::path& pdf) {
+  const QString info = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())});
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// The text of each page, as pdftotext lays it out.
+inline QStringList PdfPageTexts(const fs::path& pdf) {
+  QStringList pages = Run(QStringLiteral("pdftotext"),
+                          {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
+                           QStringLiteral("-")})
+                          .split(QLatin1Char('\f'));
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+  return pages;
+}
+
+// The top of the first word on each page, in points from the top of the sheet.
+inline std::vector<double> PdfFirstWordTops(const fs::path& pdf) {
+  const QString html = Run(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                            QStringLiteral("-")});
+  std::vector<double> tops;
+  for (const QString& page : html.split(QStringLiteral("<page")).mid(1)) {
+    const int at = page.indexOf(QStringLiteral("yMin=\""));
+    tops.push_back(at < 0 ? -1 : page.mid(at + 6, page.indexOf(QLatin1Char('"'), at + 6) - at - 6).toDouble());
+  }
+  return tops;
+}
+
+// Keys go to whatever has the keyboard focus, as a person's would.
+inline void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  ASSERT_NE(target, nullptr) << "nothing has the focus";
+  QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+}
+
+// Wraps what a test does in a modal window: it starts once the window is active (keys go where
+// the focus is), and a window still open afterwards, say after a failed check, is closed so the
+// test goes on instead of hanging.
+inline std::function<void(QDialog*)> Active(std::function<void(QDialog*)> action) {
+  return [action](QDialog* d) {
+    QPointer<QDialog> guard(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
+    action(d);
+    if (guard && guard->isVisible()) guard->reject();
+  };
+}
+
+// Types the supervisor's code into the secret-code prompt and confirms it.
+inline void EnterSecretCode(QDialog* prompt, const char* code = kTestSecretCode) {
+  auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("txtInput"));
+  ASSERT_NE(field, nullptr) << "no secret-code field";
+  QTest::keyClicks(field, QString::fromLatin1(code));
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+}  // namespace vlt::test
