@@ -1,0 +1,119 @@
+// "Print all clients' reports" for a full client file of 51 clients, printed to PDF files: both
+// passes (each report written and kept as temp1 … temp51, then each copy laid out one sheet per
+// page), as the supervisor options run it. Also one report on its own, for scale.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clients/ClientFile.h"
+#include "scoring/ScoreAndReport.h"
+#include "scoring/windows/ReportPrinting.h"
+#include "shell/IniFile.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/Ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the sample installation's texts with a full client file, in a temporary folder.
+class Installation {
+ public:
+  Installation() {
+    char tmpl[] = "/tmp/vlt-bench-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    const fs::path data = fs::path(VLT_SOURCE_DIR) / "data";
+    for (const char* f : {"VLT.ini", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT",
+                          "VLTDG5.TXT", "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT"})
+      fs::copy_file(data / f, dir_ / f);
+    fs::create_directories(dir_ / "data");
+    fs::create_directories(dir_ / "pdf");
+    vlt::WriteProfileString(dir_ / "VLT.ini", "Settings", "PrintDOS", "False");
+    vlt::ProgramState& st = vlt::State();
+    st.install = vlt::ReadInstallation(dir_);
+    for (int i = 1; i <= vlt::ClientsCapacity; ++i) {
+      vlt::ClientRecord r = vlt::SampleClientRecord("03/14/2026");
+      vlt::SetField(r.Name, "Bench Client " + std::to_string(i));
+      // Vary the answers so the reports differ in ranges, paragraphs and length.
+      for (int k = 0; k < vlt::kItemCount; k += 7 + i % 5) r.Responses[k] = k < 102 ? '1' : '4';
+      st.clients.Clients[i] = r;
+    }
+    st.clients.ClientCount = vlt::ClientsCapacity;
+    st.clients.CurrentClient = 1;
+  }
+  ~Installation() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+void PrintToPdfFiles(const fs::path& folder, int* jobs) {
+  vlt::SetPrinterSetup([folder, jobs](QPrinter& printer, QString*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(
+        QString::fromStdString((folder / ("print" + std::to_string(++*jobs) + ".pdf")).string()));
+    return true;
+  });
+}
+
+void BM_PrintAll51ToPdf(benchmark::State& state) {
+  Installation inst;
+  int jobs = 0;
+  PrintToPdfFiles(inst.path() / "pdf", &jobs);
+  int boxes = 0;
+  vlt::ui::SetMessageBoxHandler([&boxes](const vlt::ui::MessageBoxRequest&) {
+    ++boxes;
+    return vlt::ui::Answer::Ok;
+  });
+  std::vector<int> all;
+  for (int i = 1; i <= vlt::ClientsCapacity; ++i) all.push_back(i);
+  for (auto _ : state) {
+    jobs = 0;
+    if (!vlt::PrintClientReports(nullptr, all) || boxes != 0 || jobs != vlt::ClientsCapacity) {
+      state.SkipWithError("the print run failed");
+      break;
+    }
+  }
+  std::uintmax_t bytes = 0;
+  for (const auto& f : fs::directory_iterator(inst.path() / "pdf")) bytes += f.file_size();
+  state.counters["reports"] = vlt::ClientsCapacity;
+  state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+  vlt::SetPrinterSetup({});
+  vlt::ui::SetMessageBoxHandler({});
+}
+BENCHMARK(BM_PrintAll51ToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OneReportToPdf(benchmark::State& state) {
+  Installation inst;
+  vlt::State().clients.CurrentClient = 7;
+  vlt::ScoreAndReport();
+  const QString pdf = QString::fromStdString((inst.path() / "pdf" / "one.pdf").string());
+  for (auto _ : state) {
+    QString error;
+    if (!vlt::SaveReportAsPdf(vlt::ReportFileName(), pdf, &error)) {
+      state.SkipWithError(error.toStdString().c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_OneReportToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
