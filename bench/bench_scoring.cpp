@@ -67,7 +67,7 @@ void BM_ScoreAndReport51Clients(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ScoreAndReport51Clients)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreAndReport51Clients)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The pure part alone: tables already loaded, the report built in memory.
 void BM_ScoreAndReportTextInMemory51Clients(benchmark::State& state) {
@@ -92,6 +92,6 @@ void BM_ScoreAndReportTextInMemory51Clients(benchmark::State& state) {
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ScoreAndReportTextInMemory51Clients)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreAndReportTextInMemory51Clients)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

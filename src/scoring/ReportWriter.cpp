@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace vlt {
 namespace {
 
@@ -42,6 +44,9 @@ std::string Bar(int percentile) {
 }
 
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+  // A new file rather than a truncated one: rewriting a truncated file makes some file systems
+  // flush it on close, which costs milliseconds per report. unlink() never removes a folder.
+  ::unlink(file.c_str());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out)
     throw ReportError("Cannot write the report file " + file.string() + ": " + std::strerror(errno));

@@ -296,10 +296,11 @@ TEST(ReportLayout, NoticeFooterByDistributorCode) {
     EXPECT_EQ(lines[3], std::string(column - 1, ' ') + NoticeAddressLine(code));
     EXPECT_EQ(lines[4], std::string(14, ' ') + std::string(NoticeLine()));
     EXPECT_EQ(lines[5], std::string(33, ' ') + std::string(NoticeRightsLine()));
-    for (const auto& l : lines) {
-      EXPECT_LE(l.size(), 79u) << l;
-      if (!l.empty()) EXPECT_NE(l[l.find_first_not_of(' ')], ' ');
-    }
+    for (const auto& l : lines) EXPECT_LE(l.size(), 79u) << l;
+    // Each text starts with a non-blank exactly at its column.
+    EXPECT_NE(NoticeAddressLine(code).front(), ' ');
+    EXPECT_NE(NoticeLine().front(), ' ');
+    EXPECT_NE(NoticeRightsLine().front(), ' ');
   }
   EXPECT_NE(NoticeAddressLine('b'), NoticeAddressLine('x'));
 }
