@@ -225,9 +225,7 @@ MainMenuForm::MainMenuForm(QWidget* parent)
   timNumLock->start();
 }
 
-MainMenuForm::~MainMenuForm() {
-  if (splash_) delete splash_.data();
-}
+MainMenuForm::~MainMenuForm() = default;
 
 bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action) {
   for (;;) {
@@ -466,7 +464,8 @@ void MainMenuForm::EndProgram() {
   unloadOthersOnActivate_ = true;
   UnloadOtherForms();
   hide();
-  QCoreApplication::exit(0);
+  // quit(), not exit(): outside a running event loop exit() would end the next modal loop too.
+  QCoreApplication::quit();
 }
 
 void MainMenuForm::closeEvent(QCloseEvent* e) {

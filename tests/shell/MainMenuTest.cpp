@@ -1,0 +1,478 @@
+// The main window: start-up order and its error boxes, the client list, the menu choices and
+// their keys, the Options menu and the sample client.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "shell/IniFile.h"
+#include "shell/Settings.h"
+#include "shell/windows/FormConventions.h"
+#include "shell/windows/Logos.h"
+#include "ShellFixtures.h"
+
+namespace vlt::test {
+namespace {
+
+using ui::MainMenuForm;
+
+bool IsCyan(const QWidget* w) { return w->palette().color(QPalette::Window) == ui::kCyan; }
+
+QWidget* VisibleWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  return nullptr;
+}
+
+QStringList ListLines(const MainMenuForm& main) {
+  QStringList lines;
+  for (int i = 0; i < main.lbNameDisplay->count(); ++i) lines << main.lbNameDisplay->item(i)->text();
+  return lines;
+}
+
+std::vector<ClientRecord> Clients(int n) {
+  std::vector<ClientRecord> records;
+  for (int i = 1; i <= n; ++i) records.push_back(Client("Client " + std::to_string(i)));
+  return records;
+}
+
+class MainMenuTest : public ShellTest {
+ protected:
+  // Runs start-up on the installation and waits until the main window is active.
+  std::unique_ptr<MainMenuForm> Start(const ShellInstallation& inst) {
+    auto main = std::make_unique<MainMenuForm>();
+    EXPECT_TRUE(main->Load(inst.dir.path()));
+    main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    return main;
+  }
+  QPushButton* Choice(MainMenuForm& main, int i) { return main.MenuChoiceButton(i); }
+
+  // Which of the four panels and the list frame are cyan, and which captions are bold.
+  std::string Highlights(MainMenuForm& main) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += IsCyan(main.MenuChoicePanel(i)) ? char('0' + i) : '.';
+    s += IsCyan(main.fraClient) ? 'L' : '.';
+    s += '/';
+    for (int i = 0; i < 4; ++i) s += Choice(main, i)->font().bold() ? char('0' + i) : '.';
+    return s;
+  }
+};
+
+TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records, "NumLock=False\r\nPrintDOS=True\r\nDistributorCode=n\r\n");
+  struct Seen {
+    int step;
+    bool mainVisible, splashVisible, fadeDone;
+    int clientCount;
+    std::string systemDb;
+  };
+  std::vector<Seen> seen;
+  MainMenuForm::SetStartupObserver([&](int step, MainMenuForm* f) {
+    auto* splash = qobject_cast<ui::AboutForm*>(VisibleWindow("frmAbout"));
+    seen.push_back({step, f->isVisible(), splash != nullptr, splash && splash->FadeDone(),
+                    State().clients.ClientCount,
+                    "SystemDB=" + ReadProfileString(inst.ini(), "Options", "SystemDB", "", 512)});
+  });
+  auto main = std::make_unique<MainMenuForm>();
+  ASSERT_TRUE(main->Load(inst.dir.path()));
+
+  std::vector<int> steps;
+  for (const auto& s : seen) steps.push_back(s.step);
+  EXPECT_EQ(steps, (std::vector<int>{8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  const auto at = [&](int step) {
+    for (const auto& s : seen)
+      if (s.step == step) return s;
+    return Seen{};
+  };
+  const std::string systemDb = "SystemDB=" + (inst.dir.path() / "varpex.mda").string();
+  EXPECT_EQ(at(8).systemDb, systemDb);  // written before anything shows
+  EXPECT_FALSE(at(8).splashVisible);
+  // The splash shows first, over a main window that is not there yet, before any client.
+  EXPECT_TRUE(at(11).splashVisible);
+  EXPECT_FALSE(at(11).mainVisible);
+  EXPECT_EQ(at(11).clientCount, 0);
+  // Clients load only once the reveal has finished.
+  EXPECT_TRUE(at(12).fadeDone);
+  EXPECT_EQ(at(12).clientCount, 3);
+  EXPECT_TRUE(at(12).splashVisible);
+  // The splash is gone before the main window shows.
+  EXPECT_FALSE(at(13).splashVisible);
+  EXPECT_FALSE(at(13).mainVisible);
+  EXPECT_TRUE(at(14).mainVisible);
+  // The splash held itself open for seven one-second ticks after its ten reveal ticks.
+  EXPECT_EQ(intervalsAsked, (std::vector<int>{10, 1000, 1000, 1000, 1000, 1000, 1000, 1000}));
+
+  EXPECT_EQ(ListLines(*main).size(), 3);
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_FALSE(main->NumLockOn());
+  EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_TRUE(State().install.PrintDOS);
+  EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_TRUE(main->UnloadOthersOnActivate());
+  EXPECT_TRUE(main->timNumLock->isActive());
+  EXPECT_EQ(main->timNumLock->interval(), 1000);
+  // Distributor branding: the logo is Image3's picture.
+  EXPECT_EQ(main->imgQNRLogo->pixmap().toImage(), main->Image3->pixmap().toImage());
+  EXPECT_NE(main->imgQNRLogo->pixmap().toImage(), main->Image1->pixmap().toImage());
+  EXPECT_EQ(main->windowTitle(), "Veltrane");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
+  const auto records = Clients(2);
+  ShellInstallation inst(nullptr);
+  int shown = 0;
+  ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    // The person puts the disk in before pressing OK the second time.
+    if (++shown == 2) {
+      std::filesystem::create_directories(inst.data());
+      WriteFile(inst.dataFile(), RecordBytes(records));
+    }
+    return ui::Answer::Ok;
+  });
+  auto main = std::make_unique<MainMenuForm>();
+  ASSERT_TRUE(main->Load(inst.dir.path()));
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& b : boxes) {
+    EXPECT_EQ(b.title, "Data Disk Error");
+    EXPECT_EQ(b.text, "Data disk not found!\n\nInsert data disk in drive A to continue.");
+    EXPECT_EQ(b.icon, ui::Icon::Critical);
+    EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
+  }
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(State().clients.ClientCount, 2);
+  EXPECT_EQ(ListLines(*main).size(), 2);
+}
+
+TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
+  ShellInstallation inst(nullptr);
+  AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
+  auto main = std::make_unique<MainMenuForm>();
+  EXPECT_FALSE(main->Load(inst.dir.path()));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Data disk not found!\n\nInsert data disk in drive A to continue.");
+  EXPECT_TRUE(main->Ended());
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(inst.data()));  // nothing made up in its place
+}
+
+// A data folder this process cannot create files in, also when it runs as root: a plain
+// read-only folder for other users, else a folder of the kernel's that refuses new files.
+std::string WriteProtectedFolder(const ShellInstallation& inst) {
+  const auto folder = inst.data();
+  std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_exec);
+  for (const std::filesystem::path candidate : {folder, std::filesystem::path("/sys/kernel")}) {
+    const auto probe = (candidate / "DATA201.VLT").string();
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      continue;
+    }
+    if (errno == EACCES || errno == EROFS || errno == EPERM) return candidate.string();
+  }
+  return {};
+}
+
+TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
+  ShellInstallation probe(nullptr);
+  const std::string folder = WriteProtectedFolder(probe);
+  if (folder.empty()) GTEST_SKIP() << "no folder here refuses to create a file";
+  ShellInstallation inst(nullptr, "NumLock=False\r\n", folder);
+  AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
+  auto main = std::make_unique<MainMenuForm>();
+  EXPECT_FALSE(main->Load(inst.dir.path()));
+  ASSERT_EQ(boxes.size(), 2u);  // OK tried again, Cancel ended
+  for (const auto& b : boxes) {
+    EXPECT_EQ(b.title, "Data Disk Error");
+    EXPECT_EQ(b.text, "Data disk write protected!\n\nSet the data disk to writable and replace in drive.");
+    EXPECT_EQ(b.icon, ui::Icon::Critical);
+    EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
+  }
+  EXPECT_TRUE(main->Ended());
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
+  const auto records = Clients(52);
+  ShellInstallation inst(&records);
+  auto main = std::make_unique<MainMenuForm>();
+  EXPECT_FALSE(main->Load(inst.dir.path()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].title.isEmpty() || boxes[0].title == ui::ApplicationTitle());
+  EXPECT_TRUE(boxes[0].text.startsWith("Error 9:")) << boxes[0].text.toStdString();
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+  EXPECT_TRUE(main->Ended());
+  EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
+  EXPECT_EQ(ReadFile(inst.dataFile()).size(), 52 * kRecordSize);  // the file is left alone
+}
+
+TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
+  const auto records = Clients(51);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  EXPECT_EQ(main->lbNameDisplay->count(), 51);
+  EXPECT_FALSE(Choice(*main, 1)->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 2));
+  main->cmdNonDeviant->click();  // the sample client does not overflow the table either
+  EXPECT_EQ(State().clients.ClientCount, 51);
+  EXPECT_EQ(ReadFile(inst.dataFile()).size(), 51 * kRecordSize);
+}
+
+TEST_F(MainMenuTest, ClientListLinesAndSelection) {
+  std::vector<ClientRecord> records = Clients(12);
+  records[1] = Client("Garc\xED" "a, Mar\xED" "a");  // Windows-1252 bytes
+  records[11] = Client("Smith");
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  const QStringList lines = ListLines(*main);
+  ASSERT_EQ(lines.size(), 12);
+  EXPECT_EQ(lines[0], "1-Client 1" + QString(17, ' '));
+  EXPECT_EQ(lines[1], QString::fromUtf8("2-García, María") + QString(12, ' '));
+  EXPECT_EQ(lines[11], "12-Smith" + QString(20, ' '));
+  EXPECT_EQ(main->lbNameDisplay->font().pointSize(), 12);
+
+  main->lbNameDisplay->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  EXPECT_EQ(State().clients.CurrentClient, 2);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_End);
+  EXPECT_EQ(State().clients.CurrentClient, 12);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Up);
+  EXPECT_EQ(State().clients.CurrentClient, 11);
+  // A mouse click selects too.
+  main->lbNameDisplay->scrollToTop();
+  QTest::mouseClick(main->lbNameDisplay->viewport(), Qt::LeftButton, {},
+                    main->lbNameDisplay->visualItemRect(main->lbNameDisplay->item(2)).center());
+  EXPECT_EQ(State().clients.CurrentClient, 3);
+}
+
+TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn) {
+  ShellInstallation inst(nullptr);
+  std::filesystem::create_directories(inst.data());
+  auto main = Start(inst);
+  EXPECT_TRUE(std::filesystem::exists(inst.dataFile()));
+  EXPECT_EQ(std::filesystem::file_size(inst.dataFile()), 0u);
+  EXPECT_EQ(main->lbNameDisplay->count(), 0);
+  EXPECT_EQ(State().clients.CurrentClient, 0);
+  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
+  QTest::keyClick(Choice(*main, 1), Qt::Key_Tab);
+  QTest::keyClick(Choice(*main, 2), Qt::Key_Tab);
+  QTest::keyClick(Choice(*main, 3), Qt::Key_Tab);  // on to the list, which sends it back
+  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
+  EXPECT_FALSE(IsCyan(main->fraClient));
+  EXPECT_FALSE(Choice(*main, 0)->isEnabled());
+}
+
+TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records);
+  // The response grid reads the question database before it opens.
+  std::filesystem::copy_file(VLT_APP_DIR "/VLT32.MDB", inst.dir.path() / "VLT32.MDB");
+  auto main = Start(inst);
+  auto* edit = Choice(*main, 0);
+  EXPECT_FALSE(edit->isEnabled());
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
+  EXPECT_FALSE(edit->isEnabled());  // nothing selected yet
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_FALSE(edit->isEnabled());  // an arrow key types no character
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Return);
+  EXPECT_TRUE(edit->isEnabled());
+  // Tab leaves the list for the first button and Enter opens the client's information.
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  bool menuHidden = false;
+  WhenModal("frmClientInfo", [&](QDialog* d) {
+    menuHidden = !main->frMainMenu->isVisible();
+    EXPECT_TRUE(State().EditingClient);
+    EXPECT_FALSE(main->UnloadOthersOnActivate());
+    // The client form reports accepted information through ProceedToNext as it goes.
+    QObject::connect(d, &QObject::destroyed, [] { State().ProceedToNext = true; });
+    d->done(QDialog::Accepted);
+  });
+  SkipModal("frmNewEntry");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(modalsOpened.join(","), "frmClientInfo,frmNewEntry");
+  EXPECT_TRUE(menuHidden);
+  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_TRUE(main->UnloadOthersOnActivate());
+  EXPECT_TRUE(main->frMainMenu->isVisible());
+  // Becoming active again withdraws the choice until a line is chosen anew.
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  main->Activate();
+  EXPECT_FALSE(edit->isEnabled());
+  ASSERT_EQ(QApplication::focusWidget(), Choice(*main, 1));
+  // A line selected while the list has no focus offers it once the list gets the focus.
+  main->lbNameDisplay->setCurrentRow(1);
+  EXPECT_EQ(State().clients.CurrentClient, 2);
+  EXPECT_FALSE(edit->isEnabled());
+  QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);  // past the disabled first button
+  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
+  EXPECT_TRUE(edit->isEnabled());
+}
+
+TEST_F(MainMenuTest, TabRunsThroughTheButtonsThenTheListWithOneHighlight) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  ASSERT_EQ(QApplication::focusWidget(), Choice(*main, 1));  // lowest enabled tab index
+  EXPECT_EQ(Highlights(*main), ".1.../.1..");
+  EXPECT_EQ(main->MsgPanel()->text(),
+            "Enter a new client. Test client on computer or enter data from answer sheet.");
+  const struct {
+    QWidget* focus;
+    const char* highlights;
+    const char* help;
+  } steps[] = {
+      {Choice(*main, 2), "..2../..2.", "Print client report, verify data entry or delete client names."},
+      {Choice(*main, 3), "...3./...3", "Quit the program."},
+      {main->lbNameDisplay, "....L/....", "Use up or down arrow keys or mouse to select client."},
+      {Choice(*main, 1), ".1.../.1..", "Enter a new client. Test client on computer or enter data from answer sheet."},
+  };
+  for (const auto& s : steps) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.focus);
+    EXPECT_EQ(Highlights(*main), s.highlights);
+    EXPECT_EQ(main->MsgPanel()->text(), s.help);
+  }
+  // The list's frame lights up with black text and a bold caption, and goes back.
+  QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);
+  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
+  EXPECT_EQ(main->fraClient->palette().color(QPalette::WindowText), ui::kBlack);
+  EXPECT_TRUE(main->fraClient->font().bold());
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Return);
+  QTest::keyClick(main->lbNameDisplay, Qt::Key_Tab);  // Edit Current Client is next now
+  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 0));
+  EXPECT_EQ(Highlights(*main), "0..../0...");
+  EXPECT_EQ(main->fraClient->palette().color(QPalette::WindowText), ui::kWhite);
+  EXPECT_FALSE(main->fraClient->font().bold());
+  EXPECT_EQ(main->MsgPanel()->text(), "Edit client's information.");
+}
+
+TEST_F(MainMenuTest, EnterClicksTheFocusedButtonOnceAndLettersDoNothing) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  SkipModal("frmSelectEntryMethod");
+  SkipModal("frmSupervisorOptions");
+  auto* add = Choice(*main, 1);
+  for (auto key : {Qt::Key_A, Qt::Key_X, Qt::Key_E, Qt::Key_Escape, Qt::Key_Down, Qt::Key_Right})
+    QTest::keyClick(add, key);
+  EXPECT_TRUE(modalsOpened.isEmpty());
+  EXPECT_FALSE(main->Ended());
+  EXPECT_EQ(QApplication::focusWidget(), add);
+  QTest::keyClick(add, Qt::Key_Return);
+  EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
+  EXPECT_FALSE(State().EditingClient);
+  EXPECT_TRUE(main->frMainMenu->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), add);  // back where it was
+  QTest::keyClick(add, Qt::Key_Tab);
+  QTest::keyClick(Choice(*main, 2), Qt::Key_Enter);
+  QTest::keyClick(Choice(*main, 2), Qt::Key_Space);  // Space clicks as usual
+  EXPECT_EQ(modalsOpened,
+            (QStringList{"frmSelectEntryMethod", "frmSupervisorOptions", "frmSupervisorOptions"}));
+  QTest::keyClick(Choice(*main, 2), Qt::Key_Tab);
+  QTest::keyClick(Choice(*main, 3), Qt::Key_Return);
+  EXPECT_TRUE(main->Ended());
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainMenuTest, MenuBarExitEndsTheProgram) {
+  const auto records = Clients(1);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  EXPECT_EQ(main->mnuExit->text(), "E&xit!");
+  EXPECT_EQ(main->mnuAudio->title(), "&Options");
+  EXPECT_EQ(main->mnuHelpAbout->text(), "&About...");
+  QTest::keyClick(main.get(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(WaitFor([&] { return main->Ended(); }));
+  EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
+  const auto records = Clients(1);
+  ShellInstallation inst(&records, "NumLock=False\r\nPrintDOS=True\r\nOther=kept\r\n");
+  auto main = Start(inst);
+  const auto choose = [&](Qt::Key item) {
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), item);
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  };
+  choose(Qt::Key_N);
+  EXPECT_TRUE(main->NumLockOn());
+  EXPECT_TRUE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_TRUE(GetININumLock(inst.ini()));
+  choose(Qt::Key_N);
+  EXPECT_FALSE(main->NumLockOn());
+  EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_NE(ReadFile(inst.ini()).find("NumLock=False"), std::string::npos);
+
+  choose(Qt::Key_P);
+  EXPECT_FALSE(State().install.PrintDOS);
+  EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_NE(ReadFile(inst.ini()).find("PrintDOS=False"), std::string::npos);
+  choose(Qt::Key_P);
+  EXPECT_TRUE(State().install.PrintDOS);
+  EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_NE(ReadFile(inst.ini()).find("PrintDOS=True"), std::string::npos);
+  EXPECT_NE(ReadFile(inst.ini()).find("Other=kept"), std::string::npos);
+  EXPECT_TRUE(main->timNumLock->isActive());
+}
+
+TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  EXPECT_FALSE(main->cmdNonDeviant->isVisible());
+  EXPECT_FALSE(main->cmdSoundDemo->isVisible());
+  EXPECT_EQ(main->cmdNonDeviant->text(), "+ Non-Deviant Test");
+  main->cmdNonDeviant->click();
+  EXPECT_EQ(State().clients.ClientCount, 4);
+  EXPECT_EQ(State().clients.CurrentClient, 4);
+  const std::string file = ReadFile(inst.dataFile());
+  ASSERT_EQ(file.size(), 4 * kRecordSize);
+  const ClientRecord expected = SampleClientRecord("03/14/2026");
+  EXPECT_EQ(file.substr(3 * kRecordSize),
+            std::string(reinterpret_cast<const char*>(&expected), kRecordSize));
+  EXPECT_EQ(ListLines(*main).back(), "4-Non-Deviant Test" + QString(9, ' '));
+  EXPECT_FALSE(main->cmdNonDeviant->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainMenuTest, BecomingActiveClosesTheOtherWindows) {
+  const auto records = Clients(1);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  main->mnuHelpAbout->trigger();
+  QWidget* about = VisibleWindow("frmAbout");
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+  main->activateWindow();
+  EXPECT_TRUE(WaitFor([] { return VisibleWindow("frmAbout") == nullptr; }));
+  EXPECT_TRUE(main->isVisible());
+}
+
+}  // namespace
+}  // namespace vlt::test

@@ -1,0 +1,82 @@
+#pragma once
+// Small installations for the shell's window tests: a settings file and a client data file
+// made on the spot, and the splash timer shortened so start-up takes milliseconds.
+#include <QCoreApplication>
+#include <QEvent>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "clients/ClientRecord.h"
+#include "shell/ProgramState.h"
+#include "shell/windows/AboutForm.h"
+#include "shell/windows/MainMenuForm.h"
+#include "support/GuiTestSupport.h"
+
+namespace vlt::test {
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A record with the given name (Windows-1252 bytes), otherwise a plain finished test.
+inline ClientRecord Client(const std::string& name) {
+  ClientRecord r = NewClientRecord(name, "30", '1', '1', '4', "03/01/2026");
+  SetField(r.Responses, std::string(153, '1'));
+  return r;
+}
+
+inline std::string RecordBytes(const std::vector<ClientRecord>& records) {
+  std::string bytes;
+  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  return bytes;
+}
+
+// An installation folder: VLT.ini with the data folder "data" and the given extra settings
+// lines, and (unless `records` is null) data/DATA201.VLT holding them.
+struct ShellInstallation {
+  TempInstallation dir;
+  std::filesystem::path ini() const { return dir.path() / "VLT.ini"; }
+  std::filesystem::path data() const { return dir.path() / "data"; }
+  std::filesystem::path dataFile() const { return data() / "DATA201.VLT"; }
+
+  explicit ShellInstallation(const std::vector<ClientRecord>* records,
+                             const std::string& settings = "NumLock=False\r\nPrintDOS=True\r\n",
+                             const std::string& filePath = "data") {
+    WriteFile(ini(), "[Settings]\r\n" + settings + "[Path]\r\nFilePath=" + filePath +
+                         "\r\nSndPath=.\r\n");
+    if (records) {
+      std::filesystem::create_directories(data());
+      WriteFile(dataFile(), RecordBytes(*records));
+    }
+  }
+};
+
+// Every shell window test: fresh program state, a fast splash, and no window of ours left
+// for the shared teardown to find.
+class ShellTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    State() = ProgramState{};
+    ui::AboutForm::SetTimerIntervalForTesting([this](int designMs) {
+      intervalsAsked.push_back(designMs);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    ui::AboutForm::SetTimerIntervalForTesting({});
+    ui::MainMenuForm::SetStartupObserver({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GuiTest::TearDown();
+  }
+  std::vector<int> intervalsAsked;  // design intervals the About timer was started with
+};
+
+}  // namespace vlt::test
