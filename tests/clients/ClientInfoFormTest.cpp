@@ -322,6 +322,8 @@ TEST_F(EditClientTest, EditCountStory) {
     EXPECT_EQ(form->ChangeCount(), 3);
     for (const char* f : {"txtAge", "cmbGender", "cmbRace", "cmbEducation"})
       EXPECT_FALSE(Child<QWidget>(form, f)->isEnabled()) << f;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_FALSE(Child<QLabel>(form, QStringLiteral("lblInfo(%1)").arg(i).toLatin1().constData())->font().bold()) << i;
     EXPECT_EQ(Focused()->objectName(), "cmdMenuChoice(0)");
     EXPECT_EQ(Child<QLabel>(form, "MsgPanel")->text(),
               "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");

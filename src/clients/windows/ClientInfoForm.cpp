@@ -256,7 +256,11 @@ bool ClientInfoForm::RecordToDB() {
 }
 
 void ClientInfoForm::SetFieldsEnabled(bool on) {
-  for (int i = 0; i < kClientFieldCount; ++i) Field(static_cast<ClientField>(i))->setEnabled(on);
+  for (int i = 0; i < kClientFieldCount; ++i) {
+    Field(static_cast<ClientField>(i))->setEnabled(on);
+    // A field disabled while it has the focus may never hear that it lost it.
+    if (!on) ui::SetBold(lblInfo[i], false);
+  }
 }
 
 void ClientInfoForm::showEvent(QShowEvent* e) {
