@@ -23,8 +23,9 @@ vlt::ClientTable Clients() {
   vlt::ClientTable table;
   std::mt19937 random(20260314);
   for (int n = 1; n <= vlt::ClientsCapacity; ++n) {
-    vlt::ClientRecord r = vlt::NewClientRecord("Bench Client " + std::to_string(n), std::to_string(18 + n),
-                                               static_cast<char>('1' + n % 2), '1', '4', "03/14/2026");
+    vlt::ClientRecord r =
+        vlt::NewClientRecord("Bench Client " + std::to_string(n), std::to_string(18 + n),
+                             static_cast<char>('1' + n % 2), '1', '4', "03/14/2026");
     for (int i = 0; i < vlt::kItemCount; ++i) {
       const int top = i < 102 ? 2 : 4;
       r.Responses[i] = static_cast<char>('0' + (random() % 20 == 0 ? 0 : 1 + random() % top));
@@ -63,9 +64,9 @@ void BM_ScoreAndReport51Clients(benchmark::State& state) {
       vlt::ScoreAndReport();
     }
   }
-  state.counters["per_client"] = benchmark::Counter(vlt::ClientsCapacity,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_client"] =
+      benchmark::Counter(vlt::ClientsCapacity, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScoreAndReport51Clients)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -88,9 +89,9 @@ void BM_ScoreAndReportTextInMemory51Clients(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-  state.counters["per_client"] = benchmark::Counter(vlt::ClientsCapacity,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+  state.counters["per_client"] =
+      benchmark::Counter(vlt::ClientsCapacity, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScoreAndReportTextInMemory51Clients)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -18,7 +18,8 @@ vlt::ScoringTables Tables() {
   vlt::ScoringTables t;
   for (int s = 1; s <= 5; ++s) {
     t.ScaleItems[s].Count = 10;
-    for (int i = 1; i <= 10; ++i) t.ScaleItems[s].Items[i] = static_cast<std::int16_t>(10 * (s - 1) + i);
+    for (int i = 1; i <= 10; ++i)
+      t.ScaleItems[s].Items[i] = static_cast<std::int16_t>(10 * (s - 1) + i);
   }
   t.AnswerKeys[1] = {std::string(50, '0'), std::string(50, '2'), std::string(50, '1'), "", ""};
   t.AnswerKeys[2] = {std::string(52, '0'), std::string(52, '1'), std::string(52, '0'), "", ""};
@@ -26,7 +27,8 @@ vlt::ScoringTables Tables() {
   for (int sex = 1; sex <= 2; ++sex)
     for (int s = 1; s <= 5; ++s) {
       t.PercentileTable[sex][s].N = 30;
-      for (int r = 1; r <= 30; ++r) t.PercentileTable[sex][s].Values[r] = static_cast<std::int16_t>(3 * r);
+      for (int r = 1; r <= 30; ++r)
+        t.PercentileTable[sex][s].Values[r] = static_cast<std::int16_t>(3 * r);
     }
   for (int k = 1; k <= 47; ++k) t.StressThresholds[k] = static_cast<std::int16_t>(5 * k);
   for (int k = 1; k <= 46; ++k) t.StressPercentiles[k] = static_cast<std::int16_t>(2 * k);
@@ -57,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int n = 1; n <= table.ClientCount; ++n) {
     try {
-      vlt::ScoringState state = vlt::ScoreClient(table.Clients[n], static_cast<std::int16_t>(n), tables);
+      vlt::ScoringState state =
+          vlt::ScoreClient(table.Clients[n], static_cast<std::int16_t>(n), tables);
       vlt::ReportWriter writer(state, tables, vlt::ReportOptions{});
       writer.WriteReportHeader(false);
       writer.WriteProfile(1, 6);

@@ -101,8 +101,8 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
   std::error_code ec;
   if (!fs::is_regular_file(inst.DataFileName, ec))
-    throw Failure{"The client data file " + inst.DataFileName.string() +
-                  " (named by FilePath in " + inst.IniFile.string() + ") does not exist or is not a file."};
+    throw Failure{"The client data file " + inst.DataFileName.string() + " (named by FilePath in " +
+                  inst.IniFile.string() + ") does not exist or is not a file."};
   vlt::ClientTable table;
   try {
     vlt::LoadClients(table, inst.DataFileName);
@@ -117,8 +117,8 @@ int WriteClientReport(const Options& o) {
   st.install = OpenInstallation(o.appFolder);
   st.clients = OpenClients(st.install);
   if (*o.client < 1 || *o.client > st.clients.ClientCount)
-    throw Failure{"Client " + std::to_string(*o.client) + " does not exist: " +
-                  st.install.DataFileName.string() + " holds " +
+    throw Failure{"Client " + std::to_string(*o.client) +
+                  " does not exist: " + st.install.DataFileName.string() + " holds " +
                   std::to_string(st.clients.ClientCount) + " client(s)."};
   st.clients.CurrentClient = static_cast<std::int16_t>(*o.client);
   st.OnePageSummary = o.summary;
@@ -180,7 +180,7 @@ int SetSecretCode(const Options& o) {
   const vlt::Installation inst = OpenInstallation(o.appFolder);
   const std::string letter = ReadSecretLine();
   const bool oneLetter = letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') ||
-                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
+                                                (letter[0] >= 'a' && letter[0] <= 'z'));
   if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
   if (!vlt::StoreSecretCode(inst.IniFile, letter))
     throw Failure{"Cannot write the settings file " + inst.IniFile.string() + "."};

@@ -1,12 +1,12 @@
 #include "scoring/ReportWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace vlt {
 namespace {
@@ -49,7 +49,8 @@ void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes)
   ::unlink(file.c_str());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out)
-    throw ReportError("Cannot write the report file " + file.string() + ": " + std::strerror(errno));
+    throw ReportError("Cannot write the report file " + file.string() + ": " +
+                      std::strerror(errno));
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw ReportError("Cannot write the report file " + file.string());
@@ -66,7 +67,8 @@ std::string NoticeAddressLine(char distributorCode) {
 std::string_view NoticeLine() { return "Demonstration report. Keep confidential: staff use only."; }
 std::string_view NoticeRightsLine() { return "(c) Example Test Press. All rights reserved."; }
 
-std::vector<std::string> ReadTextFileLines(const std::filesystem::path& file, std::string_view what) {
+std::vector<std::string> ReadTextFileLines(const std::filesystem::path& file,
+                                           std::string_view what) {
   std::ifstream in(file, std::ios::binary);
   std::error_code ec;
   if (!in || std::filesystem::is_directory(file, ec))
@@ -482,8 +484,9 @@ void ReportWriter::WriteScaleParagraph(int scale) {
     ReportLineCount += 1;
     if (ReportLineCount > 57) StartNewPage();
   }
-  throw ReportError("The paragraph file " + file.string() + " has no line \"END\" after the heading \"" +
-                    range + "\" on line " + headingLine + ".");
+  throw ReportError("The paragraph file " + file.string() +
+                    " has no line \"END\" after the heading \"" + range + "\" on line " +
+                    headingLine + ".");
 }
 
 void ReportWriter::WriteSignificantItems() {
@@ -593,14 +596,15 @@ void ReportWriter::WriteOnePageSummary() {
   if (ReportLineCount + 3 < kPageLines) WriteNoticeFooter();
 }
 
-std::string ReportText(ScoringState& state, const ScoringTables& tables, const ReportOptions& options) {
+std::string ReportText(ScoringState& state, const ScoringTables& tables,
+                       const ReportOptions& options) {
   ReportWriter w(state, tables, options);
   w.WriteReport();
   return w.Text();
 }
 
-void WriteReport(const std::filesystem::path& file, ScoringState& state, const ScoringTables& tables,
-                 const ReportOptions& options) {
+void WriteReport(const std::filesystem::path& file, ScoringState& state,
+                 const ScoringTables& tables, const ReportOptions& options) {
   ReportWriter w(state, tables, options);
   try {
     w.WriteReport();

@@ -28,7 +28,7 @@ std::string_view NoticeRightsLine();
 struct ReportOptions {
   std::filesystem::path AppFolder;  // where the paragraph files and INVAL.TXT are
   char DistributorCode = 'b';
-  bool OnePageSummary = false;      // the supervisor options' "One-page summary report" box
+  bool OnePageSummary = false;  // the supervisor options' "One-page summary report" box
 };
 
 // Lines of an installation text file, split at CR LF, LF or CR, bytes kept as they are.
@@ -85,11 +85,12 @@ class ReportWriter {
 };
 
 // The report text of one scored client. Throws ReportError.
-std::string ReportText(ScoringState& state, const ScoringTables& tables, const ReportOptions& options);
+std::string ReportText(ScoringState& state, const ScoringTables& tables,
+                       const ReportOptions& options);
 
 // Writes the report to `file`, replacing it. On a ReportError from a paragraph or INVAL.TXT
 // file the part written so far is left in `file` and the error is rethrown.
-void WriteReport(const std::filesystem::path& file, ScoringState& state, const ScoringTables& tables,
-                 const ReportOptions& options);
+void WriteReport(const std::filesystem::path& file, ScoringState& state,
+                 const ScoringTables& tables, const ReportOptions& options);
 
 }  // namespace vlt

@@ -3,22 +3,29 @@
 namespace vlt {
 namespace {
 
-enum Scale { kTruthfulness = 1, kAlcohol = 2, kAggressivity = 3, kDrugs = 4, kResistance = 5,
-             kStressCoping = 6 };
+enum Scale {
+  kTruthfulness = 1,
+  kAlcohol = 2,
+  kAggressivity = 3,
+  kDrugs = 4,
+  kResistance = 5,
+  kStressCoping = 6
+};
 
 // Stress-coping items; an unanswered numerator item counts as 1, a denominator item as 4.
 constexpr std::array<int, 20> kNumeratorItems = {103, 104, 106, 108, 112, 114, 117, 118, 121, 123,
                                                  126, 128, 130, 131, 133, 134, 135, 138, 140, 142};
-constexpr std::array<int, 20> kDenominatorItems = {105, 107, 109, 110, 111, 113, 115, 116, 119, 120,
-                                                   122, 124, 125, 127, 129, 132, 136, 137, 139, 141};
+constexpr std::array<int, 20> kDenominatorItems = {105, 107, 109, 110, 111, 113, 115,
+                                                   116, 119, 120, 122, 124, 125, 127,
+                                                   129, 132, 136, 137, 139, 141};
 
 struct FixedAddition {
   int item, answer, scale, change;
 };
-constexpr FixedAddition kFixedAdditions[] = {
-    {124, 3, kResistance, 1}, {124, 4, kResistance, 2}, {131, 1, kResistance, 1},
-    {133, 1, kResistance, 1}, {137, 3, kResistance, 1}, {137, 4, kResistance, 2},
-    {152, 1, kAggressivity, -1}, {152, 2, kAlcohol, -1}};
+constexpr FixedAddition kFixedAdditions[] = {{124, 3, kResistance, 1},    {124, 4, kResistance, 2},
+                                             {131, 1, kResistance, 1},    {133, 1, kResistance, 1},
+                                             {137, 3, kResistance, 1},    {137, 4, kResistance, 2},
+                                             {152, 1, kAggressivity, -1}, {152, 2, kAlcohol, -1}};
 
 // Escalation item positions (first, last) of scales 2..5.
 constexpr std::array<std::array<int, 2>, 6> kEscalationPositions = {
@@ -129,8 +136,9 @@ void ComputePercentiles(const ScoringTables& tables, ScoringState& st) {
   int sex = NumericValue(st.ClientFields[3]);
   if (sex == 0) sex = 1;
   if (sex > 2)
-    throw ReportError("The client's sex code " + st.ClientFields[3] +
-                      " is not one of 0 (N/A), 1 (Male) or 2 (Female); the client cannot be scored.");
+    throw ReportError(
+        "The client's sex code " + st.ClientFields[3] +
+        " is not one of 0 (N/A), 1 (Male) or 2 (Female); the client cannot be scored.");
 
   for (int s = 1; s <= 5; ++s) {
     const PercentileRow& table = tables.PercentileTable[sex][s];
@@ -152,7 +160,8 @@ void ComputePercentiles(const ScoringTables& tables, ScoringState& st) {
       if (row != 0) {
         for (int t = 2; t <= 6; ++t) {
           if (st.PointItemCount[t] >= 2)
-            st.RawScore[t] = static_cast<std::int16_t>(st.RawScore[t] + tables.TruthCorrection[row][t]);
+            st.RawScore[t] =
+                static_cast<std::int16_t>(st.RawScore[t] + tables.TruthCorrection[row][t]);
           if (p >= 95) st.Percentile[t] = 99;
         }
         if (p >= 95) return;

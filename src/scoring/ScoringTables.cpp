@@ -75,8 +75,7 @@ class TablesReader {
 
   // Everything up to the next line end, which is consumed.
   std::string Line(const std::string& what) {
-    if (pos_ >= text_.size())
-      Fail(line_, "the file ends where " + what + " was expected (a line)");
+    if (pos_ >= text_.size()) Fail(line_, "the file ends where " + what + " was expected (a line)");
     const std::size_t begin = pos_;
     while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
     std::string s(text_.substr(begin, pos_ - begin));
@@ -87,7 +86,8 @@ class TablesReader {
  private:
   [[noreturn]] void Fail(std::size_t line, const std::string& message) const {
     std::string where = "line " + std::to_string(line);
-    if (valueNumber_ > 0 && inValue_) where = "value " + std::to_string(valueNumber_) + ", " + where;
+    if (valueNumber_ > 0 && inValue_)
+      where = "value " + std::to_string(valueNumber_) + ", " + where;
     throw ReportError(file_ + ": " + where + ": " + message);
   }
 
@@ -170,8 +170,10 @@ ScoringTables ParseScoringTables(std::string_view text, const std::string& fileN
         row.Values[i] = r.Number("the percentile of raw score " + n(i) + " in " + table, 0, 99);
     }
   }
-  for (int k = 1; k <= 47; ++k) t.StressThresholds[k] = r.Number("stress threshold " + n(k), -32768, 32767);
-  for (int k = 1; k <= 46; ++k) t.StressPercentiles[k] = r.Number("stress percentile " + n(k), 0, 99);
+  for (int k = 1; k <= 47; ++k)
+    t.StressThresholds[k] = r.Number("stress threshold " + n(k), -32768, 32767);
+  for (int k = 1; k <= 46; ++k)
+    t.StressPercentiles[k] = r.Number("stress percentile " + n(k), 0, 99);
   for (int s = 1; s <= 5; ++s) {
     ScaleItemList& list = t.ScaleItems[s];
     list.Count = r.Number(std::string("the item count of ") + ScaleNames[s], 0, kMaxTableCount);

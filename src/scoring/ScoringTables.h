@@ -35,7 +35,7 @@ struct ScoringTables {
   std::array<std::int16_t, 29> SignificantItems{};
   std::array<std::string, 29> SignificantItemTexts{};
   std::array<std::string, 45> InterviewTexts{};
-  std::array<std::array<std::string, 5>, 4> AnswerKeys{};  // [group 1..3][answer 0..4]
+  std::array<std::array<std::string, 5>, 4> AnswerKeys{};         // [group 1..3][answer 0..4]
   std::array<std::array<PercentileRow, 6>, 3> PercentileTable{};  // [sex 1..2][scale 1..5]
   std::array<std::int16_t, 48> StressThresholds{};
   std::array<std::int16_t, 47> StressPercentiles{};

@@ -45,7 +45,8 @@ class ReportTool : public ::testing::Test {
 
   // Runs the tool with `args` (no shell quoting needed: the paths hold no blanks).
   ToolRun Tool(const std::string& args, const std::string& input = "") {
-    const fs::path in = dir_.path() / "stdin", out = dir_.path() / "stdout", err = dir_.path() / "stderr";
+    const fs::path in = dir_.path() / "stdin", out = dir_.path() / "stdout",
+                   err = dir_.path() / "stderr";
     WriteAll(in, input);
     const std::string cmd = kTool.string() + " " + args + " <" + in.string() + " >" + out.string() +
                             " 2>" + err.string();
@@ -65,7 +66,8 @@ class ReportTool : public ::testing::Test {
     EXPECT_EQ(r.out, "") << args;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind("veltrane-report: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(message), std::string::npos) << "stderr: " << r.err << "expected: " << message;
+    EXPECT_NE(r.err.find(message), std::string::npos)
+        << "stderr: " << r.err << "expected: " << message;
   }
 
   std::string Folder() const { return "--app-folder " + app().string(); }
@@ -83,11 +85,21 @@ TEST_F(ReportTool, Help) {
 
 TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
   const std::string f = Folder();
-  const std::vector<std::string> bad = {
-       "", f, "--client 1", f + " --client", f + " --client x", f + " --client -1",
-        f + " --client 1 --scores", f + " --scores --summary", f + " --summary", f + " --bogus",
-        "--app-folder", f + " --client 1 --client 2", "--help " + f,
-        f + " --set-secret-code K", f + " --set-secret-code --scores"};
+  const std::vector<std::string> bad = {"",
+                                        f,
+                                        "--client 1",
+                                        f + " --client",
+                                        f + " --client x",
+                                        f + " --client -1",
+                                        f + " --client 1 --scores",
+                                        f + " --scores --summary",
+                                        f + " --summary",
+                                        f + " --bogus",
+                                        "--app-folder",
+                                        f + " --client 1 --client 2",
+                                        "--help " + f,
+                                        f + " --set-secret-code K",
+                                        f + " --set-secret-code --scores"};
   for (const std::string& args : bad) {
     const ToolRun r = Tool(args);
     EXPECT_EQ(r.status, 2) << args;
@@ -147,8 +159,9 @@ TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
 }
 
 TEST_F(ReportTool, ClientOutOfRange) {
-  ExpectError(Folder() + " --client 4", "Client 4 does not exist: " + (app() / "data/DATA201.VLT").string() +
-                                            " holds 3 client(s).");
+  ExpectError(
+      Folder() + " --client 4",
+      "Client 4 does not exist: " + (app() / "data/DATA201.VLT").string() + " holds 3 client(s).");
   ExpectError(Folder() + " --client 0", "Client 0 does not exist");
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
 }
@@ -156,16 +169,20 @@ TEST_F(ReportTool, ClientOutOfRange) {
 TEST_F(ReportTool, MissingFiles) {
   ExpectError("--app-folder " + (dir_.path() / "nowhere").string() + " --scores", "does not exist");
   fs::remove(app() / "VLTB.TXT");
-  ExpectError(Folder() + " --client 1", "Cannot read the scoring tables file " + (app() / "VLTB.TXT").string());
+  ExpectError(Folder() + " --client 1",
+              "Cannot read the scoring tables file " + (app() / "VLTB.TXT").string());
   ExpectError(Folder() + " --scores", "Cannot read the scoring tables file");
   fs::remove(app() / "VLTRE5.TXT");
   fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT");
-  ExpectError(Folder() + " --client 1", "Cannot read the paragraph file " + (app() / "VLTRE5.TXT").string());
+  ExpectError(Folder() + " --client 1",
+              "Cannot read the paragraph file " + (app() / "VLTRE5.TXT").string());
   fs::remove(app() / "data/DATA201.VLT");
-  ExpectError(Folder() + " --scores", "The client data file " + (app() / "data/DATA201.VLT").string());
+  ExpectError(Folder() + " --scores",
+              "The client data file " + (app() / "data/DATA201.VLT").string());
   EXPECT_FALSE(fs::exists(app() / "data/DATA201.VLT"));  // never created by the tool
   fs::remove(app() / "VLT.ini");
-  ExpectError(Folder() + " --client 1", "The settings file " + (app() / "VLT.ini").string() + " does not exist.");
+  ExpectError(Folder() + " --client 1",
+              "The settings file " + (app() / "VLT.ini").string() + " does not exist.");
 }
 
 TEST_F(ReportTool, MalformedFiles) {
@@ -173,19 +190,24 @@ TEST_F(ReportTool, MalformedFiles) {
   tables.replace(tables.find("\n10\n2,9,17,"), 11, "\n10\n2,9,x7,");
   WriteAll(app() / "VLTB.TXT", tables);
   ExpectError(Folder() + " --scores",
-              (app() / "VLTB.TXT").string() + ": value 379, line 128: expected a whole number for item 3 of "
-                                              "TRUTHFULNESS, found \"x7\"");
+              (app() / "VLTB.TXT").string() +
+                  ": value 379, line 128: expected a whole number for item 3 of "
+                  "TRUTHFULNESS, found \"x7\"");
 
-  fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT", fs::copy_options::overwrite_existing);
+  fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT",
+                fs::copy_options::overwrite_existing);
   WriteAll(app() / "VLTAL5.TXT", "PROBLEM\r\nno end line\r\n");
-  ExpectError(Folder() + " --client 1", "VLTAL5.TXT has no line \"END\" after the heading \"PROBLEM\" on line 1.");
+  ExpectError(Folder() + " --client 1",
+              "VLTAL5.TXT has no line \"END\" after the heading \"PROBLEM\" on line 1.");
 
   // A sex code the norms do not have.
   std::string data = ReadAll(app() / "data/DATA201.VLT");
   data[196 + 28] = '7';
   WriteAll(app() / "data/DATA201.VLT", data);
-  ExpectError(Folder() + " --scores", "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
-  ExpectError(Folder() + " --client 2", "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
+  ExpectError(Folder() + " --scores",
+              "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
+  ExpectError(Folder() + " --client 2",
+              "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
 
   // More records than the program holds.
   std::string big;
@@ -209,8 +231,8 @@ TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
   EXPECT_EQ(ini.rfind("; keep me\n[Path]\nFilePath=data\n", 0), 0u) << ini;
   EXPECT_NE(ini.find("[Other]\nKey=Value\n"), std::string::npos) << ini;
 
-  for (const std::string& bad : {std::string(""), std::string("\n"), std::string("kk\n"), std::string("1\n"),
-                                 std::string("\xc3\xa9\n")}) {
+  for (const std::string& bad : {std::string(""), std::string("\n"), std::string("kk\n"),
+                                 std::string("1\n"), std::string("\xc3\xa9\n")}) {
     r = Tool(Folder() + " --set-secret-code", bad);
     EXPECT_EQ(r.status, 1) << bad;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

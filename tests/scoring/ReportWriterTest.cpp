@@ -79,7 +79,12 @@ struct Crafted {
 };
 
 TEST(ReportGolden, ScoreAndReportWritesTheExpectedBytes) {
-  const struct { int client; bool summary; char distributor; const char* golden; } cases[] = {
+  const struct {
+    int client;
+    bool summary;
+    char distributor;
+    const char* golden;
+  } cases[] = {
       // Page break inside a paragraph, a left entry pushing its right entry down, an unanswered
       // interview item, one-digit percentiles, the one-page summary.
       {1, true, 'b', "client1-summary.PRN"},
@@ -91,7 +96,8 @@ TEST(ReportGolden, ScoreAndReportWritesTheExpectedBytes) {
   };
   for (const auto& c : cases) {
     Installation inst;
-    WriteProfileString(State().install.IniFile, "Settings", "DistributorCode", std::string(1, c.distributor));
+    WriteProfileString(State().install.IniFile, "Settings", "DistributorCode",
+                       std::string(1, c.distributor));
     State().install = ReadInstallation(inst.path());
     State().clients.CurrentClient = static_cast<std::int16_t>(c.client);
     State().OnePageSummary = c.summary;
@@ -133,20 +139,28 @@ TEST(ReportLayout, ProfileLinesNumberFieldsAndBars) {
   const auto lines = ReportLines(w.Text());
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(w.ReportLineCount, 15 + 19);
-  EXPECT_EQ(lines[0], "       MEASURES            %ile                      VLT PROFILE              ");
-  EXPECT_EQ(lines[1], "       --------            ----      +---------------+-----------+-------+---+");
+  EXPECT_EQ(lines[0],
+            "       MEASURES            %ile                      VLT PROFILE              ");
+  EXPECT_EQ(lines[1],
+            "       --------            ----      +---------------+-----------+-------+---+");
   EXPECT_EQ(lines[2], std::string(37, ' ') + "-   LOW RISK    -  MEDIUM   -PROBLEM-MAX-");
   EXPECT_EQ(lines[3], std::string(37, ' ') + "-               -           -       -   -");
   // 45: " 45 " from column 28, 19 asterisks and the last 22 characters of the dotted scale.
-  EXPECT_EQ(lines[4], "       TRUTHFULNESS         45       *******************.........-.......-...-");
+  EXPECT_EQ(lines[4],
+            "       TRUTHFULNESS         45       *******************.........-.......-...-");
   // 5: " 5 " from column 29, so that its digit sits under the units.
-  EXPECT_EQ(lines[6], "       ALCOHOL               5       ***.............-...........-.......-...-");
+  EXPECT_EQ(lines[6],
+            "       ALCOHOL               5       ***.............-...........-.......-...-");
   // 0: one asterisk and the last 40 characters.
-  EXPECT_EQ(lines[8], "       AGGRESSIVITY          0       *...............-...........-.......-...-");
+  EXPECT_EQ(lines[8],
+            "       AGGRESSIVITY          0       *...............-...........-.......-...-");
   // 99: 40 asterisks and the final "-".
-  EXPECT_EQ(lines[10], "       DRUGS                99       ****************************************-");
-  EXPECT_EQ(lines[12], "       RESISTANCE           10       *****...........-...........-.......-...-");
-  EXPECT_EQ(lines[14], "       STRESS COPING         9       ****............-...........-.......-...-");
+  EXPECT_EQ(lines[10],
+            "       DRUGS                99       ****************************************-");
+  EXPECT_EQ(lines[12],
+            "       RESISTANCE           10       *****...........-...........-.......-...-");
+  EXPECT_EQ(lines[14],
+            "       STRESS COPING         9       ****............-...........-.......-...-");
   EXPECT_EQ(lines[15], std::string(37, ' ') + "+---------------+-----------+-------+---+");
   EXPECT_EQ(lines[16], std::string(37, ' ') + "0               40          70      90 100");
   EXPECT_EQ(lines[17], std::string(37, ' ') + "----------- PERCENTILE SCORES -----------");
@@ -176,8 +190,10 @@ TEST(ReportLayout, InaccurateAndNotScoredMarks) {
   auto lines = ReportLines(w.Text());
   EXPECT_EQ(lines[4].substr(0, 37), "       TRUTHFULNESS         92 *     ");
   EXPECT_EQ(lines[8].substr(0, 37), "       AGGRESSIVITY          5 *     ");
-  EXPECT_EQ(lines[16], "       * These test results          0               40          70      90 100");
-  EXPECT_EQ(lines[17], "         are inaccurate              ----------- PERCENTILE SCORES -----------");
+  EXPECT_EQ(lines[16],
+            "       * These test results          0               40          70      90 100");
+  EXPECT_EQ(lines[17],
+            "         are inaccurate              ----------- PERCENTILE SCORES -----------");
 
   // Not scored wins over inaccurate; a not-scored line gets no "*", and a percentile below 10
   // still moves it to column 29.
@@ -187,9 +203,12 @@ TEST(ReportLayout, InaccurateAndNotScoredMarks) {
   w2.WriteProfile(1, 6);
   lines = ReportLines(w2.Text());
   EXPECT_EQ(lines[6].substr(0, 41), "       ALCOHOL              40 *     ****");
-  EXPECT_EQ(lines[14], "       STRESS COPING         **      Scale not scored, insufficient answers");
-  EXPECT_EQ(lines[16], "       ** Too many omitted items     0               40          70      90 100");
-  EXPECT_EQ(lines[17], "          to score this scale        ----------- PERCENTILE SCORES -----------");
+  EXPECT_EQ(lines[14],
+            "       STRESS COPING         **      Scale not scored, insufficient answers");
+  EXPECT_EQ(lines[16],
+            "       ** Too many omitted items     0               40          70      90 100");
+  EXPECT_EQ(lines[17],
+            "          to score this scale        ----------- PERCENTILE SCORES -----------");
 
   c.state.Percentile[6] = 99;
   ReportWriter w3 = c.Writer();
@@ -199,8 +218,9 @@ TEST(ReportLayout, InaccurateAndNotScoredMarks) {
 }
 
 TEST(ReportLayout, HeaderAgeAndLabels) {
-  const struct { std::string age, printed; } ages[] = {
-      {"NA", "N/A"}, {"N", "N/A"}, {"2N", "N/A"}, {"na", "na"}, {"34", "34"}};
+  const struct {
+    std::string age, printed;
+  } ages[] = {{"NA", "N/A"}, {"N", "N/A"}, {"2N", "N/A"}, {"na", "na"}, {"34", "34"}};
   for (const auto& a : ages) {
     Crafted c;
     c.state.ClientFields[2] = a.age;
@@ -243,7 +263,8 @@ TEST(ReportLayout, HeaderAgeAndLabels) {
 
 TEST(ReportLayout, SignatureBlockAndResponseGrid) {
   Crafted c;
-  for (int i = 1; i <= 153; ++i) c.state.Answers[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 4);
+  for (int i = 1; i <= 153; ++i)
+    c.state.Answers[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 4);
   c.state.TestNumber = 7;
   ReportWriter w = c.Writer();
   w.ReportLineCount = 34;
@@ -253,17 +274,22 @@ TEST(ReportLayout, SignatureBlockAndResponseGrid) {
   EXPECT_EQ(w.ReportLineCount, 52);
   const auto lines = ReportLines(w.Text());
   ASSERT_EQ(lines.size(), 11u + 7u);
-  EXPECT_EQ(lines[0], "       RECOMMENDATIONS:_______________________________________________________");
+  EXPECT_EQ(lines[0],
+            "       RECOMMENDATIONS:_______________________________________________________");
   EXPECT_EQ(lines[2], "       " + std::string(71, '_'));
   EXPECT_EQ(lines[8], "       ______________________        ______________");
-  EXPECT_EQ(lines[9], "       STAFF MEMBER SIGNATURE             DATE               (VLT TEST # 7 )");
+  EXPECT_EQ(lines[9],
+            "       STAFF MEMBER SIGNATURE             DATE               (VLT TEST # 7 )");
   EXPECT_EQ(lines[10], "");
   EXPECT_EQ(lines[11], std::string(35, ' ') + "VLT RESPONSES");
   EXPECT_EQ(lines[12], std::string(35, ' ') + "-------------");
   // Items 1-102: T for 1, F for 2, 0 for anything else; from 103 on the answer's digit.
-  EXPECT_EQ(lines[13], "         1- 50   TF00TF00TF  00TF00TF00  TF00TF00TF  00TF00TF00  TF00TF00TF  ");
-  EXPECT_EQ(lines[14], "        51-100   00TF00TF00  TF00TF00TF  00TF00TF00  TF00TF00TF  00TF00TF00  ");
-  EXPECT_EQ(lines[15], "       101-150   TF30123012  3012301230  1230123012  3012301230  1230123012  ");
+  EXPECT_EQ(lines[13],
+            "         1- 50   TF00TF00TF  00TF00TF00  TF00TF00TF  00TF00TF00  TF00TF00TF  ");
+  EXPECT_EQ(lines[14],
+            "        51-100   00TF00TF00  TF00TF00TF  00TF00TF00  TF00TF00TF  00TF00TF00  ");
+  EXPECT_EQ(lines[15],
+            "       101-150   TF30123012  3012301230  1230123012  3012301230  1230123012  ");
   EXPECT_EQ(lines[16], "       151-153   301");
   EXPECT_EQ(lines[17], "");
 }
@@ -316,7 +342,8 @@ TEST(ReportLayout, NewPageHeaderCarriesTheLastDigitOfThePage) {
   const auto lines = ReportLines(w.Text());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "\f");
-  EXPECT_EQ(lines[1], "       NAME: Dee Layout                 -2-                         VLT REPORT");
+  EXPECT_EQ(lines[1],
+            "       NAME: Dee Layout                 -2-                         VLT REPORT");
   EXPECT_EQ(lines[1].find("-2-"), 40u);
   EXPECT_EQ(lines[1].find("VLT REPORT"), 68u);
   EXPECT_EQ(lines[2], "");
@@ -335,7 +362,8 @@ TEST(ReportLayout, SignificantItemPanels) {
   c.tables.SignificantItemTexts[24] = "Resistance one";
   c.tables.SignificantItemTexts[25] = "Resistance two";
   for (int i : {1, 11, 12, 13, 14, 21, 22, 24, 25})
-    c.state.ItemPoints[static_cast<std::size_t>(c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 1;
+    c.state.ItemPoints[static_cast<std::size_t>(
+        c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 1;
   ReportWriter w = c.Writer();
   w.ReportLineCount = 10;
   w.WriteSignificantItems();
@@ -369,21 +397,27 @@ TEST(ReportLayout, SignificantItemsWithoutEntriesAndRowsWithoutRightEntry) {
   c.tables.SignificantItemTexts[2] = "Alcohol two";
   c.tables.SignificantItemTexts[3] = "Alcohol three";
   for (int i : {1, 2, 3})
-    c.state.ItemPoints[static_cast<std::size_t>(c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 2;
+    c.state.ItemPoints[static_cast<std::size_t>(
+        c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 2;
   ReportWriter w = c.Writer();
   w.WriteSignificantItems();
   const auto lines = ReportLines(w.Text());
-  EXPECT_EQ(lines[5], "       Alcohol one                         The lack of items may be deceptive.");
-  EXPECT_EQ(lines[6], "       Alcohol two                         Review Structured Interview items.");
+  EXPECT_EQ(lines[5],
+            "       Alcohol one                         The lack of items may be deceptive.");
+  EXPECT_EQ(lines[6],
+            "       Alcohol two                         Review Structured Interview items.");
   EXPECT_EQ(lines[7], "       Alcohol three");  // no move to column 44, no trailing blanks
-  EXPECT_EQ(lines[11], "       The lack of items may be deceptive. The lack of items may be deceptive.");
-  EXPECT_EQ(lines[12], "       Review Structured Interview items.  Review Structured Interview items.");
+  EXPECT_EQ(lines[11],
+            "       The lack of items may be deceptive. The lack of items may be deceptive.");
+  EXPECT_EQ(lines[12],
+            "       Review Structured Interview items.  Review Structured Interview items.");
 }
 
 TEST(ReportLayout, SignificantItemsPageBreaks) {
   Crafted c;
   for (int i = 1; i <= 20; ++i)
-    c.state.ItemPoints[static_cast<std::size_t>(c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 1;
+    c.state.ItemPoints[static_cast<std::size_t>(
+        c.tables.SignificantItems[static_cast<std::size_t>(i)])] = 1;
   // Start at 45: the heading reaches 48, the panel heading 50, rows 1-7 take it to 57 and row 8
   // to 58, which is above 57: a new page follows row 8.
   ReportWriter w = c.Writer();
@@ -450,9 +484,11 @@ TEST(ReportLayout, ScaleParagraphCopiesLinesAndBreaksPages) {
   w.WriteScaleParagraph(6);
   const auto lines = ReportLines(w.Text());
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "       STRESS COPING SCALE RISK RANGE: LOW                RISK PERCENTILE:  7 ");
+  EXPECT_EQ(lines[0],
+            "       STRESS COPING SCALE RISK RANGE: LOW                RISK PERCENTILE:  7 ");
   EXPECT_EQ(lines[0].find("RISK PERCENTILE"), 58u);
-  EXPECT_EQ(lines[1], "        The stress coping score falls in the LOW range; paragraph line 1 of 3.");
+  EXPECT_EQ(lines[1],
+            "        The stress coping score falls in the LOW range; paragraph line 1 of 3.");
   EXPECT_EQ(lines[4], "           Indented line with trailing blanks   ");
   EXPECT_EQ(lines[5], "        Caf\xe9 line in Windows-1252 bytes.");
   EXPECT_EQ(w.ReportLineCount, 16);
@@ -461,7 +497,8 @@ TEST(ReportLayout, ScaleParagraphCopiesLinesAndBreaksPages) {
   c.state.Percentile[1] = 0;
   ReportWriter t = c.Writer();
   t.WriteScaleParagraph(1);
-  EXPECT_EQ(ReportLines(t.Text())[1], "        The truthfulness score falls in the LOW range; paragraph line 1 of 3.");
+  EXPECT_EQ(ReportLines(t.Text())[1],
+            "        The truthfulness score falls in the LOW range; paragraph line 1 of 3.");
 
   // A page break after the line that takes the count above 57: 41 after the heading, so
   // paragraph line 17 makes it 58.
@@ -504,7 +541,8 @@ TEST(ReportLayout, LongParagraphsAreNeverCut) {
   c.options.AppFolder = dir.path();
   c.state.Percentile = {0, 50, 50, 50, 75, 50, 50};
   const std::string report = ReportText(c.state, c.tables, c.options);
-  for (int i : {1, 250, 500}) EXPECT_NE(report.find("        Line " + std::to_string(i) + "\r\n"), std::string::npos);
+  for (int i : {1, 250, 500})
+    EXPECT_NE(report.find("        Line " + std::to_string(i) + "\r\n"), std::string::npos);
   EXPECT_GT(std::count(report.begin(), report.end(), '\f'), 9);
 }
 
@@ -513,12 +551,15 @@ TEST(ReportLayout, ScaleWithExactlyFourOmittedIsReportedAt99) {
   c.state.Percentile = {0, 50, 99, 50, 50, 50, 50};
   c.state.OmittedCount = {0, 0, 4, 5, 0, 0, 0};
   const std::string report = ReportText(c.state, c.tables, c.options);
-  EXPECT_NE(report.find("       ALCOHOL SCALE RISK RANGE: MAXIMUM-HIGH             RISK PERCENTILE:  99 \r\n"
-                        "        The alcohol score falls in the MAXIMUM-HIGH range"),
-            std::string::npos);
-  EXPECT_NE(report.find("       AGGRESSIVITY SCALE:\r\n\r\n"
-                        "       This  scale  is inaccurate  and not  scorable  because  the  respondent\r\n"
-                        "       omitted or skipped an excessive number of items.\r\n\r\n"),
+  EXPECT_NE(
+      report.find(
+          "       ALCOHOL SCALE RISK RANGE: MAXIMUM-HIGH             RISK PERCENTILE:  99 \r\n"
+          "        The alcohol score falls in the MAXIMUM-HIGH range"),
+      std::string::npos);
+  EXPECT_NE(report.find(
+                "       AGGRESSIVITY SCALE:\r\n\r\n"
+                "       This  scale  is inaccurate  and not  scorable  because  the  respondent\r\n"
+                "       omitted or skipped an excessive number of items.\r\n\r\n"),
             std::string::npos);
   EXPECT_EQ(report.find("AGGRESSIVITY SCALE RISK RANGE"), std::string::npos);
 }
@@ -530,22 +571,28 @@ TEST(ReportLayout, InvalidTestEndsThereWithoutSummary) {
   const std::string report = ReportText(c.state, c.tables, c.options);
   EXPECT_EQ(std::count(report.begin(), report.end(), '\f'), 1);
   const std::string tail = report.substr(report.find('\f'));
-  EXPECT_EQ(tail,
-            "\f\r\n       NAME: Dee Layout                 -2-                         VLT REPORT\r\n\r\n"
-            "       INVALID TEST (demonstration text)\r\n       \r\n"
-            "       The answers show too many True responses or too many omitted\r\n"
-            "       truthfulness items; the scale scores cannot be interpreted.\r\n"
-            "         Re-administer the test under supervision.\r\n");
+  EXPECT_EQ(
+      tail,
+      "\f\r\n       NAME: Dee Layout                 -2-                         VLT REPORT\r\n\r\n"
+      "       INVALID TEST (demonstration text)\r\n       \r\n"
+      "       The answers show too many True responses or too many omitted\r\n"
+      "       truthfulness items; the scale scores cannot be interpreted.\r\n"
+      "         Re-administer the test under supervision.\r\n");
   c.state.Percentile[1] = 94;
   EXPECT_NE(ReportText(c.state, c.tables, c.options).find("ONE-PAGE SUMMARY"), std::string::npos);
 }
 
 TEST(ReportErrors, MissingOrMalformedTextFiles) {
-  const struct { const char* file; std::string content; std::string message; } cases[] = {
+  const struct {
+    const char* file;
+    std::string content;
+    std::string message;
+  } cases[] = {
       {"VLTVA5.TXT", "", "has no heading line \"MEDIUM-LOW\" for the TRUTHFULNESS scale"},
       {"VLTVA5.TXT", "MEDIUM-LOW \nText\nEND\n", "has no heading line \"MEDIUM-LOW\""},
       {"VLTVA5.TXT", "medium-low\nText\nEND\n", "has no heading line \"MEDIUM-LOW\""},
-      {"VLTVA5.TXT", "x\nMEDIUM-LOW\nText\nEND \n", "has no line \"END\" after the heading \"MEDIUM-LOW\" on line 2"},
+      {"VLTVA5.TXT", "x\nMEDIUM-LOW\nText\nEND \n",
+       "has no line \"END\" after the heading \"MEDIUM-LOW\" on line 2"},
       {"VLTSC5.TXT", "MEDIUM-LOW\nText\n", "VLTSC5.TXT has no line \"END\""},
   };
   for (const auto& c : cases) {
@@ -581,7 +628,8 @@ TEST(ReportErrors, MissingFilesAndInvalidTextWithoutEnd) {
     ReportText(c.state, c.tables, c.options);
     FAIL();
   } catch (const ReportError& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot read the paragraph file " + (dir.path() / "VLTAG5.TXT").string()),
+    EXPECT_NE(std::string(e.what()).find("Cannot read the paragraph file " +
+                                         (dir.path() / "VLTAG5.TXT").string()),
               std::string::npos)
         << e.what();
   }

@@ -15,7 +15,8 @@ using test::SimpleTables;
 
 enum { TRUTH = 1, ALC = 2, AGG = 3, DRG = 4, RES = 5, STRESS = 6 };
 
-ScoringState Score(const std::string& answers, const ScoringTables& t = SimpleTables(), char gender = '1') {
+ScoringState Score(const std::string& answers, const ScoringTables& t = SimpleTables(),
+                   char gender = '1') {
   return ScoreClient(RecordWith(answers, gender), 7, t);
 }
 
@@ -24,10 +25,13 @@ TEST(Scorer, InRangeIsInclusiveAndRiskRangeNamesTheBands) {
   EXPECT_TRUE(InRange(9, 5, 9));
   EXPECT_FALSE(InRange(4, 5, 9));
   EXPECT_FALSE(InRange(10, 5, 9));
-  const struct { int p; const char* name; } cases[] = {
-      {0, "LOW"},           {39, "LOW"},          {40, "MEDIUM-LOW"},  {55, "MEDIUM-LOW"},
-      {56, "MEDIUM-HIGH"},  {69, "MEDIUM-HIGH"},  {70, "PROBLEM"},     {89, "PROBLEM"},
-      {90, "MAXIMUM-LOW"},  {94, "MAXIMUM-LOW"},  {95, "MAXIMUM-HIGH"}, {99, "MAXIMUM-HIGH"}};
+  const struct {
+    int p;
+    const char* name;
+  } cases[] = {{0, "LOW"},          {39, "LOW"},          {40, "MEDIUM-LOW"},
+               {55, "MEDIUM-LOW"},  {56, "MEDIUM-HIGH"},  {69, "MEDIUM-HIGH"},
+               {70, "PROBLEM"},     {89, "PROBLEM"},      {90, "MAXIMUM-LOW"},
+               {94, "MAXIMUM-LOW"}, {95, "MAXIMUM-HIGH"}, {99, "MAXIMUM-HIGH"}};
   for (const auto& c : cases) EXPECT_EQ(RiskRange(c.p), c.name) << c.p;
 }
 
@@ -54,12 +58,12 @@ TEST(Scorer, LoadClientAnswersTrimsFieldsAndReadsNonDigitsAsOmitted) {
 
 TEST(Scorer, PointsComeFromTheKeyStringOfTheAnswer) {
   ScoringTables t = SimpleTables();
-  t.AnswerKeys[1][0][3] = '3';  // item 4 unanswered earns 3
-  t.AnswerKeys[1][1][1] = 'x';  // a non-digit earns nothing
+  t.AnswerKeys[1][0][3] = '3';        // item 4 unanswered earns 3
+  t.AnswerKeys[1][1][1] = 'x';        // a non-digit earns nothing
   t.AnswerKeys[2][1] = "0000000004";  // short key: items 61-102 earn nothing
   t.ScaleItems[2].Items[1] = 60;      // ALCOHOL now holds 60 and 62 instead of 11
   t.ScaleItems[2].Items[2] = 62;
-  t.ScaleItems[3].Items[1] = 5;       // item 5 counts for TRUTHFULNESS and AGGRESSIVITY
+  t.ScaleItems[3].Items[1] = 5;  // item 5 counts for TRUTHFULNESS and AGGRESSIVITY
   std::string a = NeutralAnswers();
   Answer(a, 4, '0');
   Answer(a, 2, '1');
@@ -83,9 +87,13 @@ TEST(Scorer, PointsComeFromTheKeyStringOfTheAnswer) {
 }
 
 TEST(Scorer, FixedAdditions) {
-  const struct { int item; char answer; int scale; int change; } cases[] = {
-      {124, '3', RES, 1}, {124, '4', RES, 2}, {131, '1', RES, 1},  {133, '1', RES, 1},
-      {137, '3', RES, 1}, {137, '4', RES, 2}, {152, '1', AGG, -1}, {152, '2', ALC, -1}};
+  const struct {
+    int item;
+    char answer;
+    int scale;
+    int change;
+  } cases[] = {{124, '3', RES, 1}, {124, '4', RES, 2}, {131, '1', RES, 1},  {133, '1', RES, 1},
+               {137, '3', RES, 1}, {137, '4', RES, 2}, {152, '1', AGG, -1}, {152, '2', ALC, -1}};
   std::string base = NeutralAnswers();
   Answer(base, 131, '2');
   Answer(base, 133, '2');
@@ -145,7 +153,12 @@ TEST(Scorer, CapsOf28And38ApplyToTablePercentilesOfScales2To5) {
   for (int s = 1; s <= 5; ++s)
     for (int r = 1; r <= 3; ++r) t.PercentileTable[1][s].Values[r] = 50;
   t.PercentileTable[1][DRG].N = 1;
-  struct Case { std::vector<int> trueItems; int scale; int expected; const char* why; };
+  struct Case {
+    std::vector<int> trueItems;
+    int scale;
+    int expected;
+    const char* why;
+  };
   const Case cases[] = {
       {{25}, AGG, 28, "one point item"},
       {{25, 26}, AGG, 38, "two point items"},
@@ -184,12 +197,16 @@ TEST(Scorer, EscalationCountsItemsAboveOnePoint) {
   ScoringTables t = SimpleTables();
   t.AnswerKeys[1][1] = std::string(10, '1') + std::string(40, '2');  // items 11-50: 2 points
   for (int r = 1; r <= 40; ++r) t.PercentileTable[1][ALC].Values[r] = 10;
-  const struct { int count; int tablePercentile; int expected; } cases[] = {
-      {1, 10, 10}, {2, 10, 69}, {2, 75, 75}, {3, 10, 70}, {3, 69, 70}, {4, 10, 89},
-      {4, 89, 89}, {5, 10, 90}, {6, 10, 90}, {9, 95, 95}};
+  const struct {
+    int count;
+    int tablePercentile;
+    int expected;
+  } cases[] = {{1, 10, 10}, {2, 10, 69}, {2, 75, 75}, {3, 10, 70}, {3, 69, 70},
+               {4, 10, 89}, {4, 89, 89}, {5, 10, 90}, {6, 10, 90}, {9, 95, 95}};
   for (const auto& c : cases) {
     ScoringTables tc = t;
-    for (int r = 1; r <= 40; ++r) tc.PercentileTable[1][ALC].Values[r] = static_cast<std::int16_t>(c.tablePercentile);
+    for (int r = 1; r <= 40; ++r)
+      tc.PercentileTable[1][ALC].Values[r] = static_cast<std::int16_t>(c.tablePercentile);
     std::string a = NeutralAnswers();
     for (int i = 0; i < c.count; ++i) Answer(a, 11 + i, '1');
     Answer(a, 20, '1');  // a third point item, so that no cap applies
@@ -222,13 +239,17 @@ TEST(Scorer, AlcoholAndDrugsRiseTo70OnTheirKeyItems) {
   ScoringTables t = SimpleTables();
   t.PercentileTable[1][ALC].Values[3] = 65;
   t.PercentileTable[1][DRG].Values[3] = 65;
-  t.ScaleItems[DRG].Items[4] = 46;  // keep item 34 out of the DRUGS list
+  t.ScaleItems[DRG].Items[4] = 46;    // keep item 34 out of the DRUGS list
   t.ScaleItems[TRUTH].Items[7] = 47;  // and item 7 out of TRUTHFULNESS
-  struct Case { int scale; std::vector<int> trueItems; int expected; };
+  struct Case {
+    int scale;
+    std::vector<int> trueItems;
+    int expected;
+  };
   const Case cases[] = {
-      {ALC, {11, 12, 13}, 65},     {ALC, {11, 12, 13, 96}, 70}, {ALC, {11, 12, 13, 81}, 70},
-      {DRG, {31, 32, 33}, 65},     {DRG, {31, 32, 33, 7}, 70},  {DRG, {31, 32, 33, 34}, 70},
-      {ALC, {11, 12, 13, 7}, 65},  {DRG, {31, 32, 33, 96}, 65},
+      {ALC, {11, 12, 13}, 65},    {ALC, {11, 12, 13, 96}, 70}, {ALC, {11, 12, 13, 81}, 70},
+      {DRG, {31, 32, 33}, 65},    {DRG, {31, 32, 33, 7}, 70},  {DRG, {31, 32, 33, 34}, 70},
+      {ALC, {11, 12, 13, 7}, 65}, {DRG, {31, 32, 33, 96}, 65},
   };
   for (const Case& c : cases) {
     std::string a = NeutralAnswers();
@@ -250,13 +271,15 @@ TEST(Scorer, TruthfulnessCorrectionBands) {
   for (int row = 1; row <= 5; ++row)
     for (int s = 2; s <= 6; ++s)
       t.TruthCorrection[row][s] = static_cast<std::int16_t>(row == 5 ? 99 : 3 * row + s - 2);
-  const struct { int truthPercentile; int row; } cases[] = {
-      {0, 0}, {39, 0}, {40, 1}, {55, 1}, {56, 2}, {69, 2}, {70, 3},
-      {89, 3}, {90, 4}, {94, 4}, {95, 4}, {99, 4}};
+  const struct {
+    int truthPercentile;
+    int row;
+  } cases[] = {{0, 0},  {39, 0}, {40, 1}, {55, 1}, {56, 2}, {69, 2},
+               {70, 3}, {89, 3}, {90, 4}, {94, 4}, {95, 4}, {99, 4}};
   std::string a = NeutralAnswers();
-  Answer(a, 1, '1');             // truthfulness raw 1
+  Answer(a, 1, '1');                         // truthfulness raw 1
   for (int i : {11, 12}) Answer(a, i, '1');  // ALCOHOL: two point items -> corrected
-  Answer(a, 21, '1');            // AGGRESSIVITY: one point item -> not corrected
+  Answer(a, 21, '1');                        // AGGRESSIVITY: one point item -> not corrected
   const ScoringState plain = Score(a);
   for (const auto& c : cases) {
     ScoringTables tc = t;

@@ -10,7 +10,8 @@
 namespace vlt {
 namespace {
 
-const std::filesystem::path kFixture = std::filesystem::path(VLT_SOURCE_DIR) / "tests/fixtures/core/install";
+const std::filesystem::path kFixture =
+    std::filesystem::path(VLT_SOURCE_DIR) / "tests/fixtures/core/install";
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -128,22 +129,30 @@ TEST(ScoringTables, MalformedFilesNameTheValueOrLine) {
   const Malformed cases[] = {
       {1, "3,12,x,30,47,53,62,81,96,101",
        "VLTB.TXT: value 3, line 1: expected a whole number for significant item 3, found \"x\""},
-      {1, "3,12,154,30,47,53,62,81,96,101", "value 3, line 1: significant item 3 is 154, outside 1..153"},
+      {1, "3,12,154,30,47,53,62,81,96,101",
+       "value 3, line 1: significant item 3 is 154, outside 1..153"},
       {1, "3,12,0,30,47,53,62,81,96,101", "significant item 3 is 0, outside 1..153"},
-      {3, "  5  14  23  10  19  28  37  50x", "value 28, line 3: expected a whole number for significant item 28"},
+      {3, "  5  14  23  10  19  28  37  50x",
+       "value 28, line 3: expected a whole number for significant item 28"},
       // After a number ending at a blank the rest of its line is the first line read, so the
       // texts shift by one and the key strings start on a text line.
       {3, "  5  14  23  10  19  28  37  50 x",
-       "value 29, line 76: expected a key string of digits for the key string of group 1, answer 0"},
+       "value 29, line 76: expected a key string of digits for the key string of group 1, answer "
+       "0"},
       {77, "\"0000000000000000000000000000000000000000000100000",
-       "value 29, line 77: the quoted key string for the key string of group 1, answer 0 has no closing quote"},
+       "value 29, line 77: the quoted key string for the key string of group 1, answer 0 has no "
+       "closing quote"},
       {80, "00000A0000",
-       "value 32, line 80: expected a key string of digits for the key string of group 2, answer 0"},
-      {85, "41", "value 40, line 85: the count of the male TRUTHFULNESS table is 41, outside 0..40"},
+       "value 32, line 80: expected a key string of digits for the key string of group 2, answer "
+       "0"},
+      {85, "41",
+       "value 40, line 85: the count of the male TRUTHFULNESS table is 41, outside 0..40"},
       {86, "12,25,38,45,52,60,68,75,85,100",
-       "value 50, line 86: the percentile of raw score 10 in the male TRUTHFULNESS table is 100, outside 0..99"},
+       "value 50, line 86: the percentile of raw score 10 in the male TRUTHFULNESS table is 100, "
+       "outside 0..99"},
       {86, "12,25,38,45,52,60,68,75,85,-1", "is -1, outside 0..99"},
-      {86, "12,25,38,45,52,60,68,75,85,99999999", "expected a whole number for the percentile of raw score 10"},
+      {86, "12,25,38,45,52,60,68,75,85,99999999",
+       "expected a whole number for the percentile of raw score 10"},
   };
   for (const Malformed& c : cases) {
     std::vector<std::string> lines = fixture;
@@ -166,12 +175,16 @@ TEST(ScoringTables, LimitsOfLaterBlocks) {
     EXPECT_NE(at, std::string::npos) << from;
     return t.replace(at, from.size(), to);
   };
-  const struct { std::string from, to, message; } cases[] = {
+  const struct {
+    std::string from, to, message;
+  } cases[] = {
       {"\n10\n2,9,17,", "\n41\n2,9,17,", "the item count of TRUTHFULNESS is 41, outside 0..40"},
-      {"\n10\n2,9,17,", "\n10\n2,120,17,", "item 2 of TRUTHFULNESS is 120, not an item with answer keys"},
+      {"\n10\n2,9,17,", "\n10\n2,120,17,",
+       "item 2 of TRUTHFULNESS is 120, not an item with answer keys"},
       {"1 1 2 3 9", "1 1 2 3 100", "the AGGRESSIVITY correction of row 5 is 100, outside -99..99"},
       {"37,150,0,-1", "37,154,0,-1", "escalation item 28 is 154, outside 1..153"},
-      {"\n84,86,88,90,92,94\n", "\n84,86,88,90,92,940\n", "stress percentile 46 is 940, outside 0..99"},
+      {"\n84,86,88,90,92,94\n", "\n84,86,88,90,92,940\n",
+       "stress percentile 46 is 940, outside 0..99"},
   };
   for (const auto& c : cases) {
     try {
@@ -185,16 +198,21 @@ TEST(ScoringTables, LimitsOfLaterBlocks) {
 
 TEST(ScoringTables, ShortFilesSayWhatWasExpected) {
   const std::vector<std::string> fixture = Lines(FixtureText());
-  const struct { std::size_t keep; std::string message; } cases[] = {
+  const struct {
+    std::size_t keep;
+    std::string message;
+  } cases[] = {
       {0, "VLTB.TXT: value 1, line 1: the file ends where significant item 1 was expected"},
       {2, "value 21, line 3: the file ends where significant item 21 was expected"},
       {20, "line 21: the file ends where significant item text 18 was expected (a line)"},
       {72, "line 73: the file ends where interview text 41 was expected (a line)"},
-      {76, "value 29, line 77: the file ends where the key string of group 1, answer 0 was expected"},
+      {76,
+       "value 29, line 77: the file ends where the key string of group 1, answer 0 was expected"},
       {fixture.size() - 1, "the file ends where escalation item 16 was expected"},
   };
   for (const auto& c : cases) {
-    const std::vector<std::string> lines(fixture.begin(), fixture.begin() + static_cast<long>(c.keep));
+    const std::vector<std::string> lines(fixture.begin(),
+                                         fixture.begin() + static_cast<long>(c.keep));
     try {
       ParseScoringTables(Join(lines), "VLTB.TXT");
       ADD_FAILURE() << "no error after " << c.keep << " lines";

@@ -18,7 +18,8 @@ inline ScoringTables SimpleTables() {
   ScoringTables t;
   for (int s = 1; s <= 5; ++s) {
     t.ScaleItems[s].Count = 10;
-    for (int i = 1; i <= 10; ++i) t.ScaleItems[s].Items[i] = static_cast<std::int16_t>(10 * (s - 1) + i);
+    for (int i = 1; i <= 10; ++i)
+      t.ScaleItems[s].Items[i] = static_cast<std::int16_t>(10 * (s - 1) + i);
   }
   t.AnswerKeys[1] = {std::string(50, '0'), std::string(50, '1'), std::string(50, '0'), "", ""};
   t.AnswerKeys[2] = {std::string(52, '0'), std::string(52, '0'), std::string(52, '0'), "", ""};
@@ -26,7 +27,8 @@ inline ScoringTables SimpleTables() {
   for (int sex = 1; sex <= 2; ++sex)
     for (int s = 1; s <= 5; ++s) {
       t.PercentileTable[sex][s].N = 40;
-      for (int r = 1; r <= 40; ++r) t.PercentileTable[sex][s].Values[r] = static_cast<std::int16_t>(2 * r);
+      for (int r = 1; r <= 40; ++r)
+        t.PercentileTable[sex][s].Values[r] = static_cast<std::int16_t>(2 * r);
     }
   for (int k = 1; k <= 47; ++k) t.StressThresholds[k] = static_cast<std::int16_t>(10 * (k - 1));
   for (int k = 1; k <= 46; ++k) t.StressPercentiles[k] = static_cast<std::int16_t>(k + 10);
@@ -56,13 +58,16 @@ inline std::string NeutralAnswers() {
 }
 
 inline ClientRecord RecordWith(const std::string& answers, char gender = '1',
-                               const std::string& name = "Test Client", const std::string& age = "30") {
+                               const std::string& name = "Test Client",
+                               const std::string& age = "30") {
   ClientRecord r = NewClientRecord(name, age, gender, '1', '4', "03/14/2026");
   SetField(r.Responses, answers);
   return r;
 }
 
 // Sets item `item` (1-based) of an answer string.
-inline void Answer(std::string& answers, int item, char code) { answers[static_cast<std::size_t>(item - 1)] = code; }
+inline void Answer(std::string& answers, int item, char code) {
+  answers[static_cast<std::size_t>(item - 1)] = code;
+}
 
 }  // namespace vlt::test
