@@ -13,7 +13,9 @@ namespace vlt {
 inline constexpr int ClientsCapacity = 51;
 
 struct ClientTable {
-  std::array<ClientRecord, ClientsCapacity + 1> Clients{};  // slot 0 is never a client
+  // Unused slots hold spaces, like a cleared record.
+  ClientTable() { Clients.fill(BlankRecord()); }
+  std::array<ClientRecord, ClientsCapacity + 1> Clients;  // slot 0 is never a client
   std::int16_t ClientCount = 0;
   std::int16_t CurrentClient = 0;
 };
