@@ -119,8 +119,7 @@ PresentQAForm::PresentQAForm(QWidget* parent)
 
   for (int i = 0; i < 5; ++i) {
     const int top = kChoiceTop + i * kChoiceStep;
-    QPushButton* button = AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth,
-                                        kChoiceHeight);
+    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth, kChoiceHeight);
     auto* text = new QLabel(fraAnswer);
     text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
     text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY, kChoiceWidth - 2 * kTextInsetX,
@@ -133,7 +132,6 @@ PresentQAForm::PresentQAForm(QWidget* parent)
     text->raise();
     text->installEventFilter(this);
     txtButtonText[static_cast<std::size_t>(i)] = text;
-    Q_UNUSED(button);
   }
 
   QLabel* help = AddMsgPanel();

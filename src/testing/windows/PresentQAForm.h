@@ -33,8 +33,6 @@ class PresentQAForm : public ui::Form {
   // the question table cannot be read (the client being added is then dropped).
   bool Load();
 
-  const PresentationSequence* Sequence() const { return sequence_.get(); }
-
  protected:
   void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
