@@ -25,7 +25,7 @@ constexpr Place kFraAll{0, 0, 8655, 4440};
 constexpr Place kTxtInstructions{120, 180, 3135, 4140};
 constexpr Place kFraClient{3375, 120, 2775, 4200};
 constexpr Place kLbNameDisplay{120, 270, 2535, 3810};
-constexpr int kChoiceLeft = 6375;
+constexpr int kChoiceLeft = 6315;
 constexpr int kChoiceTops[] = {300, 960, 1620};
 
 QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }

@@ -90,6 +90,8 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   sstSupervisorOperations->setGeometry(At(kTabs));
   ui::SetBackground(sstSupervisorOperations, ui::kBlue);
   ui::SetBackground(sstSupervisorOperations->tabBar(), ui::kBlue);
+  // Tab captions sit on the light tab shapes, not on the blue.
+  ui::SetTextColour(sstSupervisorOperations->tabBar(), ui::kBlack);
   sstSupervisorOperations->tabBar()->installEventFilter(this);
 
   auto newPage = [this](const QString& caption) {
