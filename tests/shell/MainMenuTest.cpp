@@ -370,6 +370,24 @@ TEST_F(MainMenuTest, TabRunsThroughTheButtonsThenTheListWithOneHighlight) {
   EXPECT_EQ(main->MsgPanel()->text(), "Edit client's information.");
 }
 
+TEST_F(MainMenuTest, BecomingActiveLightsTheButtonThatGetsTheFocusBack) {
+  const auto records = Clients(3);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  QWidget other;
+  other.setObjectName("other");
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  Choice(*main, 2)->setFocus();  // the main window's focus, for when it is active again
+  main->MenuChoicesOff();
+  // Activation may reach the window before the button's focus-in does.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(main.get(), &activate);
+  EXPECT_EQ(Highlights(*main), "..2../..2.");
+  other.close();
+}
+
 TEST_F(MainMenuTest, EnterClicksTheFocusedButtonOnceAndLettersDoNothing) {
   const auto records = Clients(3);
   ShellInstallation inst(&records);

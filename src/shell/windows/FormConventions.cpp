@@ -161,8 +161,10 @@ bool Form::event(QEvent* e) {
     const bool handled = QDialog::event(e);
     MenuChoicesOff();
     FormActivate();
-    // The focused button lost its highlight with the reset; give it back.
-    if (const int i = IndexOf(focusWidget()); i >= 0 && focusWidget()->hasFocus()) MenuChoiceOn(i);
+    // The button that has (or is about to get back) the window's focus lost its highlight with
+    // the reset; give it back. Its focus-in may come before or after this event.
+    if (QWidget* f = focusWidget(); f && IndexOf(f) >= 0 && f->isEnabled() && f->isVisible())
+      MenuChoiceOn(IndexOf(f));
     return handled;
   }
   return QDialog::event(e);
