@@ -135,6 +135,8 @@ void AboutForm::Load() {
     cmdOK->hide();
     sspMenuChoice->hide();
     setWindowTitle(QStringLiteral("Initializing..."));
+    // Only the program closes the splash, so it offers no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetDefaultChoice(-1);
     SetCancelChoice(-1);
   } else {

@@ -1,7 +1,9 @@
 #include "shell/windows/Startup.h"
 
 #include <QApplication>
+#include <QIcon>
 
+#include "shell/windows/Logos.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/SingleInstance.h"
 
@@ -19,6 +21,7 @@ int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
     return 0;
   }
   ui::ApplyApplicationFont();
+  QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
   ui::MainMenuForm main;
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
