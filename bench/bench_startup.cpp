@@ -2,6 +2,7 @@
 // built and shown. The splash's own timed reveal and hold are not counted (they are cut to
 // 1 ms here). Budget: under 200 ms.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
@@ -80,7 +80,10 @@ void BM_FirstStartupFromProcessStart(benchmark::State& state) {
   Installation inst;
   for (auto _ : state) state.SetIterationTime(StartUpOnce(inst, g_processStart));
 }
-BENCHMARK(BM_FirstStartupFromProcessStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartupFromProcessStart)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Later start-ups in the same process: the program's own work.
 void BM_StartupToSplashPainted(benchmark::State& state) {

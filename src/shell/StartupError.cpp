@@ -21,10 +21,14 @@ StartupErrorBox ClassifyStartupError(int errorNumber) {
 
 StartupErrorBox ClassifyStartupError(const ClientFileError& error) {
   switch (error.kind) {
-    case ClientFileError::Kind::NotFound: return StartupErrorBox::DataDiskNotFound;
-    case ClientFileError::Kind::WriteProtected: return StartupErrorBox::WriteProtected;
-    case ClientFileError::Kind::TooManyRecords: return StartupErrorBox::Generic;
-    case ClientFileError::Kind::Other: break;
+    case ClientFileError::Kind::NotFound:
+      return StartupErrorBox::DataDiskNotFound;
+    case ClientFileError::Kind::WriteProtected:
+      return StartupErrorBox::WriteProtected;
+    case ClientFileError::Kind::TooManyRecords:
+      return StartupErrorBox::Generic;
+    case ClientFileError::Kind::Other:
+      break;
   }
   return ClassifyStartupError(error.errorNumber);
 }

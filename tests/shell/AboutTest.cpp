@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShellFixtures.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/Logos.h"
-#include "ShellFixtures.h"
 
 namespace vlt::test {
 namespace {
@@ -16,13 +16,16 @@ namespace {
 using ui::AboutForm;
 
 QTimer* Timer1(AboutForm* f) { return f->findChild<QTimer*>(QStringLiteral("Timer1")); }
-QWidget* Strip(AboutForm* f, int i) { return f->findChild<QWidget*>(QStringLiteral("Picture2(%1)").arg(i)); }
+QWidget* Strip(AboutForm* f, int i) {
+  return f->findChild<QWidget*>(QStringLiteral("Picture2(%1)").arg(i));
+}
 
 class AboutTest : public ShellTest {
  protected:
   // Counts the timer's ticks and whether the reveal was done after each.
   void Watch(AboutForm* f) {
-    QObject::connect(Timer1(f), &QTimer::timeout, f, [this, f] { doneAfterTick.push_back(f->FadeDone()); });
+    QObject::connect(Timer1(f), &QTimer::timeout, f,
+                     [this, f] { doneAfterTick.push_back(f->FadeDone()); });
   }
   std::vector<bool> doneAfterTick;
 };
@@ -43,7 +46,8 @@ TEST_F(AboutTest, SplashRevealsInTenTicksAndHoldsSevenMoreWhenClosed) {
   EXPECT_EQ(Strip(splash, 0)->height(), ui::Twips(560));
 
   ASSERT_TRUE(WaitFor([&] { return splash->FadeDone(); }));
-  EXPECT_EQ(doneAfterTick, (std::vector<bool>{false, false, false, false, false, false, false, false, false, true}));
+  EXPECT_EQ(doneAfterTick, (std::vector<bool>{false, false, false, false, false, false, false,
+                                              false, false, true}));
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(Strip(splash, i)->isVisible()) << i;
   EXPECT_FALSE(Timer1(splash)->isActive());
 
@@ -93,7 +97,8 @@ TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
     EXPECT_EQ(doneAfterTick.size(), 10u);
     auto* ok = about->findChild<QPushButton*>("cmdOK");
     EXPECT_TRUE(ok->isVisible());
-    EXPECT_EQ(about->findChild<QWidget*>("sspMenuChoice")->palette().color(QPalette::Window), ui::kCyan);
+    EXPECT_EQ(about->findChild<QWidget*>("sspMenuChoice")->palette().color(QPalette::Window),
+              ui::kCyan);
     QPointer<AboutForm> alive(about);
     // Enter the first time, Escape the second: both close it without a hold.
     ok->setFocus();

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <deque>
 
+#include "ShellFixtures.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
-#include "ShellFixtures.h"
 
 namespace vlt::test {
 namespace {
@@ -49,10 +49,10 @@ TEST_F(SecretCodeTest, AnswersByTheEntryRule) {
     int wrongBoxes;
   } cases[] = {
       {{"X"}, true, 0},
-      {{"x"}, true, 0},                       // lower case is accepted
-      {{}, false, 0},                         // Cancel at once: no message
-      {{"x "}, false, 1},                     // a trailing space is wrong
-      {{"a", "xx", "Y", "x"}, true, 3},       // three wrong, then right
+      {{"x"}, true, 0},                  // lower case is accepted
+      {{}, false, 0},                    // Cancel at once: no message
+      {{"x "}, false, 1},                // a trailing space is wrong
+      {{"a", "xx", "Y", "x"}, true, 3},  // three wrong, then right
   };
   for (const auto& c : cases) {
     entries.assign(c.entries.begin(), c.entries.end());
@@ -76,8 +76,9 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
   bool checked = false;
   WhenModal("frmMyInputBox", [&](QDialog* d) {
     auto* field = Field(d);
-    EXPECT_EQ(d->findChild<QLabel*>("lblHelpMsg")->text(),
-              "Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
+    EXPECT_EQ(
+        d->findChild<QLabel*>("lblHelpMsg")->text(),
+        "Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
     QTest::keyClicks(field, "abcdefghi");
     EXPECT_EQ(field->text(), "abcdefgh");  // the ninth is refused
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
@@ -119,7 +120,8 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
 }
 
 TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
-  for (const char* settings : {"[Settings]\r\nNumLock=True\r\n", "[Settings]\r\nSecretCode=X\r\n"}) {
+  for (const char* settings :
+       {"[Settings]\r\nNumLock=True\r\n", "[Settings]\r\nSecretCode=X\r\n"}) {
     WriteFile(State().install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();

@@ -1,5 +1,8 @@
 // The main window: start-up order and its error boxes, the client list, the menu choices and
 // their keys, the Options menu and the sample client.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -11,15 +14,13 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
+#include "ShellFixtures.h"
 #include "shell/IniFile.h"
 #include "shell/Settings.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Logos.h"
-#include "ShellFixtures.h"
 
 namespace vlt::test {
 namespace {
@@ -36,7 +37,8 @@ QWidget* VisibleWindow(const char* name) {
 
 QStringList ListLines(const MainMenuForm& main) {
   QStringList lines;
-  for (int i = 0; i < main.lbNameDisplay->count(); ++i) lines << main.lbNameDisplay->item(i)->text();
+  for (int i = 0; i < main.lbNameDisplay->count(); ++i)
+    lines << main.lbNameDisplay->item(i)->text();
   return lines;
 }
 
@@ -175,8 +177,8 @@ TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
 std::string WriteProtectedFolder(const ShellInstallation& inst) {
   const auto folder = inst.data();
   std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   for (const std::filesystem::path candidate : {folder, std::filesystem::path("/sys/kernel")}) {
     const auto probe = (candidate / "DATA201.VLT").string();
     const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT, 0644);
@@ -201,7 +203,8 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
   ASSERT_EQ(boxes.size(), 2u);  // OK tried again, Cancel ended
   for (const auto& b : boxes) {
     EXPECT_EQ(b.title, "Data Disk Error");
-    EXPECT_EQ(b.text, "Data disk write protected!\n\nSet the data disk to writable and replace in drive.");
+    EXPECT_EQ(b.text,
+              "Data disk write protected!\n\nSet the data disk to writable and replace in drive.");
     EXPECT_EQ(b.icon, ui::Icon::Critical);
     EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
   }
@@ -237,7 +240,10 @@ TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
 
 TEST_F(MainMenuTest, ClientListLinesAndSelection) {
   std::vector<ClientRecord> records = Clients(12);
-  records[1] = Client("Garc\xED" "a, Mar\xED" "a");  // Windows-1252 bytes
+  records[1] = Client(
+      "Garc\xED"
+      "a, Mar\xED"
+      "a");  // Windows-1252 bytes
   records[11] = Client("Smith");
   ShellInstallation inst(&records);
   auto main = Start(inst);
@@ -344,10 +350,12 @@ TEST_F(MainMenuTest, TabRunsThroughTheButtonsThenTheListWithOneHighlight) {
     const char* highlights;
     const char* help;
   } steps[] = {
-      {Choice(*main, 2), "..2../..2.", "Print client report, verify data entry or delete client names."},
+      {Choice(*main, 2), "..2../..2.",
+       "Print client report, verify data entry or delete client names."},
       {Choice(*main, 3), "...3./...3", "Quit the program."},
       {main->lbNameDisplay, "....L/....", "Use up or down arrow keys or mouse to select client."},
-      {Choice(*main, 1), ".1.../.1..", "Enter a new client. Test client on computer or enter data from answer sheet."},
+      {Choice(*main, 1), ".1.../.1..",
+       "Enter a new client. Test client on computer or enter data from answer sheet."},
   };
   for (const auto& s : steps) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

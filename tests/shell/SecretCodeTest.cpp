@@ -24,10 +24,11 @@ TEST(SecretCode, EntryRuleIsTheUpperCasedEntryExactlyOneLetter) {
     const char* entry;
     bool matches;
   } cases[] = {
-      {"V", true},   {"v", true},    {"v ", false}, {" v", false}, {"VV", false},
-      {"W", false},  {"", false},    {"Vabcdefg", false}, {"\xC3\xBD", false},
+      {"V", true},  {"v", true}, {"v ", false},       {" v", false},       {"VV", false},
+      {"W", false}, {"", false}, {"Vabcdefg", false}, {"\xC3\xBD", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(SecretCodeEntryMatches(stored, c.entry), c.matches) << '"' << c.entry << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(SecretCodeEntryMatches(stored, c.entry), c.matches) << '"' << c.entry << '"';
 }
 
 TEST(SecretCode, HashIsSaltedAndNeverTheLetter) {
@@ -42,7 +43,7 @@ TEST(SecretCode, HashIsSaltedAndNeverTheLetter) {
 
 TEST(SecretCode, MalformedOrMissingStoredCodeMatchesNothing) {
   for (const char* stored : {"", "V", "pbkdf2-sha256$1$00$00", "pbkdf2-sha256$x$ab$ab",
-                             "md5$1000$abcd$abcd", "pbkdf2-sha256$0$aa$" }) {
+                             "md5$1000$abcd$abcd", "pbkdf2-sha256$0$aa$"}) {
     EXPECT_FALSE(IsSecretCodeHash(stored)) << stored;
     EXPECT_FALSE(SecretCodeEntryMatches(stored, "V")) << stored;
   }
@@ -66,11 +67,13 @@ TEST(SecretCode, StoringKeepsTheRestOfTheFileAndRefusesAnythingButOneLetter) {
   const auto ini = dir.path() / "VLT.ini";
   const std::string before = "; kept\r\n[Settings]\r\nNumLock=True\r\n[Path]\r\nFilePath=data\r\n";
   std::ofstream(ini, std::ios::binary) << before;
-  for (const char* bad : {"", "AB", "1", " ", "\xC3\xA9"}) EXPECT_FALSE(StoreSecretCode(ini, bad)) << bad;
+  for (const char* bad : {"", "AB", "1", " ", "\xC3\xA9"})
+    EXPECT_FALSE(StoreSecretCode(ini, bad)) << bad;
   EXPECT_EQ(ReadAll(ini), before);
   ASSERT_TRUE(StoreSecretCode(ini, "K"));
   const std::string after = ReadAll(ini);
-  EXPECT_NE(after.find("; kept\r\n[Settings]\r\nNumLock=True\r\nSecretCode=pbkdf2-sha256$"), std::string::npos);
+  EXPECT_NE(after.find("; kept\r\n[Settings]\r\nNumLock=True\r\nSecretCode=pbkdf2-sha256$"),
+            std::string::npos);
   EXPECT_NE(after.find("[Path]\r\nFilePath=data\r\n"), std::string::npos);
   EXPECT_EQ(after.find("=K"), std::string::npos);
 }

@@ -49,8 +49,8 @@ struct ShellInstallation {
   explicit ShellInstallation(const std::vector<ClientRecord>* records,
                              const std::string& settings = "NumLock=False\r\nPrintDOS=True\r\n",
                              const std::string& filePath = "data") {
-    WriteFile(ini(), "[Settings]\r\n" + settings + "[Path]\r\nFilePath=" + filePath +
-                         "\r\nSndPath=.\r\n");
+    WriteFile(ini(),
+              "[Settings]\r\n" + settings + "[Path]\r\nFilePath=" + filePath + "\r\nSndPath=.\r\n");
     if (records) {
       std::filesystem::create_directories(data());
       WriteFile(dataFile(), RecordBytes(*records));

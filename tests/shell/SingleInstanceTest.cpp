@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "shell/windows/SingleInstance.h"
 #include "ShellFixtures.h"
+#include "shell/windows/SingleInstance.h"
 
 namespace vlt::test {
 namespace {

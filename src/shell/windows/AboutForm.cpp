@@ -26,7 +26,7 @@ constexpr int kStripLeft = 120;
 constexpr std::array<int, 6> kStripTops = {120, 660, 1200, 1680, 2160, 2640};
 constexpr int kStripWidth = 2200;
 constexpr int kStripHeight = 560;
-constexpr int kStripStep = 50;      // twips each reveal tick takes off every strip
+constexpr int kStripStep = 50;  // twips each reveal tick takes off every strip
 constexpr int kStripHiddenBelow = 61;
 constexpr Place kTitlePanel{2460, 360, 3435, 615};  // SSPanel6
 constexpr Place kLinePanels[] = {

@@ -116,8 +116,8 @@ MainMenuForm::MainMenuForm(QWidget* parent)
   {
     const QPalette desktop = QApplication::palette(menuBar);
     QPalette p = menuBar->palette();
-    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
-                      QPalette::Highlight, QPalette::HighlightedText})
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                      QPalette::ButtonText, QPalette::Highlight, QPalette::HighlightedText})
       p.setColor(role, desktop.color(role));
     menuBar->setPalette(p);
     menuBar->setAutoFillBackground(true);
@@ -179,8 +179,8 @@ MainMenuForm::MainMenuForm(QWidget* parent)
 
   for (int i = 0; i <= kLastIndex; ++i) {
     const Place& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
-    AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top, QString::fromLatin1(kHelp[i]),
-                  frMainMenu, p.width, p.height);
+    AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top,
+                  QString::fromLatin1(kHelp[i]), frMainMenu, p.width, p.height);
   }
   MenuChoiceButton(0)->setEnabled(false);
   setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
@@ -249,13 +249,15 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
     Answer answer = Answer::Cancel;
     switch (box) {
       case StartupErrorBox::DataDiskNotFound:
-        answer = MessageBox(over, QStringLiteral("Data Disk Error"),
-                            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue."),
-                            Icon::Critical, Buttons::OkCancel);
+        answer = MessageBox(
+            over, QStringLiteral("Data Disk Error"),
+            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue."),
+            Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::WriteProtected:
         answer = MessageBox(over, QStringLiteral("Data Disk Error"),
-                            QStringLiteral("Data disk write protected!\n\nSet the data disk to writable and replace in drive."),
+                            QStringLiteral("Data disk write protected!\n\nSet the data disk to "
+                                           "writable and replace in drive."),
                             Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::Generic:
@@ -280,35 +282,40 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
 
   // Steps 10-19 go through the start-up error handler.
   const bool ok =
-      RunStartupStep(10, [this] {
-        imgQNRLogo->setPixmap(IsMakerBranding(State().install.DistributorCode) ? Image1->pixmap()
-                                                                               : Image3->pixmap());
-      }) &&
-      RunStartupStep(11, [this] {
-        splash_ = new AboutForm(nullptr);
-        splash_->setAttribute(Qt::WA_DeleteOnClose);
-        splash_->SetSplash(true);
-        splash_->Load();
-      }) &&
+      RunStartupStep(10,
+                     [this] {
+                       imgQNRLogo->setPixmap(IsMakerBranding(State().install.DistributorCode)
+                                                 ? Image1->pixmap()
+                                                 : Image3->pixmap());
+                     }) &&
+      RunStartupStep(11,
+                     [this] {
+                       splash_ = new AboutForm(nullptr);
+                       splash_->setAttribute(Qt::WA_DeleteOnClose);
+                       splash_->SetSplash(true);
+                       splash_->Load();
+                     }) &&
       [this] {
         while (splash_ && !splash_->FadeDone())
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return true;
       }() &&
       RunStartupStep(12, [] { LoadClients(State().clients, State().install.DataFileName); }) &&
-      RunStartupStep(13, [this] {
-        if (splash_) splash_->Unload();
-      }) &&
+      RunStartupStep(13,
+                     [this] {
+                       if (splash_) splash_->Unload();
+                     }) &&
       RunStartupStep(14, [this] { show(); }) &&
       RunStartupStep(15, [] { FillDemographicLabels(); }) &&
       RunStartupStep(16, [this] { Activate(); }) &&
-      RunStartupStep(17, [this] {
-        numLockOn_ = GetININumLock(State().install.IniFile);
-        mnuOptionsNumLock->setChecked(numLockOn_);
-        State().install.NumLock = numLockOn_;
-        State().install.PrintDOS = GetINIPrintDOS(State().install.IniFile);
-        mnuOptionsPrintDOS->setChecked(State().install.PrintDOS);
-      }) &&
+      RunStartupStep(17,
+                     [this] {
+                       numLockOn_ = GetININumLock(State().install.IniFile);
+                       mnuOptionsNumLock->setChecked(numLockOn_);
+                       State().install.NumLock = numLockOn_;
+                       State().install.PrintDOS = GetINIPrintDOS(State().install.IniFile);
+                       mnuOptionsPrintDOS->setChecked(State().install.PrintDOS);
+                     }) &&
       RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
       // The section table is a constant of the test layout; nothing to fill.
       RunStartupStep(19, [] {});
@@ -515,8 +522,9 @@ void MainMenuForm::NonDeviantClick() {
   } catch (const ClientFileError& e) {
     table = before;
     WaitCursorOff();
-    MessageBox(this, QString(),
-               QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what())));
+    MessageBox(
+        this, QString(),
+        QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what())));
     return;
   }
   ++table.ClientCount;

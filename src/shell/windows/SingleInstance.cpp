@@ -1,17 +1,18 @@
 #include "shell/windows/SingleInstance.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QFile>
 #include <QThread>
 #include <QWidget>
-#include <unistd.h>
 
 namespace vlt::ui {
 namespace {
