@@ -138,8 +138,8 @@ def stress_percentiles():
     return out
 
 
-def parse_keys(spec):
-    for tok in spec.split():
+def parse_keys(keying):
+    for tok in keying.split():
         item, letter, points = re.fullmatch(r"(\d+)([TF])(\d?)", tok).groups()
         yield int(item), 1 if letter == "T" else 2, int(points or 1)
 
@@ -150,8 +150,8 @@ def build():
     key2 = {a: ["0"] * 52 for a in (0, 1, 2)}
     key3 = {a: ["0"] * 11 for a in range(5)}
     seen = {}
-    for s, spec in KEYS.items():
-        for item, answer, points in parse_keys(spec):
+    for s, keying in KEYS.items():
+        for item, answer, points in parse_keys(keying):
             assert item not in seen, item
             seen[item] = s
             scale_items[s].append(item)
