@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "testing/windows/NewEntryForm.h"
@@ -67,11 +68,4 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vlt::bench::RunGuiBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 
 #include "../tests/support/TempDir.h"
 #include "../tests/testing/QuestionDbFixture.h"
+#include "BenchSupport.h"
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "testing/QuestionStore.h"
@@ -87,11 +88,4 @@ BENCHMARK(BM_EnterToNextItem)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vlt::bench::RunGuiBenchmarks(argc, argv); }

@@ -5,11 +5,12 @@
 
 #include <QApplication>
 #include <QPrinter>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../tests/support/TempDir.h"
+#include "BenchSupport.h"
 #include "clients/ClientFile.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
@@ -25,8 +26,6 @@ namespace fs = std::filesystem;
 class Installation {
  public:
   Installation() {
-    char tmpl[] = "/tmp/vlt-bench-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     const fs::path data = fs::path(VLT_SOURCE_DIR) / "data";
     for (const char* f : {"VLT.ini", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT",
                           "VLTDG5.TXT", "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT"})
@@ -46,14 +45,11 @@ class Installation {
     st.clients.ClientCount = vlt::ClientsCapacity;
     st.clients.CurrentClient = 1;
   }
-  ~Installation() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   const fs::path& path() const { return dir_; }
 
  private:
-  fs::path dir_;
+  vlt::test::TempDir folder_;
+  fs::path dir_ = folder_.path();
 };
 
 void PrintToPdfFiles(const fs::path& folder, int* jobs) {
@@ -109,11 +105,4 @@ BENCHMARK(BM_OneReportToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vlt::bench::RunGuiBenchmarks(argc, argv); }

@@ -2,7 +2,6 @@
 // built and shown. The splash's own timed reveal and hold are not counted (they are cut to
 // 1 ms here). Budget: under 200 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <memory>
 
+#include "../tests/support/TempDir.h"
+#include "BenchSupport.h"
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/AboutForm.h"
@@ -26,11 +27,9 @@ Clock::time_point g_processStart;
 
 // An installation with three clients in a temporary folder.
 struct Installation {
-  std::filesystem::path dir;
+  vlt::test::TempDir folder;
+  std::filesystem::path dir = folder.path();
   Installation() {
-    char tmpl[] = "/tmp/vlt-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    dir = tmpl;
     std::ofstream(dir / "VLT.ini", std::ios::binary)
         << "[Settings]\r\nNumLock=False\r\n[Path]\r\nFilePath=data\r\nSndPath=.\r\n";
     std::filesystem::create_directories(dir / "data");
@@ -40,7 +39,6 @@ struct Installation {
       data.write(reinterpret_cast<const char*>(&r), sizeof r);
     }
   }
-  ~Installation() { std::filesystem::remove_all(dir); }
 };
 
 // Notes the moment the splash has painted.
@@ -96,12 +94,8 @@ BENCHMARK(BM_StartupToSplashPainted)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
   g_processStart = Clock::now();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  vlt::ui::ApplyApplicationFont();
-  vlt::ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vlt::bench::RunGuiBenchmarks(argc, argv, [] {
+    vlt::ui::ApplyApplicationFont();
+    vlt::ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
+  });
 }

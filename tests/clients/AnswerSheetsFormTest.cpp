@@ -7,33 +7,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 #include "clients/ClientFile.h"
 #include "clients/windows/VerifyForm.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 
 namespace vlt {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Bytes(const ClientRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
-
-std::string Sheet() {
-  std::string s;
-  for (int i = 1; i <= 153; ++i) s += static_cast<char>('0' + (i <= 102 ? i % 3 : i % 5));
-  return s;
-}
+using test::EveryDigitAnswerSheet;
+using test::ReadFileBytes;
+using test::RecordBytes;
 
 class ClientFileFixture : public test::GuiTest {
  protected:
@@ -48,14 +36,12 @@ class ClientFileFixture : public test::GuiTest {
     State().clients = ClientTable{};
   }
   void WriteFile(const std::vector<ClientRecord>& records) {
-    std::ofstream out(State().install.DataFileName, std::ios::binary);
-    for (const auto& r : records) out << Bytes(r);
-    out.close();
+    test::WriteClientFile(State().install.DataFileName, records);
     LoadClients(State().clients, State().install.DataFileName);
-    fileBefore = ReadAll(State().install.DataFileName);
+    fileBefore = ReadFileBytes(State().install.DataFileName);
   }
   std::string Record(int n) {
-    return ReadAll(State().install.DataFileName).substr((n - 1) * kRecordSize, kRecordSize);
+    return ReadFileBytes(State().install.DataFileName).substr((n - 1) * kRecordSize, kRecordSize);
   }
 
   test::TempDir dir;
@@ -70,7 +56,7 @@ class VerifyFormTest : public ClientFileFixture {
     ClientFileFixture::SetUp();
     ClientRecord first = NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026");
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
-    SetField(second.Responses, Sheet());
+    SetField(second.Responses, EveryDigitAnswerSheet());
     WriteFile({first, second});
     State().clients.CurrentClient = 2;
   }
@@ -129,12 +115,12 @@ TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
   Run([&](VerifyForm* form) {
-    Type(Sheet());
+    Type(EveryDigitAnswerSheet());
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_EQ(beeps, 0);
@@ -142,11 +128,11 @@ TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
   EXPECT_EQ(boxes[0].title, "Data Verification.");
   EXPECT_EQ(boxes[0].text, "Data Verification complete. No corrections needed.");
   EXPECT_EQ(boxes[0].icon, ui::Icon::None);
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
-  std::string second = Sheet();
+  std::string second = EveryDigitAnswerSheet();
   second[6] = '2';    // stored '1'
   second[129] = '3';  // stored '0'
   Run([&](VerifyForm* form) {
@@ -186,12 +172,12 @@ TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
 
 TEST_F(VerifyFormTest, KeysAllowedBySection) {
   Run([&](VerifyForm* form) {
-    Type(Sheet().substr(0, 49));
+    Type(EveryDigitAnswerSheet().substr(0, 49));
     ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #50");
     Type("3");
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Text(form, "lblCurQuestion"), "Question #50");
-    Type(Sheet().substr(49, 70));
+    Type(EveryDigitAnswerSheet().substr(49, 70));
     ASSERT_EQ(Text(form, "lblCurQuestion"), "Question #120");
     Type("3");
     EXPECT_EQ(beeps, 1);
@@ -200,11 +186,11 @@ TEST_F(VerifyFormTest, KeysAllowedBySection) {
     Type("5");
     EXPECT_EQ(beeps, 2);
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
-  std::string second = Sheet();
+  std::string second = EveryDigitAnswerSheet();
   second[0] = '0';
   second[1] = '0';
   const ClientRecord before = State().clients.Clients[2];
@@ -219,8 +205,8 @@ TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(Bytes(State().clients.Clients[2]), Bytes(before));
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), RecordBytes(before));
 }
 
 // ---- Deleting names -------------------------------------------------------------------
@@ -229,7 +215,7 @@ class DeleteNamesTest : public ClientFileFixture {
  protected:
   static ClientRecord Client(const std::string& name, char deleted) {
     ClientRecord r = NewClientRecord(name, "30", '1', '2', '3', "01/02/2026");
-    SetField(r.Responses, Sheet());
+    SetField(r.Responses, EveryDigitAnswerSheet());
     r.NameDeleted[0] = deleted;
     return r;
   }
@@ -251,7 +237,7 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
             "Are you SURE you want to do this?");
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
   EXPECT_EQ(State().clients.CurrentClient, 2);
   EXPECT_EQ(State().clients.Clients[1].NameDeleted[0], '0');
 }
@@ -289,9 +275,9 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   // A blank name stays blank and is marked.
   EXPECT_EQ(Record(4).substr(0, 25), std::string(25, ' '));
   EXPECT_EQ(Record(4)[195], '1');
-  EXPECT_EQ(ReadAll(State().install.DataFileName).size(), fileBefore.size());
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName).size(), fileBefore.size());
   // The table holds what the file holds.
-  EXPECT_EQ(Bytes(State().clients.Clients[2]), after2);
+  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), after2);
 }
 
 TEST_F(DeleteNamesTest, AFailedWriteIsReported) {

@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "clients/ClientFile.h"
+#include "support/ClientFileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string RecordBytes(const ClientRecord& r) {
-  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
+using test::ReadFileBytes;
+using test::RecordBytes;
+using test::WriteFileBytes;
 
 TEST(ClientRecordLayout, FieldsSitAtTheirOffsets) {
   const struct { std::size_t offset, width; } fields[] = {
@@ -73,7 +65,7 @@ TEST(ClientFile, LoadsRecordsAndReadsATrailingPartialRecordPadded) {
   std::string bytes;
   for (char c : {'a', 'b', 'c'}) bytes += std::string(196, c);
   bytes += std::string(100, 'd');
-  std::ofstream(file, std::ios::binary) << bytes;
+  WriteFileBytes(file, bytes);
   ClientTable t;
   LoadClients(t, file);
   EXPECT_EQ(t.ClientCount, 4);
@@ -85,13 +77,13 @@ TEST(ClientFile, LoadsRecordsAndReadsATrailingPartialRecordPadded) {
 TEST(ClientFile, SaveWritesTheWholeRecordAtItsOffset) {
   test::TempDir dir;
   const auto file = dir.path() / "DATA201.VLT";
-  std::ofstream(file, std::ios::binary) << std::string(3 * 196, 'z');
+  WriteFileBytes(file, std::string(3 * 196, 'z'));
   ClientTable t;
   LoadClients(t, file);
   t.Clients[4] = NewClientRecord("New", "40", '1', '1', '1', "01/02/2026");
   t.CurrentClient = 4;
   SaveCurrentClient(t, file);
-  const auto after = ReadAll(file);
+  const auto after = ReadFileBytes(file);
   ASSERT_EQ(after.size(), 4u * 196);
   EXPECT_EQ(after.substr(0, 588), std::string(588, 'z'));
   EXPECT_EQ(after.substr(588), RecordBytes(t.Clients[4]));
@@ -99,13 +91,13 @@ TEST(ClientFile, SaveWritesTheWholeRecordAtItsOffset) {
   t.Clients[2] = BlankRecord();
   t.CurrentClient = 2;
   SaveCurrentClient(t, file);
-  EXPECT_EQ(ReadAll(file).substr(196, 196), std::string(196, ' '));
+  EXPECT_EQ(ReadFileBytes(file).substr(196, 196), std::string(196, ' '));
 }
 
 TEST(ClientFile, MoreThan51RecordsAreRefusedAndTheTableIsUntouched) {
   test::TempDir dir;
   const auto file = dir.path() / "DATA201.VLT";
-  std::ofstream(file, std::ios::binary) << std::string(52 * 196, 'x');
+  WriteFileBytes(file, std::string(52 * 196, 'x'));
   ClientTable t;
   try {
     LoadClients(t, file);

@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "clients/ClientInfo.h"
 #include "clients/windows/ClientInfoForm.h"
 #include "shell/ProgramState.h"
 #include "shell/Settings.h"
 #include "shell/windows/Navigation.h"
+#include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 
 namespace vlt {
@@ -35,10 +34,7 @@ const QString kLimitOnOpen =
 const QString kLimitOnActivate =
     "This client's information has been changed 3 times.\nNo further editing is permitted. Press Enter to continue.";
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFileBytes;
 
 QWidget* Focused() { return QApplication::focusWidget(); }
 
@@ -67,7 +63,8 @@ class ClientInfoFormTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    std::ofstream(install.path() / "VLT.ini") << "[Path]\nFilePath=" << install.path().string() << "\n";
+    test::WriteFileBytes(install.path() / "VLT.ini",
+                         "[Path]\nFilePath=" + install.path().string() + "\n");
     State() = ProgramState{};
     State().install = ReadInstallation(install.path());
   }
@@ -77,12 +74,10 @@ class ClientInfoFormTest : public GuiTest {
   }
 
   void WriteClients(const std::vector<ClientRecord>& records) {
-    std::ofstream out(State().install.DataFileName, std::ios::binary);
-    for (const auto& r : records) out.write(reinterpret_cast<const char*>(&r), sizeof r);
-    out.close();
+    test::WriteClientFile(State().install.DataFileName, records);
     LoadClients(State().clients, State().install.DataFileName);
   }
-  std::string FileBytes() const { return ReadBytes(State().install.DataFileName); }
+  std::string FileBytes() const { return ReadFileBytes(State().install.DataFileName); }
 
   template <class T>
   static T* Child(QWidget* form, const char* name) {
@@ -399,7 +394,7 @@ TEST_F(EditClientTest, AVisitWithoutChangesWritesNothing) {
   });
   EXPECT_TRUE(State().ProceedToNext);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(ReadFileBytes(file), before);
 }
 
 TEST_F(EditClientTest, ADeletedNameIsLockedAndNothingIsWritten) {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "clients/ClientFile.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionStore.h"
@@ -20,12 +19,8 @@ namespace {
 const std::filesystem::path kApp = VLT_APP_DIR;
 const std::filesystem::path kData = std::filesystem::path(VLT_SOURCE_DIR) / "data";
 
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 int ShownAnswers(const QuestionRow& row) {
   int n = 0;
@@ -118,7 +113,7 @@ TEST(SampleRecordings, ExistForEveryNameTheStoreMentions) {
     for (const auto& name : names) {
       const auto file = SoundFileName(kApp, language, name);
       ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
-      const std::string head = FileBytes(file).substr(0, 12);
+      const std::string head = ReadFileBytes(file).substr(0, 12);
       EXPECT_EQ(head.substr(0, 4), "RIFF") << file;
       EXPECT_EQ(head.substr(8, 4), "WAVE") << file;
       EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
@@ -147,7 +142,7 @@ TEST(SampleSettings, PathsFlagsAndSecretCode) {
   EXPECT_TRUE(SecretCodeEntryMatches(*hash, "v"));
   EXPECT_FALSE(SecretCodeEntryMatches(*hash, "VV"));
   // The code itself is nowhere in the file.
-  EXPECT_EQ(FileBytes(inst.IniFile).find("=V\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(inst.IniFile).find("=V\n"), std::string::npos);
 }
 
 TEST(SampleClients, ThreeDemonstrationRecordsStartingWithTheSampleClient) {
@@ -173,7 +168,7 @@ TEST(SampleApplicationFolder, HoldsTheWholeInstallation) {
        {"VLT.ini", "VLT32.MDB", "VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT", "VLTDG5.TXT",
         "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT", "data/DATA201.VLT"})
     EXPECT_TRUE(std::filesystem::is_regular_file(kApp / name)) << name;
-  EXPECT_EQ(FileBytes(kApp / "VLTB.TXT"), FileBytes(kData / "VLTB.TXT"));
+  EXPECT_EQ(ReadFileBytes(kApp / "VLTB.TXT"), ReadFileBytes(kData / "VLTB.TXT"));
 }
 
 // The build copies VLT.ini and DATA201.VLT with this rule: never over a file the user has.
@@ -181,15 +176,15 @@ TEST(SampleApplicationFolder, UsersFilesAreNeverOverwritten) {
   test::TempDir dir;
   const auto src = dir.path() / "src.txt";
   const auto dst = dir.path() / "sub" / "dst.txt";
-  std::ofstream(src) << "fresh";
+  WriteFileBytes(src, "fresh");
   const std::string command = std::string("\"") + VLT_CMAKE_COMMAND + "\" -DSRC=\"" + src.string() +
                               "\" -DDST=\"" + dst.string() + "\" -P \"" +
                               (kData / "CopyIfAbsent.cmake").string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(FileBytes(dst), "fresh");
-  std::ofstream(dst) << "the user's own";
+  EXPECT_EQ(ReadFileBytes(dst), "fresh");
+  WriteFileBytes(dst, "the user's own");
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(FileBytes(dst), "the user's own");
+  EXPECT_EQ(ReadFileBytes(dst), "the user's own");
 }
 
 }  // namespace

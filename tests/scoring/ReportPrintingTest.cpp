@@ -15,8 +15,8 @@ namespace {
 using test::PdfFirstWordTops;
 using test::PdfPageCount;
 using test::PdfPageTexts;
-using test::Slurp;
-using test::WriteBytes;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 const std::string kThreePages =
     "FIRST page line one\r\nfirst page line two\r\n"
@@ -29,7 +29,7 @@ class ReportPrintingTest : public test::GuiTest {
 };
 
 TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpeningWithAnEmptyLine) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   const auto pdf = inst.path() / "three.pdf";
   QString error;
   ASSERT_TRUE(SaveReportAsPdf(inst.Report(), QString::fromStdString(pdf.string()), &error))
@@ -54,14 +54,14 @@ TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpenin
 }
 
 TEST_F(ReportPrintingTest, PrinterPathPrintsOneJobWithOneSheetPerPiece) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   test::PdfPrinter printer(inst.path());
   EXPECT_TRUE(PrintReport(nullptr));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.pdfs.size(), 1u);
   EXPECT_EQ(PdfPageCount(printer.pdfs[0]), 3);
   // Printing leaves the report as it was.
-  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+  EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
 }
 
 TEST_F(ReportPrintingTest, AFullReportPageFitsOneSheetOfLetterAndOfA4) {
@@ -75,7 +75,7 @@ TEST_F(ReportPrintingTest, AFullReportPageFitsOneSheetOfLetterAndOfA4) {
   std::string report;
   for (int p = 1; p <= 10; ++p) report += (p > 1 ? "\f\r\n" : "") + page;
   ASSERT_GT(report.size(), 32767u);
-  WriteBytes(inst.Report(), report);
+  WriteFileBytes(inst.Report(), report);
 
   for (const auto size : {QPageSize::Letter, QPageSize::A4}) {
     const auto pdf = inst.path() / "full.pdf";
@@ -98,19 +98,19 @@ TEST_F(ReportPrintingTest, AFullReportPageFitsOneSheetOfLetterAndOfA4) {
 }
 
 TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsTheReport) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   const auto device = inst.path() / "lp0";
   inst.UsePrintDevice(device);
   EXPECT_TRUE(PrintReport(nullptr));
   EXPECT_TRUE(PrintReport(nullptr));
   EXPECT_TRUE(boxes.empty());
-  const std::string report = Slurp(inst.Report());
+  const std::string report = ReadFileBytes(inst.Report());
   EXPECT_EQ(report, kThreePages + "\f\r\n\f\r\n");
-  EXPECT_EQ(Slurp(device), report);
+  EXPECT_EQ(ReadFileBytes(device), report);
 }
 
 TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("/dev/usb/vlt-no-such-lp9");
   EXPECT_FALSE(PrintReport(nullptr));
   ASSERT_EQ(boxes.size(), 1u);
@@ -118,29 +118,29 @@ TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("/dev/usb/vlt-no-such-lp9")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("was not found")));
-  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+  EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
 }
 
 TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("printer-output.prn");
   EXPECT_TRUE(PrintReport(nullptr));
-  EXPECT_EQ(Slurp(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
+  EXPECT_EQ(ReadFileBytes(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
 }
 
 TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPrinted) {
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   WriteProfileString(inst.path() / "VLT.ini", "Settings", "PrinterName", "vlt-no-such-printer");
   EXPECT_FALSE(PrintReport(nullptr));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\"")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
-  EXPECT_EQ(Slurp(inst.Report()), kThreePages);
+  EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
 }
 
 TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   EXPECT_FALSE(PrintReport(nullptr));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No printer is set up")));
@@ -148,7 +148,7 @@ TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
 
 TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
   // A PDF that cannot be created is the printer refusing the job.
-  WriteBytes(inst.Report(), kThreePages);
+  WriteFileBytes(inst.Report(), kThreePages);
   {
     test::PdfPrinter printer(inst.path() / "no-such-folder");
     EXPECT_FALSE(PrintReport(nullptr));
@@ -166,7 +166,7 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
 
 TEST_F(ReportPrintingTest, TheRealReportOfTheSampleClientPrintsOneSheetPerPage) {
   ScoreAndReport();
-  const std::string report = Slurp(inst.Report());
+  const std::string report = ReadFileBytes(inst.Report());
   const auto pieces = SplitReportPages(report);
   ASSERT_GE(pieces.size(), 2u);
   const auto pdf = inst.path() / "sample.pdf";

@@ -1,14 +1,12 @@
-#include "scoring/ReportText.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "scoring/ReportText.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -16,15 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 // Three pages as the report writer makes them: page breaks are form-feed lines.
 const std::string kThreePages =
@@ -79,7 +70,7 @@ TEST(ReadReportText, ReadsAReportLongerThan32767BytesWhole) {
   std::string big;
   for (int i = 0; big.size() < 100000; ++i) big += "line " + std::to_string(i) + " \xE9\x80\r\n";
   big += std::string(1, '\0') + "after a NUL\r\n";
-  Write(dir.path() / "REPORT.PRN", big);
+  WriteFileBytes(dir.path() / "REPORT.PRN", big);
   EXPECT_EQ(ReadReportText(dir.path() / "REPORT.PRN"), big);
 }
 
@@ -97,22 +88,22 @@ TEST(PrintReportToPort, EachPrintingAppendsAFormFeedLineAndCopiesTheWholeFile) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
   const auto device = dir.path() / "printer.out";
-  Write(report, kThreePages);
+  WriteFileBytes(report, kThreePages);
 
   PrintReportToPort(report, device);
-  EXPECT_EQ(Slurp(report), kThreePages + "\f\r\n");
-  EXPECT_EQ(Slurp(device), kThreePages + "\f\r\n");
+  EXPECT_EQ(ReadFileBytes(report), kThreePages + "\f\r\n");
+  EXPECT_EQ(ReadFileBytes(device), kThreePages + "\f\r\n");
 
   PrintReportToPort(report, device);
-  EXPECT_EQ(Slurp(report), kThreePages + "\f\r\n\f\r\n");
+  EXPECT_EQ(ReadFileBytes(report), kThreePages + "\f\r\n\f\r\n");
   // The device gets the file as it now stands, not the earlier copy plus more.
-  EXPECT_EQ(Slurp(device), kThreePages + "\f\r\n\f\r\n");
+  EXPECT_EQ(ReadFileBytes(device), kThreePages + "\f\r\n\f\r\n");
 }
 
 TEST(PrintReportToPort, AMissingDeviceLeavesTheReportUntouched) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
-  Write(report, kThreePages);
+  WriteFileBytes(report, kThreePages);
   for (const fs::path& device : {dir.path() / "no-such-folder" / "lp0",
                                 fs::path("/dev/vlt-no-such-printer-device")}) {
     try {
@@ -123,7 +114,7 @@ TEST(PrintReportToPort, AMissingDeviceLeavesTheReportUntouched) {
       EXPECT_NE(what.find("was not found"), std::string::npos) << what;
       EXPECT_NE(what.find(device.string()), std::string::npos) << what;
     }
-    EXPECT_EQ(Slurp(report), kThreePages);
+    EXPECT_EQ(ReadFileBytes(report), kThreePages);
     EXPECT_FALSE(fs::exists(device));
   }
 }
@@ -133,8 +124,8 @@ TEST(PrintReportToPort, AReadOnlyDeviceIsReported) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
   const auto device = dir.path() / "printer.out";
-  Write(report, kThreePages);
-  Write(device, "");
+  WriteFileBytes(report, kThreePages);
+  WriteFileBytes(device, "");
   chmod(device.c_str(), 0444);
   try {
     PrintReportToPort(report, device);
@@ -142,7 +133,7 @@ TEST(PrintReportToPort, AReadOnlyDeviceIsReported) {
   } catch (const PrintError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(Slurp(report), kThreePages);
+  EXPECT_EQ(ReadFileBytes(report), kThreePages);
 }
 
 TEST(PrintReportToPort, AMissingReportPrintsNothing) {
@@ -161,20 +152,20 @@ TEST(NumberedCopyName, IsTempAndTheNumberWithoutExtension) {
 TEST(RunPrintPasses, WritesEveryCopyBeforeThePrintingAndPrintsThemInOrder) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
-  Write(dir.path() / "temp3", "left from an earlier run");
+  WriteFileBytes(dir.path() / "temp3", "left from an earlier run");
   std::vector<std::pair<int, int>> scored;
   std::vector<std::string> printed;
   const int n = RunPrintPasses(
       {4, 6}, report,
       [&](int k, int client) {
         scored.emplace_back(k, client);
-        Write(report, "report of client " + std::to_string(client));
+        WriteFileBytes(report, "report of client " + std::to_string(client));
       },
       [&] {
         // Every copy of the run exists before the first page goes out.
-        EXPECT_EQ(Slurp(dir.path() / "temp1"), "report of client 4");
-        EXPECT_EQ(Slurp(dir.path() / "temp2"), "report of client 6");
-        printed.push_back(Slurp(report));
+        EXPECT_EQ(ReadFileBytes(dir.path() / "temp1"), "report of client 4");
+        EXPECT_EQ(ReadFileBytes(dir.path() / "temp2"), "report of client 6");
+        printed.push_back(ReadFileBytes(report));
         return true;
       });
   EXPECT_EQ(n, 2);
@@ -182,7 +173,7 @@ TEST(RunPrintPasses, WritesEveryCopyBeforeThePrintingAndPrintsThemInOrder) {
   EXPECT_EQ(printed, (std::vector<std::string>{"report of client 4", "report of client 6"}));
   // The copies stay; older ones beyond the run are left alone.
   EXPECT_TRUE(fs::exists(dir.path() / "temp1"));
-  EXPECT_EQ(Slurp(dir.path() / "temp3"), "left from an earlier run");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "temp3"), "left from an earlier run");
 }
 
 TEST(RunPrintPasses, StopsAtTheFirstFailure) {
@@ -190,11 +181,12 @@ TEST(RunPrintPasses, StopsAtTheFirstFailure) {
   const auto report = dir.path() / "REPORT.PRN";
   int prints = 0;
   // A failed print ends the run: one box, not one per client.
-  EXPECT_EQ(RunPrintPasses({1, 2, 3}, report, [&](int, int c) { Write(report, std::to_string(c)); },
-                           [&] {
-                             ++prints;
-                             return false;
-                           }),
+  EXPECT_EQ(RunPrintPasses(
+                {1, 2, 3}, report, [&](int, int c) { WriteFileBytes(report, std::to_string(c)); },
+                [&] {
+                  ++prints;
+                  return false;
+                }),
             0);
   EXPECT_EQ(prints, 1);
 
@@ -203,7 +195,7 @@ TEST(RunPrintPasses, StopsAtTheFirstFailure) {
   EXPECT_THROW(RunPrintPasses({1, 2, 3}, report,
                               [&](int, int c) {
                                 if (c == 2) throw std::runtime_error("tables missing");
-                                Write(report, std::to_string(c));
+                                WriteFileBytes(report, std::to_string(c));
                               },
                               [&] {
                                 ++prints;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "shell/IniFile.h"
 #include "shell/SecretCode.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -20,17 +20,8 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(VLT_SOURCE_DIR) / "tests/fixtures/core";
 const fs::path kTool = fs::path(VLT_APP_DIR) / "veltrane-report";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 struct ToolRun {
   int status = -1;
@@ -47,14 +38,14 @@ class ReportTool : public ::testing::Test {
   ToolRun Tool(const std::string& args, const std::string& input = "") {
     const fs::path in = dir_.path() / "stdin", out = dir_.path() / "stdout",
                    err = dir_.path() / "stderr";
-    WriteAll(in, input);
+    WriteFileBytes(in, input);
     const std::string cmd = kTool.string() + " " + args + " <" + in.string() + " >" + out.string() +
                             " 2>" + err.string();
     const int raw = std::system(cmd.c_str());
     ToolRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
+    r.out = ReadFileBytes(out);
+    r.err = ReadFileBytes(err);
     return r;
   }
 
@@ -113,24 +104,27 @@ TEST_F(ReportTool, ClientReportIsWhatTheProgramWrites) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client1-summary.PRN"));
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
 
   r = Tool(Folder() + " --client 3");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client3-invalid.PRN"));
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client3-invalid.PRN"));
 
   WriteProfileString(app() / "VLT.ini", "Settings", "DistributorCode", "x");
   r = Tool(Folder() + " --client 2");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadAll(app() / "REPORT.PRN"), ReadAll(kFixtures / "golden/client2-distributor.PRN"));
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client2-distributor.PRN"));
 
   // Without --summary no one-page summary follows.
   WriteProfileString(app() / "VLT.ini", "Settings", "DistributorCode", "b");
   r = Tool(Folder() + " --client 1");
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string report = ReadAll(app() / "REPORT.PRN");
+  const std::string report = ReadFileBytes(app() / "REPORT.PRN");
   EXPECT_EQ(report.find("ONE-PAGE SUMMARY"), std::string::npos);
-  const std::string golden = ReadAll(kFixtures / "golden/client1-summary.PRN");
+  const std::string golden = ReadFileBytes(kFixtures / "golden/client1-summary.PRN");
   EXPECT_TRUE(golden.substr(0, report.size()) == report) << "the report without summary differs";
 }
 
@@ -138,7 +132,7 @@ TEST_F(ReportTool, ScoresCsv) {
   const ToolRun r = Tool(Folder() + " --scores");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, ReadAll(kFixtures / "golden/scores.csv"));
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
   std::istringstream lines(r.out);
   std::string header, first;
   std::getline(lines, header);
@@ -152,7 +146,7 @@ TEST_F(ReportTool, ScoresCsv) {
 }
 
 TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
-  WriteAll(app() / "data/DATA201.VLT", "");
+  WriteFileBytes(app() / "data/DATA201.VLT", "");
   const ToolRun r = Tool(Folder() + " --scores");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range\n");
@@ -186,9 +180,9 @@ TEST_F(ReportTool, MissingFiles) {
 }
 
 TEST_F(ReportTool, MalformedFiles) {
-  std::string tables = ReadAll(app() / "VLTB.TXT");
+  std::string tables = ReadFileBytes(app() / "VLTB.TXT");
   tables.replace(tables.find("\n10\n2,9,17,"), 11, "\n10\n2,9,x7,");
-  WriteAll(app() / "VLTB.TXT", tables);
+  WriteFileBytes(app() / "VLTB.TXT", tables);
   ExpectError(Folder() + " --scores",
               (app() / "VLTB.TXT").string() +
                   ": value 379, line 128: expected a whole number for item 3 of "
@@ -196,14 +190,14 @@ TEST_F(ReportTool, MalformedFiles) {
 
   fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT",
                 fs::copy_options::overwrite_existing);
-  WriteAll(app() / "VLTAL5.TXT", "PROBLEM\r\nno end line\r\n");
+  WriteFileBytes(app() / "VLTAL5.TXT", "PROBLEM\r\nno end line\r\n");
   ExpectError(Folder() + " --client 1",
               "VLTAL5.TXT has no line \"END\" after the heading \"PROBLEM\" on line 1.");
 
   // A sex code the norms do not have.
-  std::string data = ReadAll(app() / "data/DATA201.VLT");
+  std::string data = ReadFileBytes(app() / "data/DATA201.VLT");
   data[196 + 28] = '7';
-  WriteAll(app() / "data/DATA201.VLT", data);
+  WriteFileBytes(app() / "data/DATA201.VLT", data);
   ExpectError(Folder() + " --scores",
               "Client 2 of " + (app() / "data/DATA201.VLT").string() + ": The client's sex code 7");
   ExpectError(Folder() + " --client 2",
@@ -212,12 +206,12 @@ TEST_F(ReportTool, MalformedFiles) {
   // More records than the program holds.
   std::string big;
   for (int i = 0; i < 52; ++i) big += data.substr(0, 196);
-  WriteAll(app() / "data/DATA201.VLT", big);
+  WriteFileBytes(app() / "data/DATA201.VLT", big);
   ExpectError(Folder() + " --client 1", "holds 52 records; the program holds at most 51");
 }
 
 TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
-  WriteAll(app() / "VLT.ini", "; keep me\n[Path]\nFilePath=data\n\n[Other]\nKey=Value\n");
+  WriteFileBytes(app() / "VLT.ini", "; keep me\n[Path]\nFilePath=data\n\n[Other]\nKey=Value\n");
   ToolRun r = Tool(Folder() + " --set-secret-code", "k\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
@@ -225,7 +219,7 @@ TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_TRUE(SecretCodeEntryMatches(*stored, "K"));
   EXPECT_FALSE(SecretCodeEntryMatches(*stored, "J"));
-  const std::string ini = ReadAll(app() / "VLT.ini");
+  const std::string ini = ReadFileBytes(app() / "VLT.ini");
   EXPECT_EQ(ini.find("=K"), std::string::npos);
   EXPECT_EQ(ini.find("=k"), std::string::npos);
   EXPECT_EQ(ini.rfind("; keep me\n[Path]\nFilePath=data\n", 0), 0u) << ini;

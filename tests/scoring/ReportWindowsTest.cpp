@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Key;
-using test::Slurp;
+using test::ReadFileBytes;
 
 // Tab until `w` has the focus, as a person would.
 void TabTo(QWidget* w) {
@@ -69,7 +69,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
     EXPECT_EQ(v->Text1->font().family(), QStringLiteral("Liberation Mono"));
     EXPECT_TRUE(v->Text1->toPlainText().contains(QLatin1String("NAME           : Client 2")));
     // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two lines.
-    const std::string report = Slurp(inst.Report());
+    const std::string report = ReadFileBytes(inst.Report());
     int lineEnds = 0;
     for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lineEnds;
     EXPECT_EQ(v->Text1->toPlainText().count(QLatin1Char('\n')), lineEnds);
@@ -84,7 +84,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
     other.close();
     v->activateWindow();
     EXPECT_TRUE(test::WaitFor([&] { return v->Text1->toPlainText().contains(QLatin1String("Renamed Client")); }));
-    EXPECT_NE(Slurp(inst.Report()).find("Renamed Client"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
     ran = true;
     Key(Qt::Key_Escape);
   }));
@@ -126,18 +126,19 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
     return QString::fromStdString(pdf.string());
   });
   std::string shown;
-  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
-    shown = Slurp(inst.Report());
-    // A mnemonic presses its button a moment later, as a click would look.
-    Key(Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(test::WaitFor([&] { return fs::exists(device) && fs::file_size(device) > 0; }));
-    Key(Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(test::WaitFor([&] { return !boxes.empty(); }));
-    Key(Qt::Key_C, Qt::AltModifier);
-    EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
-  }));
+  WhenModal(
+      "frmViewReport", test::Active([&](QDialog* d) {
+        shown = ReadFileBytes(inst.Report());
+        // A mnemonic presses its button a moment later, as a click would look.
+        Key(Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(test::WaitFor([&] { return fs::exists(device) && fs::file_size(device) > 0; }));
+        Key(Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(test::WaitFor([&] { return !boxes.empty(); }));
+        Key(Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
+      }));
   ShowViewReport(nullptr);
-  EXPECT_EQ(Slurp(device), shown + "\f\r\n");
+  EXPECT_EQ(ReadFileBytes(device), shown + "\f\r\n");
   EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
   EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(SplitReportPages(shown).size()));
   ASSERT_EQ(boxes.size(), 1u);
@@ -211,8 +212,8 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.reports.size(), 2u);
-  EXPECT_EQ(printer.reports[0], Slurp(inst.path() / "temp1"));
-  EXPECT_EQ(printer.reports[1], Slurp(inst.path() / "temp2"));
+  EXPECT_EQ(printer.reports[0], ReadFileBytes(inst.path() / "temp1"));
+  EXPECT_EQ(printer.reports[1], ReadFileBytes(inst.path() / "temp2"));
   EXPECT_NE(printer.reports[0].find("NAME           : Client 4"), std::string::npos);
   EXPECT_NE(printer.reports[1].find("NAME           : Client 6"), std::string::npos);
   EXPECT_FALSE(fs::exists(inst.path() / "temp3"));
@@ -224,11 +225,13 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
   test::ReportsInstallation inst(3);
   State().clients.CurrentClient = 2;
   // Copies left by an earlier run must be overwritten before anything is printed.
-  for (int i = 1; i <= 3; ++i) test::WriteBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
+  for (int i = 1; i <= 3; ++i)
+    test::WriteFileBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
   std::vector<std::string> copiesAtFirstPrint;
   test::PdfPrinter printer(inst.path(), [&] {
     if (!copiesAtFirstPrint.empty()) return;
-    for (int i = 1; i <= 3; ++i) copiesAtFirstPrint.push_back(Slurp(inst.path() / ("temp" + std::to_string(i))));
+    for (int i = 1; i <= 3; ++i)
+      copiesAtFirstPrint.push_back(ReadFileBytes(inst.path() / ("temp" + std::to_string(i))));
   });
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
@@ -319,7 +322,8 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
   }));
   nav::SupervisorOptions(nullptr);
   EXPECT_FALSE(shown.isEmpty());
-  EXPECT_FALSE(QString::fromStdString(Slurp(inst.Report())).contains(QLatin1String("ONE-PAGE SUMMARY")));
+  EXPECT_FALSE(QString::fromStdString(ReadFileBytes(inst.Report()))
+                   .contains(QLatin1String("ONE-PAGE SUMMARY")));
 }
 
 TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {

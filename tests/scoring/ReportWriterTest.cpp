@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "scoring/ReportWriter.h"
@@ -10,6 +8,7 @@
 #include "scoring/ScoringTestSupport.h"
 #include "shell/IniFile.h"
 #include "shell/ProgramState.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -19,17 +18,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(VLT_SOURCE_DIR) / "tests/fixtures/core";
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 // The lines of a report, split at CR LF; fails on a line end of any other kind.
 std::vector<std::string> ReportLines(const std::string& text) {
@@ -102,8 +92,8 @@ TEST(ReportGolden, ScoreAndReportWritesTheExpectedBytes) {
     State().clients.CurrentClient = static_cast<std::int16_t>(c.client);
     State().OnePageSummary = c.summary;
     ScoreAndReport();
-    const std::string written = ReadAll(ReportFileName());
-    EXPECT_EQ(written, ReadAll(kFixtures / "golden" / c.golden)) << c.golden;
+    const std::string written = ReadFileBytes(ReportFileName());
+    EXPECT_EQ(written, ReadFileBytes(kFixtures / "golden" / c.golden)) << c.golden;
     ReportLines(written);
     ASSERT_TRUE(LastScore().has_value());
     EXPECT_EQ(LastScore()->state.TestNumber, c.client);
@@ -115,10 +105,10 @@ TEST(ReportGolden, ScoreAndReportRereadsTheTablesForEveryCall) {
   State().clients.CurrentClient = 1;
   ScoreAndReport();
   const int before = LastScore()->state.Percentile[1];
-  std::string tables = ReadAll(inst.path() / "VLTB.TXT");
+  std::string tables = ReadFileBytes(inst.path() / "VLTB.TXT");
   // Female truthfulness, raw 5: 56 -> 57.
   tables.replace(tables.find("15,28,40,50,56,"), 15, "15,28,40,50,57,");
-  WriteAll(inst.path() / "VLTB.TXT", tables);
+  WriteFileBytes(inst.path() / "VLTB.TXT", tables);
   ScoreAndReport();
   EXPECT_EQ(before, 56);
   EXPECT_EQ(LastScore()->state.Percentile[1], 57);
@@ -517,13 +507,13 @@ TEST(ReportLayout, ScaleParagraphCopiesLinesAndBreaksPages) {
 TEST(ReportLayout, CrLfAndLfParagraphFilesReadAlike) {
   test::TempDir dir;
   fs::copy(kFixtures / "install", dir.path(), fs::copy_options::recursive);
-  std::string lf = ReadAll(dir.path() / "VLTAL5.TXT");
+  std::string lf = ReadFileBytes(dir.path() / "VLTAL5.TXT");
   for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
   Crafted c;
   c.state.Percentile[2] = 60;
   ReportWriter a = c.Writer();
   a.WriteScaleParagraph(2);
-  WriteAll(dir.path() / "VLTAL5.TXT", lf);
+  WriteFileBytes(dir.path() / "VLTAL5.TXT", lf);
   c.options.AppFolder = dir.path();
   ReportWriter b = c.Writer();
   b.WriteScaleParagraph(2);
@@ -536,7 +526,7 @@ TEST(ReportLayout, LongParagraphsAreNeverCut) {
   fs::copy(kFixtures / "install", dir.path(), fs::copy_options::recursive);
   std::string text = "PROBLEM\n";
   for (int i = 1; i <= 500; ++i) text += "Line " + std::to_string(i) + "\n";
-  WriteAll(dir.path() / "VLTDG5.TXT", text + "END\n");
+  WriteFileBytes(dir.path() / "VLTDG5.TXT", text + "END\n");
   Crafted c;
   c.options.AppFolder = dir.path();
   c.state.Percentile = {0, 50, 50, 50, 75, 50, 50};
@@ -598,7 +588,7 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
   for (const auto& c : cases) {
     test::TempDir dir;
     fs::copy(kFixtures / "install", dir.path(), fs::copy_options::recursive);
-    WriteAll(dir.path() / c.file, c.content);
+    WriteFileBytes(dir.path() / c.file, c.content);
     Crafted cr;
     cr.options.AppFolder = dir.path();
     cr.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
@@ -611,7 +601,7 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
       EXPECT_NE(m.find((dir.path() / c.file).string()), std::string::npos) << m;
     }
     // The part written before the failure is left behind.
-    const std::string partial = ReadAll(dir.path() / "REPORT.PRN");
+    const std::string partial = ReadFileBytes(dir.path() / "REPORT.PRN");
     EXPECT_NE(partial.find("VLT RESPONSES"), std::string::npos);
     EXPECT_EQ(partial.find("SIGNIFICANT ITEMS"), std::string::npos);
   }
@@ -634,7 +624,7 @@ TEST(ReportErrors, MissingFilesAndInvalidTextWithoutEnd) {
         << e.what();
   }
   c.state.Percentile[1] = 97;
-  WriteAll(dir.path() / "INVAL.TXT", "Invalid\nno end here\n");
+  WriteFileBytes(dir.path() / "INVAL.TXT", "Invalid\nno end here\n");
   EXPECT_THROW(ReportText(c.state, c.tables, c.options), ReportError);
   fs::remove(dir.path() / "INVAL.TXT");
   try {

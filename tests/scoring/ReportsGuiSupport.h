@@ -10,8 +10,6 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,21 +19,12 @@
 #include "shell/IniFile.h"
 #include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
+#include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 
 namespace vlt::test {
 
 namespace fs = std::filesystem;
-
-inline std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The supervisor's code in every test installation.
 inline constexpr const char* kTestSecretCode = "S";
@@ -88,7 +77,7 @@ class PdfPrinter {
   explicit PdfPrinter(fs::path folder, std::function<void()> onPrint = {})
       : folder_(std::move(folder)), onPrint_(std::move(onPrint)) {
     SetPrinterSetup([this](QPrinter& printer, QString*) {
-      reports.push_back(Slurp(ReportFileName()));
+      reports.push_back(ReadFileBytes(ReportFileName()));
       if (onPrint_) onPrint_();
       pdfs.push_back(folder_ / ("print" + std::to_string(pdfs.size() + 1) + ".pdf"));
       printer.setOutputFormat(QPrinter::PdfFormat);

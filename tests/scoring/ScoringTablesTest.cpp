@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "scoring/ScoringTables.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -13,12 +13,7 @@ namespace {
 const std::filesystem::path kFixture =
     std::filesystem::path(VLT_SOURCE_DIR) / "tests/fixtures/core/install";
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFileBytes;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -33,7 +28,7 @@ std::string Join(const std::vector<std::string>& lines, const char* eol = "\n") 
   return s;
 }
 
-std::string FixtureText() { return ReadAll(kFixture / "VLTB.TXT"); }
+std::string FixtureText() { return ReadFileBytes(kFixture / "VLTB.TXT"); }
 
 // Every block of the fixture, checked at its ends and at the places the file's layout varies:
 // several values on a line, blanks around numbers, quoted and bare key strings, a count on the

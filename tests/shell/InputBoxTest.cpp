@@ -122,7 +122,7 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
 TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
   for (const char* settings :
        {"[Settings]\r\nNumLock=True\r\n", "[Settings]\r\nSecretCode=X\r\n"}) {
-    WriteFile(State().install.IniFile, settings);
+    WriteFileBytes(State().install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();
     EXPECT_FALSE(nav::AskSecretCode(nullptr));

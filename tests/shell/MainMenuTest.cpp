@@ -141,7 +141,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
     // The person puts the disk in before pressing OK the second time.
     if (++shown == 2) {
       std::filesystem::create_directories(inst.data());
-      WriteFile(inst.dataFile(), RecordBytes(records));
+      WriteClientFile(inst.dataFile(), records);
     }
     return ui::Answer::Ok;
   });
@@ -223,7 +223,7 @@ TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
   EXPECT_TRUE(main->Ended());
   EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
-  EXPECT_EQ(ReadFile(inst.dataFile()).size(), 52 * kRecordSize);  // the file is left alone
+  EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 52 * kRecordSize);  // the file is left alone
 }
 
 TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
@@ -235,7 +235,7 @@ TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 2));
   main->cmdNonDeviant->click();  // the sample client does not overflow the table either
   EXPECT_EQ(State().clients.ClientCount, 51);
-  EXPECT_EQ(ReadFile(inst.dataFile()).size(), 51 * kRecordSize);
+  EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
 }
 
 TEST_F(MainMenuTest, ClientListLinesAndSelection) {
@@ -453,17 +453,17 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
   choose(Qt::Key_N);
   EXPECT_FALSE(main->NumLockOn());
   EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
-  EXPECT_NE(ReadFile(inst.ini()).find("NumLock=False"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(inst.ini()).find("NumLock=False"), std::string::npos);
 
   choose(Qt::Key_P);
   EXPECT_FALSE(State().install.PrintDOS);
   EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
-  EXPECT_NE(ReadFile(inst.ini()).find("PrintDOS=False"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=False"), std::string::npos);
   choose(Qt::Key_P);
   EXPECT_TRUE(State().install.PrintDOS);
   EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
-  EXPECT_NE(ReadFile(inst.ini()).find("PrintDOS=True"), std::string::npos);
-  EXPECT_NE(ReadFile(inst.ini()).find("Other=kept"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=True"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(inst.ini()).find("Other=kept"), std::string::npos);
   EXPECT_TRUE(main->timNumLock->isActive());
 }
 
@@ -477,7 +477,7 @@ TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
   main->cmdNonDeviant->click();
   EXPECT_EQ(State().clients.ClientCount, 4);
   EXPECT_EQ(State().clients.CurrentClient, 4);
-  const std::string file = ReadFile(inst.dataFile());
+  const std::string file = ReadFileBytes(inst.dataFile());
   ASSERT_EQ(file.size(), 4 * kRecordSize);
   const ClientRecord expected = SampleClientRecord("03/14/2026");
   EXPECT_EQ(file.substr(3 * kRecordSize),

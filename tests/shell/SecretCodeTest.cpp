@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "shell/IniFile.h"
 #include "shell/SecretCode.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 TEST(SecretCode, EntryRuleIsTheUpperCasedEntryExactlyOneLetter) {
   const std::string stored = HashSecretCode("V");
@@ -53,7 +47,7 @@ TEST(SecretCode, ReadFromTheSettingsFile) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
   EXPECT_FALSE(ReadSecretCodeHash(ini).has_value());  // no file
-  std::ofstream(ini) << "[Settings]\r\nSecretCode=V\r\n";
+  WriteFileBytes(ini, "[Settings]\r\nSecretCode=V\r\n");
   EXPECT_FALSE(ReadSecretCodeHash(ini).has_value());  // a clear-text code is not accepted
   ASSERT_TRUE(StoreSecretCode(ini, "q"));
   const auto stored = ReadSecretCodeHash(ini);
@@ -66,12 +60,12 @@ TEST(SecretCode, StoringKeepsTheRestOfTheFileAndRefusesAnythingButOneLetter) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
   const std::string before = "; kept\r\n[Settings]\r\nNumLock=True\r\n[Path]\r\nFilePath=data\r\n";
-  std::ofstream(ini, std::ios::binary) << before;
+  WriteFileBytes(ini, before);
   for (const char* bad : {"", "AB", "1", " ", "\xC3\xA9"})
     EXPECT_FALSE(StoreSecretCode(ini, bad)) << bad;
-  EXPECT_EQ(ReadAll(ini), before);
+  EXPECT_EQ(ReadFileBytes(ini), before);
   ASSERT_TRUE(StoreSecretCode(ini, "K"));
-  const std::string after = ReadAll(ini);
+  const std::string after = ReadFileBytes(ini);
   EXPECT_NE(after.find("; kept\r\n[Settings]\r\nNumLock=True\r\nSecretCode=pbkdf2-sha256$"),
             std::string::npos);
   EXPECT_NE(after.find("[Path]\r\nFilePath=data\r\n"), std::string::npos);

@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "shell/IniFile.h"
 #include "shell/Settings.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::ReadFileBytes;
+using test::WriteFileBytes;
 
 TEST(Settings, BooleanReadRule) {
   const struct { const char* value; bool expected; } cases[] = {
@@ -29,9 +19,9 @@ TEST(Settings, BooleanReadRule) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
   for (const auto& c : cases) {
-    WriteAll(ini, std::string("[Settings]\nNumLock=") + c.value + "\n");
+    WriteFileBytes(ini, std::string("[Settings]\nNumLock=") + c.value + "\n");
     EXPECT_EQ(GetININumLock(ini), c.expected) << "NumLock=" << c.value;
-    WriteAll(ini, std::string("[Settings]\r\nPrintDOS=") + c.value + "\r\n");
+    WriteFileBytes(ini, std::string("[Settings]\r\nPrintDOS=") + c.value + "\r\n");
     EXPECT_EQ(GetINIPrintDOS(ini), c.expected) << "PrintDOS=" << c.value;
   }
 }
@@ -44,7 +34,7 @@ TEST(Settings, DefaultsWhenFileSectionOrKeyIsMissing) {
   EXPECT_TRUE(GetININumLock(ini));
   EXPECT_TRUE(GetINIPrintDOS(ini));
   EXPECT_EQ(GetINIDistributorCode(ini), 'b');
-  WriteAll(ini, "[Other]\nFilePath=x\n[Path]\nSndPath=snd\n");
+  WriteFileBytes(ini, "[Other]\nFilePath=x\n[Path]\nSndPath=snd\n");
   EXPECT_EQ(GetINIFilePath(ini), "a:");
   EXPECT_EQ(GetINISndPath(ini), "snd");
 }
@@ -53,7 +43,7 @@ TEST(Settings, PathsAreTrimmedAndCutTo49Characters) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
   const std::string longPath(60, 'x');
-  WriteAll(ini, "[path]\nfilepath=  b:  \nSndPath=" + longPath + "\n");
+  WriteFileBytes(ini, "[path]\nfilepath=  b:  \nSndPath=" + longPath + "\n");
   EXPECT_EQ(GetINIFilePath(ini), "b:");
   EXPECT_EQ(GetINISndPath(ini), std::string(49, 'x'));
 }
@@ -64,35 +54,35 @@ TEST(Settings, WritingOneKeyKeepsEveryOtherLine) {
   const std::string before =
       "; site settings\r\n[Options]\r\nSystemDB=x\r\n\r\n[Settings]\r\nNumLock=True\r\n"
       "Unknown=keep me\r\n\r\n[Path]\r\nFilePath=data\r\n";
-  WriteAll(ini, before);
+  WriteFileBytes(ini, before);
   SetININumLock(ini, false);
   std::string expected = before;
   expected.replace(expected.find("NumLock=True"), 12, "NumLock=False");
-  EXPECT_EQ(ReadAll(ini), expected);
+  EXPECT_EQ(ReadFileBytes(ini), expected);
 
   // A new key joins the end of its section, before the blank line that ends it.
   SetINIPrintDOS(ini, true);
   expected.replace(expected.find("Unknown=keep me\r\n"), 17, "Unknown=keep me\r\nPrintDOS=True\r\n");
-  EXPECT_EQ(ReadAll(ini), expected);
+  EXPECT_EQ(ReadFileBytes(ini), expected);
 
   // A new section goes at the end of the file.
   WriteProfileString(ini, "Extra", "Key", "v");
-  EXPECT_EQ(ReadAll(ini), expected + "[Extra]\r\nKey=v\r\n");
+  EXPECT_EQ(ReadFileBytes(ini), expected + "[Extra]\r\nKey=v\r\n");
 }
 
 TEST(Settings, TogglingTwiceRestoresTheValue) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
-  WriteAll(ini, "[Settings]\nNumLock=True\n");
+  WriteFileBytes(ini, "[Settings]\nNumLock=True\n");
   SetININumLock(ini, !GetININumLock(ini));
   EXPECT_FALSE(GetININumLock(ini));
   SetININumLock(ini, !GetININumLock(ini));
-  EXPECT_EQ(ReadAll(ini), "[Settings]\nNumLock=True\n");
+  EXPECT_EQ(ReadFileBytes(ini), "[Settings]\nNumLock=True\n");
 }
 
 TEST(Settings, InstallationResolvesRelativePathsAgainstTheAppFolder) {
   test::TempDir dir;
-  WriteAll(dir.path() / "VLT.ini", "[Path]\nFilePath=data\nSndPath=/opt/snd\n");
+  WriteFileBytes(dir.path() / "VLT.ini", "[Path]\nFilePath=data\nSndPath=/opt/snd\n");
   const auto inst = ReadInstallation(dir.path());
   EXPECT_EQ(inst.DataFileName, dir.path() / "data" / "DATA201.VLT");
   EXPECT_EQ(inst.SoundRoot, std::filesystem::path("/opt/snd"));

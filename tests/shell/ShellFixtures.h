@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,30 +11,17 @@
 #include "shell/ProgramState.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/MainMenuForm.h"
+#include "support/ClientFileBytes.h"
+#include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 
 namespace vlt::test {
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A record with the given name (Windows-1252 bytes), otherwise a plain finished test.
 inline ClientRecord Client(const std::string& name) {
   ClientRecord r = NewClientRecord(name, "30", '1', '1', '4', "03/01/2026");
   SetField(r.Responses, std::string(153, '1'));
   return r;
-}
-
-inline std::string RecordBytes(const std::vector<ClientRecord>& records) {
-  std::string bytes;
-  for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
-  return bytes;
 }
 
 // An installation folder: VLT.ini with the data folder "data" and the given extra settings
@@ -49,11 +35,11 @@ struct ShellInstallation {
   explicit ShellInstallation(const std::vector<ClientRecord>* records,
                              const std::string& settings = "NumLock=False\r\nPrintDOS=True\r\n",
                              const std::string& filePath = "data") {
-    WriteFile(ini(),
-              "[Settings]\r\n" + settings + "[Path]\r\nFilePath=" + filePath + "\r\nSndPath=.\r\n");
+    WriteFileBytes(ini(), "[Settings]\r\n" + settings + "[Path]\r\nFilePath=" + filePath +
+                              "\r\nSndPath=.\r\n");
     if (records) {
       std::filesystem::create_directories(data());
-      WriteFile(dataFile(), RecordBytes(*records));
+      WriteClientFile(dataFile(), *records);
     }
   }
 };

@@ -9,14 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/windows/Navigation.h"
+#include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 
 namespace vlt {
@@ -25,10 +24,7 @@ namespace {
 using test::GuiTest;
 using test::WaitFor;
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFileBytes;
 
 // A question database holding the given tables in this order, 153 True/False items each.
 void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::string>& tables) {
@@ -78,12 +74,13 @@ class EntryMethodTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    std::ofstream(install.path() / "VLT.ini") << "[Path]\nFilePath=" << install.path().string() << "\n";
+    test::WriteFileBytes(install.path() / "VLT.ini",
+                         "[Path]\nFilePath=" + install.path().string() + "\n");
     ASSERT_TRUE(StoreSecretCode(install.path() / "VLT.ini", "K"));
     State() = ProgramState{};
     State().install = ReadInstallation(install.path());
     WriteClients(2);
-    before = ReadBytes(State().install.DataFileName);
+    before = ReadFileBytes(State().install.DataFileName);
     slot3 = State().clients.Clients[3];
     // The client information of every new client in these tests.
     WhenModal("frmClientInfo", [](QDialog* d) {
@@ -107,9 +104,7 @@ class EntryMethodTest : public GuiTest {
 
   void WriteClients(int count) {
     ClientRecord r = NewClientRecord("Old Client", "50", '1', '1', '1', "01/01/2025");
-    std::ofstream out(State().install.DataFileName, std::ios::binary);
-    for (int i = 0; i < count; ++i) out.write(reinterpret_cast<const char*>(&r), sizeof r);
-    out.close();
+    test::WriteClientFile(State().install.DataFileName, std::vector<ClientRecord>(count, r));
     LoadClients(State().clients, State().install.DataFileName);
   }
   void Database(const std::vector<std::string>& tables) {
@@ -136,7 +131,7 @@ class EntryMethodTest : public GuiTest {
     EXPECT_EQ(State().clients.ClientCount, 2);
     EXPECT_EQ(State().clients.CurrentClient, 1);
     EXPECT_EQ(std::memcmp(&State().clients.Clients[3], &expected, sizeof expected), 0);
-    EXPECT_EQ(ReadBytes(State().install.DataFileName), before);
+    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), before);
   }
 
   int Opened(const QString& name) const { return static_cast<int>(modalsOpened.count(name)); }
@@ -333,7 +328,7 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
   // The test was stored as client 3.
   EXPECT_EQ(State().clients.ClientCount, 3);
   EXPECT_EQ(State().clients.CurrentClient, 3);
-  const std::string bytes = ReadBytes(State().install.DataFileName);
+  const std::string bytes = ReadFileBytes(State().install.DataFileName);
   ASSERT_EQ(bytes.size(), 3 * kRecordSize);
   EXPECT_EQ(bytes.substr(0, 2 * kRecordSize), before);
   EXPECT_EQ(bytes.substr(2 * kRecordSize, 41),
@@ -364,7 +359,7 @@ TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
 
 TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
   WriteClients(ClientsCapacity);
-  before = ReadBytes(State().install.DataFileName);
+  before = ReadFileBytes(State().install.DataFileName);
   for (int index : {0, 1}) {
     modalsOpened.clear();
     boxes.clear();
@@ -373,7 +368,7 @@ TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("No new client can be added.")) << boxes[0].text.toStdString();
     EXPECT_EQ(State().clients.ClientCount, ClientsCapacity);
-    EXPECT_EQ(ReadBytes(State().install.DataFileName), before);
+    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), before);
   }
 }
 

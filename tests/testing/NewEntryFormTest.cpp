@@ -6,12 +6,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 #include "testing/TestLayout.h"
@@ -44,21 +43,9 @@ void WriteQuestionDatabase(const std::filesystem::path& file) {
   sqlite3_close(db);
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Bytes(const ClientRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
-
-// An answer sheet using every digit each section allows.
-std::string Sheet() {
-  std::string s;
-  for (int i = 1; i <= 153; ++i) s += static_cast<char>('0' + (i <= 102 ? i % 3 : i % 5));
-  return s;
-}
+using test::EveryDigitAnswerSheet;
+using test::ReadFileBytes;
+using test::RecordBytes;
 
 class NewEntryFormTest : public test::GuiTest {
  protected:
@@ -72,13 +59,12 @@ class NewEntryFormTest : public test::GuiTest {
     s.EditingClient = false;
     s.ProceedToNext = false;
     // Two clients on file, the second with answers.
-    std::ofstream out(s.install.DataFileName, std::ios::binary);
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
-    SetField(second.Responses, Sheet());
-    out << Bytes(NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026")) << Bytes(second);
-    out.close();
+    SetField(second.Responses, EveryDigitAnswerSheet());
+    test::WriteClientFile(s.install.DataFileName,
+                          {NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"), second});
     LoadClients(s.clients, s.install.DataFileName);
-    fileBefore = ReadAll(s.install.DataFileName);
+    fileBefore = ReadFileBytes(s.install.DataFileName);
   }
   void TearDown() override {
     GuiTest::TearDown();
@@ -186,12 +172,12 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
     EXPECT_EQ(Help(form), "DISCARD data, close this window and return to Main Menu");
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
   AddNewClient();
-  const std::string sheet = Sheet();
+  const std::string sheet = EveryDigitAnswerSheet();
   Run([&](NewEntryForm* form) {
     // Nothing marked for a new client.
     for (int g = 0; g < 3; ++g)
@@ -206,12 +192,12 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
   });
   EXPECT_EQ(State().clients.ClientCount, 3);
   EXPECT_TRUE(State().ProceedToNext);
-  const std::string file = ReadAll(State().install.DataFileName);
+  const std::string file = ReadFileBytes(State().install.DataFileName);
   ASSERT_EQ(file.size(), 3 * kRecordSize);
   EXPECT_EQ(file.substr(0, 2 * kRecordSize), fileBefore);
   ClientRecord expected = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
   SetField(expected.Responses, sheet);
-  EXPECT_EQ(file.substr(2 * kRecordSize), Bytes(expected));
+  EXPECT_EQ(file.substr(2 * kRecordSize), RecordBytes(expected));
 }
 
 TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
@@ -241,7 +227,7 @@ TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
     EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kCyan);
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
@@ -322,10 +308,10 @@ TEST_F(NewEntryFormTest, CancelForANewClientWritesNothing) {
     ASSERT_TRUE(Button(form, 1)->hasFocus());
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
   EXPECT_EQ(State().clients.ClientCount, 2);
   EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
+  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
@@ -334,9 +320,9 @@ TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
     Key('1');
     form->close();
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
   EXPECT_EQ(State().clients.ClientCount, 2);
-  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
+  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
@@ -351,12 +337,12 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
     Key(Qt::Key_Space);
   });
   EXPECT_EQ(State().clients.ClientCount, 2);
-  const std::string file = ReadAll(State().install.DataFileName);
+  const std::string file = ReadFileBytes(State().install.DataFileName);
   ASSERT_EQ(file.size(), fileBefore.size());
   ClientRecord expected = before;
   expected.Responses[0] = '2';
   expected.Responses[1] = '1';
-  EXPECT_EQ(file.substr(0, kRecordSize), Bytes(expected));
+  EXPECT_EQ(file.substr(0, kRecordSize), RecordBytes(expected));
   EXPECT_EQ(file.substr(kRecordSize), fileBefore.substr(kRecordSize));
 }
 
@@ -368,8 +354,8 @@ TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
     Key('0');
     form->close();
   });
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(Bytes(State().clients.Clients[2]), Bytes(before));
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), RecordBytes(before));
 }
 
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndDropsTheNewClient) {
@@ -379,8 +365,8 @@ TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndDropsTheNewClient)
   EXPECT_TRUE(modalsOpened.isEmpty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
-  EXPECT_EQ(Bytes(State().clients.Clients[3]), Bytes(BlankRecord()));
-  EXPECT_EQ(ReadAll(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
@@ -401,7 +387,7 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
     Key(Qt::Key_Return);
   });
   EXPECT_EQ(State().clients.ClientCount, 3);
-  EXPECT_EQ(ReadAll(State().install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
+  EXPECT_EQ(ReadFileBytes(State().install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
 }
 
 }  // namespace

@@ -5,20 +5,19 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "clients/ClientFile.h"
 #include "shell/ProgramState.h"
 #include "shell/windows/Navigation.h"
+#include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
 #include "testing/InstructionTexts.h"
+#include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
 #include "testing/windows/PresentQAForm.h"
 #include "testing/windows/SoundPlayer.h"
-#include "testing/QuestionDbFixture.h"
 
 namespace vlt {
 namespace {
@@ -42,10 +41,7 @@ class FakeSoundDevice final : public SoundDevice {
   std::shared_ptr<SoundLog> log_;
 };
 
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileBytes;
 
 QString Shown(const std::string& text) {
   return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -87,7 +83,7 @@ class PresentQATest : public test::GuiTest {
     c.CurrentClient = 2;
     State().EditingClient = false;
     State().ProceedToNext = true;
-    fileBefore = ReadBytes(install.DataFileName);
+    fileBefore = ReadFileBytes(install.DataFileName);
   }
 
   void TearDown() override {
@@ -194,7 +190,7 @@ class PresentQATest : public test::GuiTest {
   void ExpectSaved(const std::string& responses) {
     EXPECT_TRUE(State().ProceedToNext);
     EXPECT_EQ(State().clients.ClientCount, 2);
-    const std::string bytes = ReadBytes(State().install.DataFileName);
+    const std::string bytes = ReadFileBytes(State().install.DataFileName);
     ASSERT_EQ(bytes.size(), 2 * kRecordSize);
     EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
     ClientRecord expected = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
@@ -206,7 +202,7 @@ class PresentQATest : public test::GuiTest {
 
   void ExpectNothingSaved() {
     EXPECT_FALSE(State().ProceedToNext);
-    EXPECT_EQ(ReadBytes(State().install.DataFileName), fileBefore);
+    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
     EXPECT_EQ(State().clients.ClientCount, 1);
     EXPECT_EQ(State().clients.CurrentClient, 1);
     EXPECT_EQ(FieldText(State().clients.Clients[2].Name), std::string(25, ' '));

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fstream>
-
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "testing/QuestionStore.h"
 
@@ -139,7 +138,7 @@ TEST(QuestionStore, TableNameNeverReachesTheSqlUnchecked) {
 TEST(QuestionStore, FileThatIsNotADatabaseIsAnErrorNotACrash) {
   test::TempDir dir;
   const auto file = dir.path() / "VLT32.MDB";
-  std::ofstream(file) << "This is not a database, just some text that is long enough.\n";
+  test::WriteFileBytes(file, "This is not a database, just some text that is long enough.\n");
   try {
     QuestionStore store(file);
     store.LanguageTables();
