@@ -28,7 +28,9 @@ class SilentDevice final : public vlt::SoundDevice {
   void Stop() override {}
 };
 
-int ItemOnScreen(QTextEdit* question) { return question->toPlainText().section(". ", 0, 0).toInt(); }
+int ItemOnScreen(QTextEdit* question) {
+  return question->toPlainText().section(". ", 0, 0).toInt();
+}
 
 void BM_EnterToNextItem(benchmark::State& state) {
   vlt::test::TempDir dir;
@@ -38,8 +40,10 @@ void BM_EnterToNextItem(benchmark::State& state) {
   install.SoundRoot = dir.path();
   vlt::test::WriteQuestionDb(install.DatabaseFileName, {"English"});
   for (int id = 1; id <= 102; ++id) {
-    vlt::test::WriteFakeRecording(vlt::SoundFileName(install.SoundRoot, "English", "Q" + std::to_string(id)));
-    vlt::test::WriteFakeRecording(vlt::SoundFileName(install.SoundRoot, "English", "A" + std::to_string(id) + "_1"));
+    vlt::test::WriteFakeRecording(
+        vlt::SoundFileName(install.SoundRoot, "English", "Q" + std::to_string(id)));
+    vlt::test::WriteFakeRecording(
+        vlt::SoundFileName(install.SoundRoot, "English", "A" + std::to_string(id) + "_1"));
   }
   auto& clients = vlt::State().clients;
   clients = vlt::ClientTable{};

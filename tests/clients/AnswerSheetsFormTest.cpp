@@ -82,7 +82,9 @@ class VerifyFormTest : public ClientFileFixture {
     if (auto* l = form->findChild<QLabel*>(name)) return l->text();
     return form->findChild<QLineEdit*>(name)->text();
   }
-  static bool PreviousShown(QWidget* form) { return form->findChild<QGroupBox*>("Frame1")->isVisible(); }
+  static bool PreviousShown(QWidget* form) {
+    return form->findChild<QGroupBox*>("Frame1")->isVisible();
+  }
 };
 
 TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
@@ -110,7 +112,8 @@ TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
     EXPECT_FALSE(PreviousShown(form));
     Key(Qt::Key_Tab);
     EXPECT_TRUE(form->findChild<QPushButton*>("cmdCancel")->hasFocus());
-    EXPECT_EQ(Text(form, "pnlMessage"), "Press Enter to Cancel Data Verification and return to Main Menu");
+    EXPECT_EQ(Text(form, "pnlMessage"),
+              "Press Enter to Cancel Data Verification and return to Main Menu");
     Key(Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
   });
@@ -243,7 +246,8 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
 }
 
 TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
-  WriteFile({Client("X$k4 zz", '1'), Client("Bea Q Second", '0'), Client("q#R  w", '1'), Client("", '0')});
+  WriteFile({Client("X$k4 zz", '1'), Client("Bea Q Second", '0'), Client("q#R  w", '1'),
+             Client("", '0')});
   State().clients.CurrentClient = 3;
   AnswerBoxes({ui::Answer::Yes});
   nav::DeleteClientNames(nullptr);
@@ -266,7 +270,8 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
       // Not the old +3/+7 rule, nor the letter itself.
       const unsigned char c = static_cast<unsigned char>(before2[i]);
       EXPECT_NE(after2[i], before2[i]);
-      EXPECT_FALSE(static_cast<unsigned char>(after2[i]) == static_cast<unsigned char>(c + (c % 2 ? 3 : 7)) &&
+      EXPECT_FALSE(static_cast<unsigned char>(after2[i]) ==
+                       static_cast<unsigned char>(c + (c % 2 ? 3 : 7)) &&
                    static_cast<unsigned char>(after2[i + 1]) ==
                        static_cast<unsigned char>(before2[i + 1] + (before2[i + 1] % 2 ? 3 : 7)))
           << i;

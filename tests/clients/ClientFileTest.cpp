@@ -15,14 +15,16 @@ using test::RecordBytes;
 using test::WriteFileBytes;
 
 TEST(ClientRecordLayout, FieldsSitAtTheirOffsets) {
-  const struct { std::size_t offset, width; } fields[] = {
-      {offsetof(ClientRecord, Name), 25},     {offsetof(ClientRecord, Age), 3},
-      {offsetof(ClientRecord, Gender), 1},    {offsetof(ClientRecord, Race), 1},
-      {offsetof(ClientRecord, Education), 1}, {offsetof(ClientRecord, TestDate), 10},
-      {offsetof(ClientRecord, Responses), 153}, {offsetof(ClientRecord, EditCount), 1},
-      {offsetof(ClientRecord, NameDeleted), 1}};
+  const struct {
+    std::size_t offset, width;
+  } fields[] = {{offsetof(ClientRecord, Name), 25},       {offsetof(ClientRecord, Age), 3},
+                {offsetof(ClientRecord, Gender), 1},      {offsetof(ClientRecord, Race), 1},
+                {offsetof(ClientRecord, Education), 1},   {offsetof(ClientRecord, TestDate), 10},
+                {offsetof(ClientRecord, Responses), 153}, {offsetof(ClientRecord, EditCount), 1},
+                {offsetof(ClientRecord, NameDeleted), 1}};
   const std::size_t expectedOffsets[] = {0, 25, 28, 29, 30, 31, 41, 194, 195};
-  for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].offset, expectedOffsets[i]);
+  for (std::size_t i = 0; i < std::size(fields); ++i)
+    EXPECT_EQ(fields[i].offset, expectedOffsets[i]);
 }
 
 TEST(ClientRecordLayout, FieldsArePaddedOrCut) {
@@ -41,9 +43,19 @@ TEST(ClientRecordLayout, NewClientRecordBytes) {
 }
 
 TEST(ClientFile, RecordCountRoundsToNearestHalvesToEven) {
-  const struct { std::int64_t bytes, records; } cases[] = {
-      {0, 0}, {97, 0}, {98, 0}, {99, 1}, {196, 1}, {294, 2}, {490, 2}, {588, 3},
-      {3 * 196 + 100, 4}, {3 * 196 + 98, 4}, {2 * 196 + 98, 2}};
+  const struct {
+    std::int64_t bytes, records;
+  } cases[] = {{0, 0},
+               {97, 0},
+               {98, 0},
+               {99, 1},
+               {196, 1},
+               {294, 2},
+               {490, 2},
+               {588, 3},
+               {3 * 196 + 100, 4},
+               {3 * 196 + 98, 4},
+               {2 * 196 + 98, 2}};
   for (const auto& c : cases) EXPECT_EQ(RecordCountForLength(c.bytes), c.records) << c.bytes;
 }
 

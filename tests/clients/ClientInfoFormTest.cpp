@@ -24,7 +24,8 @@ using test::WaitFor;
 
 const QString kNameMsg = "Enter client's name. Press Enter to continue.";
 const QString kAgeMsg = "Enter age of client in number of years. Press Enter to continue.";
-const QString kGenderMsg = "Press down arrow to select gender or N/A for not available. Press Enter to continue.";
+const QString kGenderMsg =
+    "Press down arrow to select gender or N/A for not available. Press Enter to continue.";
 const QString kRaceMsg = "Press down arrow to select ethnicity. Press Enter to continue.";
 const QString kEducationMsg =
     "Press down arrow to select education or N/A for not available. Press Enter to continue.";
@@ -32,7 +33,8 @@ const QString kLimitOnOpen =
     "This client's information has been edited.\n3 times already. Further editing of this\n"
     "information is no longer permitted.";
 const QString kLimitOnActivate =
-    "This client's information has been changed 3 times.\nNo further editing is permitted. Press Enter to continue.";
+    "This client's information has been changed 3 times.\nNo further editing is permitted. Press "
+    "Enter to continue.";
 
 using test::ReadFileBytes;
 
@@ -44,10 +46,14 @@ void Type(const QString& keys) {
   for (QChar c : keys) {
     QWidget* w = Focused();
     ASSERT_NE(w, nullptr) << "nothing has the focus";
-    if (c == '\b') QTest::keyClick(w, Qt::Key_Backspace);
-    else if (c == '\t') QTest::keyClick(w, Qt::Key_Tab);
-    else if (c == '\x01') QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
-    else if (c == '\r') QTest::keyClick(w, Qt::Key_Return);
+    if (c == '\b')
+      QTest::keyClick(w, Qt::Key_Backspace);
+    else if (c == '\t')
+      QTest::keyClick(w, Qt::Key_Tab);
+    else if (c == '\x01')
+      QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (c == '\r')
+      QTest::keyClick(w, Qt::Key_Return);
     else {
       const int key = c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown);
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -121,11 +127,11 @@ TEST_F(ClientInfoFormTest, KeysTable) {
   struct Case {
     const char* field;
     QString keys;
-    QString text;        // the field's text afterwards
+    QString text;  // the field's text afterwards
     int beeps;
-    QString box;         // the critical box shown, if any
-    const char* focus;   // where the focus is afterwards
-    bool droppedDown;    // a list opened for the user to pick from
+    QString box;        // the critical box shown, if any
+    const char* focus;  // where the focus is afterwards
+    bool droppedDown;   // a list opened for the user to pick from
   };
   const Case cases[] = {
       {"txtName", "Ann\r", "Ann", 0, "", "txtAge", false},
@@ -134,7 +140,8 @@ TEST_F(ClientInfoFormTest, KeysTable) {
       {"txtName", "n\t", "N", 0, "", "txtAge", false},
       {"txtName", "Jos\u00e9\b\u00e9", "Jos\u00e9", 0, "", "txtName", false},
       {"txtName", "Jo\u0142", "Jo", 1, "", "txtName", false},  // no Windows-1252 form
-      {"txtName", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxy", 0, "", "txtName", false},
+      {"txtName", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxy", 0, "", "txtName",
+       false},
       {"txtAge", "42\t", "42", 0, "", "cmbGender", false},
       {"txtAge", "11\r", "11", 0, "", "cmbGender", false},
       {"txtAge", "99\r", "99", 0, "", "cmbGender", false},
@@ -190,8 +197,10 @@ TEST_F(ClientInfoFormTest, KeysTable) {
       }
       ASSERT_NE(Focused(), nullptr);
       // A dropped-down list has the keys, for the arrows to pick an item.
-      if (c.droppedDown) EXPECT_EQ(Focused(), combo->view());
-      else EXPECT_EQ(Focused()->objectName(), QString::fromLatin1(c.focus));
+      if (c.droppedDown)
+        EXPECT_EQ(Focused(), combo->view());
+      else
+        EXPECT_EQ(Focused()->objectName(), QString::fromLatin1(c.focus));
       if (combo) {
         EXPECT_EQ(combo->view()->isVisible(), c.droppedDown);
         combo->hidePopup();
@@ -206,17 +215,21 @@ TEST_F(ClientInfoFormTest, FocusShowsTheFieldsInstructionAndBoldLabel) {
   RunForm([&](ClientInfoForm* form) {
     auto* msg = Child<QLabel>(form, "MsgPanel");
     EXPECT_EQ(Focused()->objectName(), "txtName");
-    EXPECT_EQ(msg->text(), "Type client's name (up to 25 characters) or N for not available, then press Enter.");
+    EXPECT_EQ(msg->text(),
+              "Type client's name (up to 25 characters) or N for not available, then press Enter.");
     EXPECT_TRUE(Child<QLabel>(form, "lblInfo(0)")->font().bold());
     Type("Al\r");
     EXPECT_FALSE(Child<QLabel>(form, "lblInfo(0)")->font().bold());
     EXPECT_TRUE(Child<QLabel>(form, "lblInfo(1)")->font().bold());
     EXPECT_EQ(msg->text(), "Type age in years or N for not available, then press Enter.");
     Type("33\r2\r");
-    EXPECT_EQ(msg->text(), "Use up or down arrow keys to select ethnicity/race or N/A for not available, then press Enter.");
+    EXPECT_EQ(msg->text(),
+              "Use up or down arrow keys to select ethnicity/race or N/A for not available, then "
+              "press Enter.");
     Type("1\r0\r");
     EXPECT_EQ(Focused()->objectName(), "cmdMenuChoice(0)");
-    EXPECT_EQ(msg->text(), "If information is correct press Enter or press Tab to change an entry.");
+    EXPECT_EQ(msg->text(),
+              "If information is correct press Enter or press Tab to change an entry.");
     Type("\t");
     EXPECT_EQ(msg->text(), "Cancel information input and return to Main Menu.");
   });
@@ -231,7 +244,9 @@ TEST_F(ClientInfoFormTest, NewClientIsPreparedInMemoryOnly) {
   ASSERT_EQ(State().clients.CurrentClient, 3);
   EXPECT_EQ(FileBytes(), before);
   const ClientRecord& r = State().clients.Clients[3];
-  EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1" "a") + std::string(16, ' '));
+  EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1"
+                                           "a") +
+                                   std::string(16, ' '));
   EXPECT_EQ(FieldText(r.Age), "N  ");
   EXPECT_EQ(r.Gender[0], '1');
   EXPECT_EQ(r.Race[0], '5');
@@ -248,7 +263,8 @@ TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
   const ClientRecord slot2 = State().clients.Clients[2];
   RunForm([&](ClientInfoForm*) {
     Type("Bob\r55\r1\r");
-    auto* cancel = QApplication::focusWidget()->window()->findChild<QPushButton*>("cmdMenuChoice(1)");
+    auto* cancel =
+        QApplication::focusWidget()->window()->findChild<QPushButton*>("cmdMenuChoice(1)");
     cancel->setFocus(Qt::TabFocusReason);
     Type("\r");
   });
@@ -282,7 +298,8 @@ TEST_F(ClientInfoFormTest, InformationOkChecksNameAgeRaceGenderEducationInThatOr
     EXPECT_EQ(Focused()->objectName(), "cmbEducation");
     EXPECT_TRUE(form->isVisible());
   });
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{kNameMsg, kAgeMsg, kRaceMsg, kGenderMsg, kEducationMsg}));
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<QString>{kNameMsg, kAgeMsg, kRaceMsg, kGenderMsg, kEducationMsg}));
   EXPECT_EQ(beeps, 5);
   EXPECT_FALSE(State().ProceedToNext);
   EXPECT_EQ(State().clients.CurrentClient, 0);
@@ -318,10 +335,14 @@ TEST_F(EditClientTest, EditCountStory) {
     for (const char* f : {"txtAge", "cmbGender", "cmbRace", "cmbEducation"})
       EXPECT_FALSE(Child<QWidget>(form, f)->isEnabled()) << f;
     for (int i = 0; i < 5; ++i)
-      EXPECT_FALSE(Child<QLabel>(form, QStringLiteral("lblInfo(%1)").arg(i).toLatin1().constData())->font().bold()) << i;
+      EXPECT_FALSE(Child<QLabel>(form, QStringLiteral("lblInfo(%1)").arg(i).toLatin1().constData())
+                       ->font()
+                       .bold())
+          << i;
     EXPECT_EQ(Focused()->objectName(), "cmdMenuChoice(0)");
-    EXPECT_EQ(Child<QLabel>(form, "MsgPanel")->text(),
-              "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");
+    EXPECT_EQ(
+        Child<QLabel>(form, "MsgPanel")->text(),
+        "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Edit Limit Reached");
     EXPECT_EQ(boxes[0].text, kLimitOnOpen);
@@ -412,7 +433,9 @@ TEST_F(EditClientTest, ADeletedNameIsLockedAndNothingIsWritten) {
   EXPECT_TRUE(State().ProceedToNext);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Name Deleted");
-  EXPECT_EQ(boxes[0].text, "This client's name has been deleted.\nEditing this information is no longer permitted.");
+  EXPECT_EQ(
+      boxes[0].text,
+      "This client's name has been deleted.\nEditing this information is no longer permitted.");
   EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
   EXPECT_EQ(FileBytes(), before);
 }

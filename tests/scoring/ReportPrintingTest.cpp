@@ -4,9 +4,9 @@
 #include <QPrinterInfo>
 
 #include "scoring/ReportText.h"
+#include "scoring/ReportsGuiSupport.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
-#include "scoring/ReportsGuiSupport.h"
 #include "shell/IniFile.h"
 
 namespace vlt {

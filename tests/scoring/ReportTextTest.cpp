@@ -32,7 +32,8 @@ TEST(SplitReportPages, CutsAtEveryFormFeedAndKeepsTheRestOfItsLine) {
       {"", {""}},
       {"one page\r\n", {"one page\r\n"}},
       {kThreePages,
-       {"\r\n  FIRST PAGE\r\nline two\r\n", "\r\n       NAME: X          -2-\r\n\r\nsecond body\r\n",
+       {"\r\n  FIRST PAGE\r\nline two\r\n",
+        "\r\n       NAME: X          -2-\r\n\r\nsecond body\r\n",
         "\r\n       NAME: X          -3-\r\n\r\nthird body\r\n"}},
       // A form feed inside a line still starts a new page.
       {"a\fb", {"a", "b"}},
@@ -104,8 +105,8 @@ TEST(PrintReportToPort, AMissingDeviceLeavesTheReportUntouched) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
   WriteFileBytes(report, kThreePages);
-  for (const fs::path& device : {dir.path() / "no-such-folder" / "lp0",
-                                fs::path("/dev/vlt-no-such-printer-device")}) {
+  for (const fs::path& device :
+       {dir.path() / "no-such-folder" / "lp0", fs::path("/dev/vlt-no-such-printer-device")}) {
     try {
       PrintReportToPort(report, device);
       FAIL() << "no error for " << device;
@@ -192,15 +193,16 @@ TEST(RunPrintPasses, StopsAtTheFirstFailure) {
 
   // A report that cannot be made prints nothing at all.
   prints = 0;
-  EXPECT_THROW(RunPrintPasses({1, 2, 3}, report,
-                              [&](int, int c) {
-                                if (c == 2) throw std::runtime_error("tables missing");
-                                WriteFileBytes(report, std::to_string(c));
-                              },
-                              [&] {
-                                ++prints;
-                                return true;
-                              }),
+  EXPECT_THROW(RunPrintPasses(
+                   {1, 2, 3}, report,
+                   [&](int, int c) {
+                     if (c == 2) throw std::runtime_error("tables missing");
+                     WriteFileBytes(report, std::to_string(c));
+                   },
+                   [&] {
+                     ++prints;
+                     return true;
+                   }),
                std::runtime_error);
   EXPECT_EQ(prints, 0);
 }

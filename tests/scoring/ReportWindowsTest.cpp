@@ -44,7 +44,9 @@ void ExecutePrintOption(QDialog* d, int option) {
   auto* opt0 = Child<QRadioButton>(d, "optPrintOption(0)");
   TabTo(opt0);
   for (int i = 0; i < option; ++i) Key(Qt::Key_Down);
-  ASSERT_TRUE(Child<QRadioButton>(d, QStringLiteral("optPrintOption(%1)").arg(option).toLatin1().constData())->isChecked());
+  ASSERT_TRUE(Child<QRadioButton>(
+                  d, QStringLiteral("optPrintOption(%1)").arg(option).toLatin1().constData())
+                  ->isChecked());
   TabTo(Choice(d, 0));
   Key(Qt::Key_Return);
 }
@@ -63,31 +65,35 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
   test::ReportsInstallation inst(2);
   State().clients.CurrentClient = 2;
   bool ran = false;
-  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
-    auto* v = static_cast<ViewReportForm*>(d);
-    EXPECT_EQ(v->windowTitle(), QStringLiteral("Client Report"));
-    EXPECT_EQ(v->Text1->font().family(), QStringLiteral("Liberation Mono"));
-    EXPECT_TRUE(v->Text1->toPlainText().contains(QLatin1String("NAME           : Client 2")));
-    // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two lines.
-    const std::string report = ReadFileBytes(inst.Report());
-    int lineEnds = 0;
-    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lineEnds;
-    EXPECT_EQ(v->Text1->toPlainText().count(QLatin1Char('\n')), lineEnds);
-    EXPECT_FALSE(v->Text1->toPlainText().contains(QLatin1Char('\f')));
+  WhenModal(
+      "frmViewReport", test::Active([&](QDialog* d) {
+        auto* v = static_cast<ViewReportForm*>(d);
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("Client Report"));
+        EXPECT_EQ(v->Text1->font().family(), QStringLiteral("Liberation Mono"));
+        EXPECT_TRUE(v->Text1->toPlainText().contains(QLatin1String("NAME           : Client 2")));
+        // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two lines.
+        const std::string report = ReadFileBytes(inst.Report());
+        int lineEnds = 0;
+        for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+             at = report.find("\r\n", at + 2))
+          ++lineEnds;
+        EXPECT_EQ(v->Text1->toPlainText().count(QLatin1Char('\n')), lineEnds);
+        EXPECT_FALSE(v->Text1->toPlainText().contains(QLatin1Char('\f')));
 
-    // Another window comes to the front and goes; the report is made again.
-    SetField(State().clients.Clients[2].Name, "Renamed Client");
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    test::WaitFor([&] { return !v->isActiveWindow(); });
-    other.close();
-    v->activateWindow();
-    EXPECT_TRUE(test::WaitFor([&] { return v->Text1->toPlainText().contains(QLatin1String("Renamed Client")); }));
-    EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
-    ran = true;
-    Key(Qt::Key_Escape);
-  }));
+        // Another window comes to the front and goes; the report is made again.
+        SetField(State().clients.Clients[2].Name, "Renamed Client");
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        test::WaitFor([&] { return !v->isActiveWindow(); });
+        other.close();
+        v->activateWindow();
+        EXPECT_TRUE(test::WaitFor(
+            [&] { return v->Text1->toPlainText().contains(QLatin1String("Renamed Client")); }));
+        EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
+        ran = true;
+        Key(Qt::Key_Escape);
+      }));
   ShowViewReport(nullptr);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.empty());
@@ -97,20 +103,20 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
 TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
   test::ReportsInstallation inst(1);
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
-    auto* v = static_cast<ViewReportForm*>(d);
-    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
-      v->cmdCancel->setFocus();
-      ASSERT_EQ(QApplication::focusWidget(), v->cmdCancel);
-      Key(key);
-      EXPECT_EQ(QApplication::focusWidget(), v->Text1) << key;
-    }
-    // Now the same keys scroll the report.
-    const int before = v->Text1->verticalScrollBar()->value();
-    Key(Qt::Key_PageDown);
-    EXPECT_GT(v->Text1->verticalScrollBar()->value(), before);
-    v->cmdCancel->setFocus();
-    Key(Qt::Key_Return);
-  }));
+              auto* v = static_cast<ViewReportForm*>(d);
+              for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+                v->cmdCancel->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), v->cmdCancel);
+                Key(key);
+                EXPECT_EQ(QApplication::focusWidget(), v->Text1) << key;
+              }
+              // Now the same keys scroll the report.
+              const int before = v->Text1->verticalScrollBar()->value();
+              Key(Qt::Key_PageDown);
+              EXPECT_GT(v->Text1->verticalScrollBar()->value(), before);
+              v->cmdCancel->setFocus();
+              Key(Qt::Key_Return);
+            }));
   ShowViewReport(nullptr);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
 }
@@ -165,7 +171,8 @@ TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Empty Data Disk"));
-  EXPECT_EQ(boxes[0].text, QStringLiteral("There are no clients on this data disk.\nReturning to main menu."));
+  EXPECT_EQ(boxes[0].text,
+            QStringLiteral("There are no clients on this data disk.\nReturning to main menu."));
   EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
 }
 
@@ -173,12 +180,14 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
   test::ReportsInstallation inst(3);
   test::PdfPrinter printer(inst.path());
   for (int option = 0; option < 3; ++option) {
-    WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
+    WhenModal("frmSupervisorOptions",
+              test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
     WhenModal("frmMyInputBox", test::Active([](QDialog*) { Key(Qt::Key_Escape); }));
     nav::SupervisorOptions(nullptr);
   }
-  EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
-                                       "frmMyInputBox", "frmSupervisorOptions", "frmMyInputBox"}));
+  EXPECT_EQ(modalsOpened,
+            (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
+                         "frmMyInputBox", "frmSupervisorOptions", "frmMyInputBox"}));
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_FALSE(fs::exists(inst.Report()));
   EXPECT_FALSE(fs::exists(inst.path() / "temp1"));
@@ -191,25 +200,27 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 1); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
-    auto* list = Child<QListWidget>(d, "lbNameDisplay");
-    ASSERT_EQ(list->count(), 6);
-    // The number, "-", and the 25-character name field as stored.
-    EXPECT_EQ(list->item(2)->text(), QStringLiteral("3-") + QStringLiteral("Client 3").leftJustified(25));
-    ASSERT_EQ(QApplication::focusWidget(), list);
-    while (list->currentRow() < 3) Key(Qt::Key_Down);
-    Key(Qt::Key_Space);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Space);
-    EXPECT_TRUE(list->item(3)->isSelected());
-    EXPECT_TRUE(list->item(5)->isSelected());
-    EXPECT_EQ(list->selectedItems().size(), 2);
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-  }));
+              auto* list = Child<QListWidget>(d, "lbNameDisplay");
+              ASSERT_EQ(list->count(), 6);
+              // The number, "-", and the 25-character name field as stored.
+              EXPECT_EQ(list->item(2)->text(),
+                        QStringLiteral("3-") + QStringLiteral("Client 3").leftJustified(25));
+              ASSERT_EQ(QApplication::focusWidget(), list);
+              while (list->currentRow() < 3) Key(Qt::Key_Down);
+              Key(Qt::Key_Space);
+              Key(Qt::Key_Down);
+              Key(Qt::Key_Down);
+              Key(Qt::Key_Space);
+              EXPECT_TRUE(list->item(3)->isSelected());
+              EXPECT_TRUE(list->item(5)->isSelected());
+              EXPECT_EQ(list->selectedItems().size(), 2);
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+            }));
   nav::SupervisorOptions(nullptr);
 
-  EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
+  EXPECT_EQ(modalsOpened,
+            (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.reports.size(), 2u);
   EXPECT_EQ(printer.reports[0], ReadFileBytes(inst.path() / "temp1"));
@@ -240,7 +251,8 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
   ASSERT_EQ(printer.reports.size(), 3u);
   ASSERT_EQ(copiesAtFirstPrint.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(copiesAtFirstPrint[i].find("NAME           : Client " + std::to_string(i + 1)), std::string::npos);
+    EXPECT_NE(copiesAtFirstPrint[i].find("NAME           : Client " + std::to_string(i + 1)),
+              std::string::npos);
     EXPECT_EQ(printer.reports[i], copiesAtFirstPrint[i]);
   }
   EXPECT_EQ(State().clients.CurrentClient, 1);
@@ -259,36 +271,39 @@ TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
   EXPECT_TRUE(fs::exists(inst.Report()));
 }
 
-TEST_F(ReportWindowsTest, SwitchingTabsShowsAllClientsAndBackTheCurrentNameWithTheRememberedOption) {
+TEST_F(ReportWindowsTest,
+       SwitchingTabsShowsAllClientsAndBackTheCurrentNameWithTheRememberedOption) {
   test::ReportsInstallation inst(3);
   State().clients.CurrentClient = 2;
-  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-    auto* label = Child<QLabel>(d, "lblNameDisplay");
-    auto* help = Child<QLabel>(d, "MsgPanel");
-    auto* tabs = Child<QTabWidget>(d, "sstSupervisorOperations");
-    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
-    auto* opt2 = Child<QRadioButton>(d, "optPrintOption(2)");
-    TabTo(Child<QRadioButton>(d, "optPrintOption(0)"));
-    Key(Qt::Key_Down);
-    Key(Qt::Key_Down);
-    ASSERT_TRUE(opt2->isChecked());
-    EXPECT_EQ(help->text(), QStringLiteral("Use the arrow keys or mouse to choose print operation."));
-    EXPECT_TRUE(opt2->font().bold());
+  WhenModal(
+      "frmSupervisorOptions", test::Active([&](QDialog* d) {
+        auto* label = Child<QLabel>(d, "lblNameDisplay");
+        auto* help = Child<QLabel>(d, "MsgPanel");
+        auto* tabs = Child<QTabWidget>(d, "sstSupervisorOperations");
+        EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+        auto* opt2 = Child<QRadioButton>(d, "optPrintOption(2)");
+        TabTo(Child<QRadioButton>(d, "optPrintOption(0)"));
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        ASSERT_TRUE(opt2->isChecked());
+        EXPECT_EQ(help->text(),
+                  QStringLiteral("Use the arrow keys or mouse to choose print operation."));
+        EXPECT_TRUE(opt2->font().bold());
 
-    Key(Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(tabs->currentIndex(), 2);
-    EXPECT_EQ(label->text(), QStringLiteral("All Clients"));
-    EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform delete names operation."));
-    Key(Qt::Key_V, Qt::AltModifier);
-    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
-    EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform data verification."));
-    Key(Qt::Key_R, Qt::AltModifier);
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
-    EXPECT_EQ(help->text(), QString());
-    EXPECT_TRUE(opt2->isChecked());
-    Key(Qt::Key_Escape);
-  }));
+        Key(Qt::Key_D, Qt::AltModifier);
+        EXPECT_EQ(tabs->currentIndex(), 2);
+        EXPECT_EQ(label->text(), QStringLiteral("All Clients"));
+        EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform delete names operation."));
+        Key(Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+        EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform data verification."));
+        Key(Qt::Key_R, Qt::AltModifier);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
+        EXPECT_EQ(help->text(), QString());
+        EXPECT_TRUE(opt2->isChecked());
+        Key(Qt::Key_Escape);
+      }));
   nav::SupervisorOptions(nullptr);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
 }
@@ -297,29 +312,29 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
   test::ReportsInstallation inst(1);
   QString shown;
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-    auto* box = Child<QCheckBox>(d, "chkPrintSummarypage");
-    EXPECT_FALSE(box->isChecked());
-    TabTo(box);
-    Key(Qt::Key_Space);
-    EXPECT_TRUE(State().OnePageSummary);
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-  }));
+              auto* box = Child<QCheckBox>(d, "chkPrintSummarypage");
+              EXPECT_FALSE(box->isChecked());
+              TabTo(box);
+              Key(Qt::Key_Space);
+              EXPECT_TRUE(State().OnePageSummary);
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+            }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
-    shown = static_cast<ViewReportForm*>(d)->Text1->toPlainText();
-    Key(Qt::Key_Escape);
-  }));
+              shown = static_cast<ViewReportForm*>(d)->Text1->toPlainText();
+              Key(Qt::Key_Escape);
+            }));
   nav::SupervisorOptions(nullptr);
   EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
   EXPECT_FALSE(State().OnePageSummary);
 
   // The next opening starts unchecked, and the report has no summary.
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-    EXPECT_FALSE(Child<QCheckBox>(d, "chkPrintSummarypage")->isChecked());
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-  }));
+              EXPECT_FALSE(Child<QCheckBox>(d, "chkPrintSummarypage")->isChecked());
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+            }));
   nav::SupervisorOptions(nullptr);
   EXPECT_FALSE(shown.isEmpty());
   EXPECT_FALSE(QString::fromStdString(ReadFileBytes(inst.Report()))
@@ -330,10 +345,10 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
   test::ReportsInstallation inst(2);
   SkipModal("frmVerify");
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-    Key(Qt::Key_V, Qt::AltModifier);
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-  }));
+              Key(Qt::Key_V, Qt::AltModifier);
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+            }));
   nav::SupervisorOptions(nullptr);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
 }
@@ -342,10 +357,10 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
   test::ReportsInstallation inst(2);
   AnswerBoxes({ui::Answer::No});
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-    Key(Qt::Key_D, Qt::AltModifier);
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-  }));
+              Key(Qt::Key_D, Qt::AltModifier);
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+            }));
   nav::SupervisorOptions(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
@@ -358,23 +373,24 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
   test::ReportsInstallation inst(3);
   test::PdfPrinter printer(inst.path());
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
-    auto* list = Child<QListWidget>(d, "lbNameDisplay");
-    auto* frame = Child<QWidget>(d, "fraClient");
-    EXPECT_EQ(Child<QLabel>(d, "MsgPanel")->text(),
-              QStringLiteral("Use up or down arrow keys or mouse to select client."));
-    EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kCyan);
-    QStringList texts;
-    for (int k = 0; k < list->count(); ++k) texts << list->item(k)->text();
-    EXPECT_EQ(texts, (QStringList{"1-Client 1                 ", "2-Client 2                 ",
-                                  "3-Client 3                 "}));
-    TabTo(Choice(d, 1));
-    EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kBlue);
-    Key(Qt::Key_Return);
-    EXPECT_EQ(list->selectedItems().size(), 3);
-    // Return to Main Menu prints nothing, whatever is selected.
-    TabTo(Choice(d, 2));
-    Key(Qt::Key_Return);
-  }));
+              auto* list = Child<QListWidget>(d, "lbNameDisplay");
+              auto* frame = Child<QWidget>(d, "fraClient");
+              EXPECT_EQ(Child<QLabel>(d, "MsgPanel")->text(),
+                        QStringLiteral("Use up or down arrow keys or mouse to select client."));
+              EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kCyan);
+              QStringList texts;
+              for (int k = 0; k < list->count(); ++k) texts << list->item(k)->text();
+              EXPECT_EQ(texts,
+                        (QStringList{"1-Client 1                 ", "2-Client 2                 ",
+                                     "3-Client 3                 "}));
+              TabTo(Choice(d, 1));
+              EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kBlue);
+              Key(Qt::Key_Return);
+              EXPECT_EQ(list->selectedItems().size(), 3);
+              // Return to Main Menu prints nothing, whatever is selected.
+              TabTo(Choice(d, 2));
+              Key(Qt::Key_Return);
+            }));
   ShowPrintSelected(nullptr);
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_TRUE(boxes.empty());
@@ -384,11 +400,11 @@ TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::ReportsInstallation inst(2);
   test::PdfPrinter printer(inst.path());
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
-    TabTo(Choice(d, 0));
-    Key(Qt::Key_Return);
-    EXPECT_TRUE(d->isVisible());
-    Key(Qt::Key_Escape);
-  }));
+              TabTo(Choice(d, 0));
+              Key(Qt::Key_Return);
+              EXPECT_TRUE(d->isVisible());
+              Key(Qt::Key_Escape);
+            }));
   ShowPrintSelected(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No client is selected.")));

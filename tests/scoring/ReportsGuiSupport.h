@@ -111,23 +111,24 @@ inline int PdfPageCount(const fs::path& pdf) {
 
 // The text of each page, as pdftotext lays it out.
 inline QStringList PdfPageTexts(const fs::path& pdf) {
-  QStringList pages = Run(QStringLiteral("pdftotext"),
-                          {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
-                           QStringLiteral("-")})
-                          .split(QLatin1Char('\f'));
+  QStringList pages =
+      Run(QStringLiteral("pdftotext"),
+          {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")})
+          .split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.pop_back();
   return pages;
 }
 
 // The top of the first word on each page, in points from the top of the sheet.
 inline std::vector<double> PdfFirstWordTops(const fs::path& pdf) {
-  const QString html = Run(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
-                            QStringLiteral("-")});
+  const QString html =
+      Run(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
   std::vector<double> tops;
   for (const QString& page : html.split(QStringLiteral("<page")).mid(1)) {
     const int at = page.indexOf(QStringLiteral("yMin=\""));
-    tops.push_back(at < 0 ? -1 : page.mid(at + 6, page.indexOf(QLatin1Char('"'), at + 6) - at - 6).toDouble());
+    tops.push_back(
+        at < 0 ? -1 : page.mid(at + 6, page.indexOf(QLatin1Char('"'), at + 6) - at - 6).toDouble());
   }
   return tops;
 }

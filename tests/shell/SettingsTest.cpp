@@ -12,9 +12,12 @@ using test::ReadFileBytes;
 using test::WriteFileBytes;
 
 TEST(Settings, BooleanReadRule) {
-  const struct { const char* value; bool expected; } cases[] = {
-      {"True", true},   {"Truthful", true}, {"Tru", true}, {"", true},
-      {"true", false},  {"False", false},   {"1", false},  {"Tr", false},
+  const struct {
+    const char* value;
+    bool expected;
+  } cases[] = {
+      {"True", true},  {"Truthful", true}, {"Tru", true}, {"", true},
+      {"true", false}, {"False", false},   {"1", false},  {"Tr", false},
   };
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
@@ -62,7 +65,8 @@ TEST(Settings, WritingOneKeyKeepsEveryOtherLine) {
 
   // A new key joins the end of its section, before the blank line that ends it.
   SetINIPrintDOS(ini, true);
-  expected.replace(expected.find("Unknown=keep me\r\n"), 17, "Unknown=keep me\r\nPrintDOS=True\r\n");
+  expected.replace(expected.find("Unknown=keep me\r\n"), 17,
+                   "Unknown=keep me\r\nPrintDOS=True\r\n");
   EXPECT_EQ(ReadFileBytes(ini), expected);
 
   // A new section goes at the end of the file.

@@ -33,12 +33,15 @@ void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::s
   std::string sql = "BEGIN;";
   for (const auto& t : tables) {
     sql += "CREATE TABLE \"" + t +
-           "\" (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, ANSWER2 TEXT, "
-           "ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 TEXT, ChoiceAudio3 TEXT, "
+           "\" (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, "
+           "ANSWER2 TEXT, "
+           "ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 TEXT, "
+           "ChoiceAudio3 TEXT, "
            "ChoiceAudio4 TEXT, ChoiceAudio5 TEXT);";
     for (int id = 1; id <= 153; ++id)
-      sql += "INSERT INTO \"" + t + "\" (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (" + std::to_string(id) +
-             ", 'Demonstration statement " + std::to_string(id) + ".', 'True', 'False');";
+      sql += "INSERT INTO \"" + t + "\" (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (" +
+             std::to_string(id) + ", 'Demonstration statement " + std::to_string(id) +
+             ".', 'True', 'False');";
   }
   // A table of another name is no language table.
   sql += "CREATE TABLE Notes (ID INTEGER);COMMIT;";
@@ -151,7 +154,8 @@ TEST_F(EntryMethodTest, FourChoicesWithTheirHelpLines) {
       "Cancel. Do not enter a new client. Return to Main Menu."};
   WhenModal("frmSelectEntryMethod", [&](QDialog* d) {
     EXPECT_EQ(d->windowTitle(), "Entry Method");
-    EXPECT_EQ(d->findChild<QGroupBox*>("fraEntryMethod")->title(), "Select Client Data Entry Method");
+    EXPECT_EQ(d->findChild<QGroupBox*>("fraEntryMethod")->title(),
+              "Select Client Data Entry Method");
     ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
@@ -243,7 +247,8 @@ TEST_F(EntryMethodTest, WithTwoTablesBothAreOfferedInDatabaseOrder) {
   });
   Choose(0);
   ASSERT_GE(modalsOpened.size(), 3);
-  EXPECT_EQ(modalsOpened.mid(0, 3), (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
+  EXPECT_EQ(modalsOpened.mid(0, 3),
+            (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
   EXPECT_EQ(Opened("frmPresentQA"), 1);
   EXPECT_EQ(presented, QString::fromUtf8("Presentación de preguntas"));
   EXPECT_EQ(Opened("frmMyInputBox"), 0);
@@ -258,7 +263,8 @@ TEST_F(EntryMethodTest, CancelOnTheLanguageWindowDropsTheNewClient) {
     EXPECT_FALSE(d->isVisible());
   });
   Choose(0);
-  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
+  EXPECT_EQ(modalsOpened,
+            (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
   EXPECT_FALSE(State().ProceedToNext);
   EXPECT_TRUE(boxes.empty());
   ExpectNoNewClient();
@@ -366,7 +372,8 @@ TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
     Choose(index);
     EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains("No new client can be added.")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("No new client can be added."))
+        << boxes[0].text.toStdString();
     EXPECT_EQ(State().clients.ClientCount, ClientsCapacity);
     EXPECT_EQ(ReadFileBytes(State().install.DataFileName), before);
   }

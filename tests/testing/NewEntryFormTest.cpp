@@ -35,11 +35,13 @@ void WriteQuestionDatabase(const std::filesystem::path& file) {
                           : i <= 142 ? "'Rare or Never','Sometimes','Often','Very Often'"
                                      : "'Statement A','Statement B','Statement C','Statement D'";
     sql += "INSERT INTO English VALUES (" + std::to_string(i) + ",'Demonstration item " +
-           std::to_string(i) + "','Q" + std::to_string(i) + "'," + answers + ",NULL,'','','','','');";
+           std::to_string(i) + "','Q" + std::to_string(i) + "'," + answers +
+           ",NULL,'','','','','');";
   }
   sql += "COMMIT;";
   char* error = nullptr;
-  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
   sqlite3_close(db);
 }
 
@@ -84,7 +86,8 @@ class NewEntryFormTest : public test::GuiTest {
     bool ran = false;
     WhenModal("frmNewEntry", [&](QDialog* d) {
       auto* form = static_cast<NewEntryForm*>(d);
-      ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0) && form->Grid(0)->hasFocus(); }));
+      ASSERT_TRUE(test::WaitFor(
+          [&] { return form->Built() && form->Grid(0) && form->Grid(0)->hasFocus(); }));
       ran = true;
       drive(form);
       if (form->isVisible()) form->close();
@@ -112,8 +115,10 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
   Run([&](NewEntryForm* form) {
     EXPECT_EQ(form->windowTitle(), "Edit Client Responses");
     EXPECT_EQ(form->findChild<QLabel*>("lblClientName")->text(), "Bea Second");
-    const struct { int rows, columns, widthPx; const char* first; } expected[] = {
-        {102, 3, 75, "1."}, {40, 5, 103, "103."}, {11, 5, 103, "143."}};
+    const struct {
+      int rows, columns, widthPx;
+      const char* first;
+    } expected[] = {{102, 3, 75, "1."}, {40, 5, 103, "103."}, {11, 5, 103, "143."}};
     EXPECT_EQ(form->Grid(3), nullptr);
     for (int g = 0; g < 3; ++g) {
       QTableWidget* grid = form->Grid(g);
@@ -158,7 +163,8 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
     // Tab order: the grids, Save, Cancel.
     Key(Qt::Key_Tab);
     EXPECT_TRUE(form->Grid(1)->hasFocus());
-    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    EXPECT_EQ(Help(form),
+              "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     // Grid 0 lost its highlight; grid 1 shows its current row.
     EXPECT_EQ(form->Grid(0)->item(0, 2)->background().color(), kWhite);
     EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
@@ -182,7 +188,8 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
     // Nothing marked for a new client.
     for (int g = 0; g < 3; ++g)
       for (int r = 0; r < form->Grid(g)->rowCount(); ++r)
-        for (int c = 1; c < form->Grid(g)->columnCount(); ++c) ASSERT_EQ(form->Grid(g)->item(r, c)->text(), "");
+        for (int c = 1; c < form->Grid(g)->columnCount(); ++c)
+          ASSERT_EQ(form->Grid(g)->item(r, c)->text(), "");
     for (char ch : sheet) Key(ch);
     EXPECT_EQ(beeps, 1);  // the digit on item 153 only
     EXPECT_TRUE(form->Grid(2)->hasFocus());
@@ -216,7 +223,8 @@ TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
     EXPECT_TRUE(form->Grid(1)->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 1);
     EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
-    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    EXPECT_EQ(Help(form),
+              "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     // Item 102 keeps its mark, no longer cyan.
     EXPECT_EQ(form->Grid(0)->item(101, 1)->text(), "X");
     EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kGreen);
@@ -272,7 +280,8 @@ TEST_F(NewEntryFormTest, AClickMovesTheCursorToTheRowClicked) {
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 5);
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 0);
     EXPECT_EQ(grid->item(4, 1)->background().color(), kCyan);
-    EXPECT_EQ(Help(form), "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
+    EXPECT_EQ(Help(form),
+              "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     Key('4');
     EXPECT_EQ(form->Logic()->AnswerOf(107), '4');
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 6);

@@ -48,9 +48,11 @@ QString Shown(const std::string& text) {
 }
 
 const QString kEnglishArrowHelp =
-    "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to previous question.";
+    "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to "
+    "previous question.";
 const QString kSpanishArrowHelp = QStringLiteral(
-    "Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. Luego oprima la tecla "
+    "Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su respuesta. Luego "
+    "oprima la tecla "
     "«Enter». Oprima la tecla «F10» para ver la pregunta anterior.");
 
 class PresentQATest : public test::GuiTest {
@@ -162,8 +164,8 @@ class PresentQATest : public test::GuiTest {
 
   // Enter on instructions, an answer on items, until `stopAt` is on screen or the window closes.
   // Returns the screens seen, "note" where a message box came between.
-  std::vector<std::string> Walk(QDialog* form, PresentationLanguage language, std::string* responses,
-                                const std::string& stopAt = {}) {
+  std::vector<std::string> Walk(QDialog* form, PresentationLanguage language,
+                                std::string* responses, const std::string& stopAt = {}) {
     std::vector<std::string> seen;
     EXPECT_TRUE(test::WaitFor([&] { return Focused(form) != nullptr; }));
     seen.push_back(Where(form, language));
@@ -195,7 +197,8 @@ class PresentQATest : public test::GuiTest {
     EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
     ClientRecord expected = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
     SetField(expected.Responses, responses);
-    EXPECT_EQ(bytes.substr(kRecordSize), std::string(reinterpret_cast<const char*>(&expected), kRecordSize));
+    EXPECT_EQ(bytes.substr(kRecordSize),
+              std::string(reinterpret_cast<const char*>(&expected), kRecordSize));
     EXPECT_EQ(responses.size(), 153u);
     EXPECT_EQ(responses.find('0'), std::string::npos);
   }
@@ -214,7 +217,6 @@ class PresentQATest : public test::GuiTest {
   std::shared_ptr<SoundLog> sound;
   std::string fileBefore;
 };
-
 
 TEST_F(PresentQATest, TheWholeTestInEnglishWithKeysIsSaved) {
   std::vector<std::string> seen;
@@ -266,13 +268,17 @@ TEST_F(PresentQATest, FirstScreensShowTheirHelpColoursAndHighlight) {
     EXPECT_EQ(Focused(form), Choice(form, 0));
     EXPECT_EQ(question->palette().color(QPalette::Base), ui::kBlue);
     EXPECT_EQ(question->palette().color(QPalette::Text), ui::kWhite);
-    EXPECT_EQ(Help(form), "Press Enter to select this answer. Press Tab or Arrows to hear question again.");
-    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window), ui::kCyan);
+    EXPECT_EQ(Help(form),
+              "Press Enter to select this answer. Press Tab or Arrows to hear question again.");
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window),
+              ui::kCyan);
     EXPECT_TRUE(Child<QLabel>(form, "txtButtonText(0)")->font().bold());
 
     Press(form, Qt::Key_Down);
-    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window), ui::kBlue);
-    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(1)")->palette().color(QPalette::Window), ui::kCyan);
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(0)")->palette().color(QPalette::Window),
+              ui::kBlue);
+    EXPECT_EQ(Child<QWidget>(form, "sspMenuChoice(1)")->palette().color(QPalette::Window),
+              ui::kCyan);
     EXPECT_FALSE(Child<QLabel>(form, "txtButtonText(0)")->font().bold());
     EXPECT_TRUE(Child<QLabel>(form, "txtButtonText(1)")->font().bold());
     // Letters and Escape on a choice are swallowed.
@@ -284,7 +290,8 @@ TEST_F(PresentQATest, FirstScreensShowTheirHelpColoursAndHighlight) {
     Press(form, Qt::Key_Up);
     Press(form, Qt::Key_Up);
     EXPECT_EQ(Focused(form), question);
-    for (int key : {Qt::Key_A, Qt::Key_Up, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) Press(form, key);
+    for (int key : {Qt::Key_A, Qt::Key_Up, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space})
+      Press(form, key);
     EXPECT_EQ(Focused(form), question);
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
     EXPECT_TRUE(boxes.empty());
@@ -313,11 +320,14 @@ TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
     Press(form, Qt::Key_Return);
     EXPECT_EQ(Where(form, es), "inst1");
     Press(form, Qt::Key_Return);
-    EXPECT_EQ(Child<QTextEdit>(form, "txtQuestion")->toPlainText(), QStringLiteral("1. Oración de demostración número 1."));
+    EXPECT_EQ(Child<QTextEdit>(form, "txtQuestion")->toPlainText(),
+              QStringLiteral("1. Oración de demostración número 1."));
     EXPECT_EQ(Help(form), kSpanishArrowHelp);
     Press(form, Qt::Key_Down);
     EXPECT_EQ(Child<QLabel>(form, "txtButtonText(0)")->text(), "Cierto");
-    EXPECT_EQ(Help(form), QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
+    EXPECT_EQ(
+        Help(form),
+        QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
     Press(form, Qt::Key_Up);
     seen = Walk(form, es, &responses);
   });
@@ -329,12 +339,15 @@ TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
   EXPECT_EQ(seen, expected);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Nota de Presentación"));
-  EXPECT_EQ(boxes[0].text,
-            QStringLiteral("Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."));
+  EXPECT_EQ(
+      boxes[0].text,
+      QStringLiteral(
+          "Usted ha terminado esta parte de la prueba. Oprima la tecla «Enter» para seguir."));
   EXPECT_EQ(boxes[1].text, boxes[0].text);
   EXPECT_EQ(boxes[2].title, QStringLiteral("Nota de Presentación"));
-  EXPECT_EQ(boxes[2].text, QStringLiteral("Usted ha terminado la prueba. Se le agradece su participación.\n\n"
-                                          "Oprima la tecla «Enter» para terminar."));
+  EXPECT_EQ(boxes[2].text,
+            QStringLiteral("Usted ha terminado la prueba. Se le agradece su participación.\n\n"
+                           "Oprima la tecla «Enter» para terminar."));
   ExpectSaved(responses);
 }
 
@@ -349,7 +362,9 @@ TEST_F(PresentQATest, SpanishChoiceHelpIsTheSameWithoutSound) {
   WhenModal("frmPresentQA", [&](QDialog* form) {
     Walk(form, PresentationLanguage::Spanish, nullptr, "item1");
     Press(form, Qt::Key_Down);
-    EXPECT_EQ(Help(form), QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
+    EXPECT_EQ(
+        Help(form),
+        QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
     Abandon(form);
   });
   nav::PresentQA(nullptr);
@@ -370,12 +385,15 @@ TEST_F(PresentQATest, F10OnItem103ShowsItem102AndTheSectionEndsAgain) {
     EXPECT_EQ(beeps, 0);
     // No choice is shown as picked: the highlight waits for the arrow keys.
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(Child<QWidget>(form, QStringLiteral("sspMenuChoice(%1)").arg(i))->palette().color(QPalette::Window),
+      EXPECT_EQ(Child<QWidget>(form, QStringLiteral("sspMenuChoice(%1)").arg(i))
+                    ->palette()
+                    .color(QPalette::Window),
                 ui::kBlue);
 
     AnswerItem(form, 102, nullptr);
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes.back().text, "You have completed this part of the test. Press Enter to continue.");
+    EXPECT_EQ(boxes.back().text,
+              "You have completed this part of the test. Press Enter to continue.");
     EXPECT_EQ(Where(form, PresentationLanguage::English), "inst2");
     Press(form, Qt::Key_Return);
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item103");
@@ -444,9 +462,9 @@ TEST_F(PresentQATest, RecordingsFollowTheFocusEachAfterAStop) {
     Press(form, Qt::Key_Return);
     Press(form, Qt::Key_Down);
     Press(form, Qt::Key_Down);
-    EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Inst0.wav", "stop", "play Inst1.wav", "stop",
-                                                      "play Q1.wav", "stop", "play A1_1.wav", "stop",
-                                                      "play A1_2.wav"}));
+    EXPECT_EQ(sound->calls, (std::vector<std::string>{
+                                "stop", "play Inst0.wav", "stop", "play Inst1.wav", "stop",
+                                "play Q1.wav", "stop", "play A1_1.wav", "stop", "play A1_2.wav"}));
     // Item 1 has two answers: Tab from the second returns to the question and repeats it.
     sound->calls.clear();
     Press(form, Qt::Key_Tab);
@@ -622,7 +640,8 @@ TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   for (auto language : {PresentationLanguage::English, PresentationLanguage::Spanish})
     for (int section = 0; section <= 3; ++section)
       EXPECT_TRUE(fits(instructions, Shown(InstructionText(language, section))))
-          << "instructions " << section << (language == PresentationLanguage::Spanish ? " (Spanish)" : "");
+          << "instructions " << section
+          << (language == PresentationLanguage::Spanish ? " (Spanish)" : "");
 
   QuestionStore store(bank);
   int rowsChecked = 0;
@@ -630,13 +649,15 @@ TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   for (const std::string table : {"English", "Spanish"}) {
     for (const auto& row : store.ReadTable(table)) {
       ++rowsChecked;
-      const QString text = QString::number(row.ID) + ". " + QString::fromStdString(row.TestQuestion);
+      const QString text =
+          QString::number(row.ID) + ". " + QString::fromStdString(row.TestQuestion);
       EXPECT_TRUE(fits(question, text)) << table << " item " << row.ID;
       if (text.size() > longestQuestion.size()) longestQuestion = text;
       for (int n = 0; n < 5; ++n) {
         if (!HasAnswer(row, n + 1)) continue;
         const QString answer = QString::fromStdString(*row.Answers[n]);
-        EXPECT_TRUE(labelFits(answers[n], answer)) << table << " item " << row.ID << " answer " << n + 1;
+        EXPECT_TRUE(labelFits(answers[n], answer))
+            << table << " item " << row.ID << " answer " << n + 1;
         if (answer.size() > longestAnswer.size()) longestAnswer = answer;
       }
     }
@@ -644,11 +665,14 @@ TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   EXPECT_EQ(rowsChecked, 306);
 
   auto* help = form.findChild<QLabel*>("MsgPanel");
-  for (const QString& line : {kEnglishArrowHelp, kSpanishArrowHelp}) EXPECT_TRUE(labelFits(help, line)) << line.toStdString();
+  for (const QString& line : {kEnglishArrowHelp, kSpanishArrowHelp})
+    EXPECT_TRUE(labelFits(help, line)) << line.toStdString();
 
   // Room to spare: twice the longest item and the longest answer still fit.
-  EXPECT_TRUE(fits(question, longestQuestion + " " + longestQuestion)) << longestQuestion.toStdString();
-  EXPECT_TRUE(labelFits(answers[4], longestAnswer + " " + longestAnswer)) << longestAnswer.toStdString();
+  EXPECT_TRUE(fits(question, longestQuestion + " " + longestQuestion))
+      << longestQuestion.toStdString();
+  EXPECT_TRUE(labelFits(answers[4], longestAnswer + " " + longestAnswer))
+      << longestAnswer.toStdString();
   // The checks are not blind: far too much text does not fit.
   EXPECT_FALSE(fits(question, longestQuestion.repeated(8)));
   EXPECT_FALSE(labelFits(answers[4], longestAnswer.repeated(4)));
