@@ -179,7 +179,7 @@ std::string WriteProtectedFolder(const ShellInstallation& inst) {
   std::filesystem::create_directories(folder);
   std::filesystem::permissions(
       folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  for (const std::filesystem::path candidate : {folder, std::filesystem::path("/sys/kernel")}) {
+  for (const std::filesystem::path& candidate : {folder, std::filesystem::path("/sys/kernel")}) {
     const auto probe = (candidate / "DATA201.VLT").string();
     const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT, 0644);
     if (fd >= 0) {
