@@ -148,6 +148,23 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
   if (::fsync(fd) != 0) ThrowErrno(errno, dataFileName, "Cannot write");
 }
 
+void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataFileName,
+                          std::string_view responses) {
+  const int slot = table.CurrentClient;
+  if (slot < 1 || slot > ClientsCapacity)
+    throw std::out_of_range("client slot " + std::to_string(slot) + " is outside 1.." +
+                            std::to_string(ClientsCapacity));
+  ClientRecord& record = table.Clients[slot];
+  const ClientRecord before = record;
+  SetField(record.Responses, responses);
+  try {
+    SaveCurrentClient(table, dataFileName);
+  } catch (...) {
+    record = before;
+    throw;
+  }
+}
+
 void ClearCurrentClient(ClientTable& table) {
   const int slot = table.CurrentClient;
   if (slot < 0 || slot > ClientsCapacity) return;

@@ -47,6 +47,11 @@ void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName);
 // returns. Throws ClientFileError, and std::out_of_range for a slot outside 1..51.
 void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& dataFileName);
 
+// Stores `responses` in slot CurrentClient and saves the record. When the save fails the slot
+// is put back as it was, so the table keeps matching the file, and the error is rethrown.
+void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataFileName,
+                          std::string_view responses);
+
 // Sets every field of slot CurrentClient to spaces, in memory only.
 void ClearCurrentClient(ClientTable& table);
 

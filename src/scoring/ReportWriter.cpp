@@ -134,18 +134,23 @@ char ReportWriter::ItemCharacter(int item) const {
   return static_cast<char>('0' + (a < 0 ? 0 : a % 10));
 }
 
-void ReportWriter::WriteReport() {
-  ReportPageNumber = 1;
+// Page one of the report, and again (with its mark) as the one-page summary.
+void ReportWriter::WriteSummaryPage(bool summaryMark) {
   ReportLineCount = 1;
   EmptyLine();
   ReportLineCount += 1;
-  WriteReportHeader(false);
+  WriteReportHeader(summaryMark);
   WriteDisclaimer();
   WriteProfile(1, 6);
   WriteSignatureBlock();
   if (ReportLineCount + 6 > kPageLines) StartNewPage();
   WriteResponseGrid();
   if (ReportLineCount + 3 < kPageLines) WriteNoticeFooter();
+}
+
+void ReportWriter::WriteReport() {
+  ReportPageNumber = 1;
+  WriteSummaryPage(false);
   StartNewPage();
 
   if (state_.Percentile[1] >= 95) {
@@ -584,16 +589,7 @@ void ReportWriter::WriteStructuredInterview() {
 
 void ReportWriter::WriteOnePageSummary() {
   FormFeedLine();
-  ReportLineCount = 1;
-  EmptyLine();
-  ReportLineCount += 1;
-  WriteReportHeader(true);
-  WriteDisclaimer();
-  WriteProfile(1, 6);
-  WriteSignatureBlock();
-  if (ReportLineCount + 6 > kPageLines) StartNewPage();
-  WriteResponseGrid();
-  if (ReportLineCount + 3 < kPageLines) WriteNoticeFooter();
+  WriteSummaryPage(true);
 }
 
 std::string ReportText(ScoringState& state, const ScoringTables& tables,

@@ -58,6 +58,7 @@ class ReportWriter {
   void WriteSignificantItems();
   void WriteStructuredInterview();
   void WriteOnePageSummary();
+  void WriteSummaryPage(bool summaryMark);
 
   const std::string& Text() const { return out_; }
 

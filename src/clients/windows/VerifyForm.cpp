@@ -198,20 +198,9 @@ void VerifyForm::Handle(Verification::Result result) {
 
 bool VerifyForm::SaveRecord(const std::string& responses) {
   ProgramState& state = State();
-  ClientTable& table = state.clients;
-  const int slot = table.CurrentClient;
   for (;;) {
     try {
-      if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client is selected");
-      ClientRecord& record = table.Clients[slot];
-      const ClientRecord before = record;
-      SetField(record.Responses, responses);
-      try {
-        SaveCurrentClient(table, state.install.DataFileName);
-      } catch (...) {
-        record = before;
-        throw;
-      }
+      SaveCurrentResponses(state.clients, state.install.DataFileName, responses);
       return true;
     } catch (const std::exception& e) {
       const auto answer = ui::MessageBox(

@@ -434,19 +434,8 @@ void NewEntryForm::Save() {
   MenuChoiceButton(1)->setEnabled(false);
   ProgramState& state = State();
   ClientTable& table = state.clients;
-  const int slot = table.CurrentClient;
-  const std::string responses = logic_->Responses();
   try {
-    if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client is selected");
-    ClientRecord& record = table.Clients[slot];
-    const ClientRecord before = record;
-    SetField(record.Responses, responses);
-    try {
-      SaveCurrentClient(table, state.install.DataFileName);
-    } catch (...) {
-      record = before;  // the table keeps matching the file
-      throw;
-    }
+    SaveCurrentResponses(table, state.install.DataFileName, logic_->Responses());
   } catch (const std::exception& e) {
     ui::MessageBox(this, kCaption,
                    QStringLiteral("The answers could not be saved.\n%1\n\nThey are still on the "
@@ -480,9 +469,8 @@ void NewEntryForm::Check() {
   ClientTable& table = State().clients;
   const int slot = table.CurrentClient;
   if (slot < 1 || slot > ClientsCapacity) return;
-  SetField(table.Clients[slot].Responses, logic_->Responses());
   try {
-    SaveCurrentClient(table, State().install.DataFileName);
+    SaveCurrentResponses(table, State().install.DataFileName, logic_->Responses());
   } catch (const std::exception& e) {
     ui::MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
   }

@@ -362,12 +362,9 @@ void PresentQAForm::Abandon() {
 void PresentQAForm::Complete() {
   SetHelp(QString());
   auto& clients = State().clients;
-  const int slot = clients.CurrentClient;
   while (true) {
     try {
-      if (slot < 1 || slot > ClientsCapacity) throw std::out_of_range("no client slot to store the test in");
-      SetField(clients.Clients[static_cast<std::size_t>(slot)].Responses, sequence_->ResponseString());
-      SaveCurrentClient(clients, State().install.DataFileName);
+      SaveCurrentResponses(clients, State().install.DataFileName, sequence_->ResponseString());
       break;
     } catch (const std::exception& e) {
       // The answers are still here; let the supervisor fix the disk and try again.
