@@ -166,3 +166,27 @@ TEST(ClientFile, ClearCurrentClientBlanksOnlyThatSlotInMemory) {
 
 }  // namespace
 }  // namespace vlt
+
+namespace vlt {
+namespace {
+
+TEST(ClientFile, NewAnswersAreSavedOrTheSlotIsLeftAsItWas) {
+  test::TempDir dir;
+  ClientTable t;
+  t.Clients[1] = NewClientRecord("A", "20", '1', '1', '1', "01/01/2026");
+  t.CurrentClient = 1;
+  const std::string answers(153, '2');
+
+  const ClientRecord before = t.Clients[1];
+  EXPECT_THROW(SaveCurrentResponses(t, dir.path() / "missing" / "DATA201.VLT", answers),
+               ClientFileError);
+  EXPECT_EQ(std::memcmp(&t.Clients[1], &before, sizeof before), 0);
+
+  const auto file = dir.path() / "DATA201.VLT";
+  SaveCurrentResponses(t, file, answers);
+  EXPECT_EQ(FieldText(t.Clients[1].Responses), answers);
+  EXPECT_EQ(test::ReadFileBytes(file).substr(41, 153), answers);
+}
+
+}  // namespace
+}  // namespace vlt
