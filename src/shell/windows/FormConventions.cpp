@@ -156,15 +156,19 @@ int Form::IndexOf(QObject* button) const {
   return -1;
 }
 
+void Form::RelightFocusedChoice() {
+  // The button that has (or is about to get back) the window's focus lost its highlight with
+  // a reset; give it back. Its focus-in may come before or after the activation.
+  if (QWidget* f = focusWidget(); f && IndexOf(f) >= 0 && f->isEnabled() && f->isVisible())
+    MenuChoiceOn(IndexOf(f));
+}
+
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     const bool handled = QDialog::event(e);
     MenuChoicesOff();
     FormActivate();
-    // The button that has (or is about to get back) the window's focus lost its highlight with
-    // the reset; give it back. Its focus-in may come before or after this event.
-    if (QWidget* f = focusWidget(); f && IndexOf(f) >= 0 && f->isEnabled() && f->isVisible())
-      MenuChoiceOn(IndexOf(f));
+    RelightFocusedChoice();
     return handled;
   }
   return QDialog::event(e);

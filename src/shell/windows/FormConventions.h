@@ -82,6 +82,8 @@ class Form : public QDialog {
   virtual void MenuChoiceClick(int index) { Q_UNUSED(index); }
   // Form_Activate, after the highlights have been reset.
   virtual void FormActivate() {}
+  // Lights the menu button that holds the window's focus again after a reset of the highlights.
+  void RelightFocusedChoice();
   // A menu button got the focus (after the highlight and help line were set).
   virtual void MenuChoiceFocused(int index) { Q_UNUSED(index); }
 

@@ -325,6 +325,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
 void MainMenuForm::Activate() {
   MenuChoicesOff();
   FormActivate();
+  RelightFocusedChoice();
 }
 
 void MainMenuForm::FormActivate() {
