@@ -68,6 +68,10 @@ class Form : public QDialog {
   void SetCancelChoice(int index) { cancelChoice_ = index; }
   // Whether a button losing the focus resets every highlight (most forms) or leaves it.
   void SetResetHighlightOnFocusLost(bool reset) { resetOnFocusLost_ = reset; }
+  // The point size of the message boxes shown over this window (0: the program's own), for
+  // windows read from a distance such as the presentation.
+  void SetMessagePointSize(int points) { messagePointSize_ = points; }
+  int MessagePointSize() const { return messagePointSize_; }
   // Whether the form centres itself when first shown (the default), or does it itself.
   void SetCenterOnLoad(bool center) { centerOnLoad_ = center; }
 
@@ -107,6 +111,7 @@ class Form : public QDialog {
   bool resetOnFocusLost_ = true;
   bool centerOnLoad_ = true;
   bool centered_ = false;
+  int messagePointSize_ = 0;
 };
 
 }  // namespace vlt::ui

@@ -1,5 +1,7 @@
 #include "shell/windows/Ui.h"
 
+#include "shell/windows/FormConventions.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -52,6 +54,12 @@ Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Ic
       pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
       break;
     case Buttons::RetryCancel: pairs = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+  }
+  if (const auto* form = parent ? qobject_cast<const Form*>(parent->window()) : nullptr;
+      form && form->MessagePointSize() > 0) {
+    QFont f = box.font();
+    f.setPointSize(form->MessagePointSize());
+    box.setFont(f);
   }
   for (const auto& p : pairs) box.addButton(p.button);
   box.setDefaultButton(pairs.front().button);

@@ -105,6 +105,7 @@ PresentQAForm::PresentQAForm(QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmPresentQA"), QStringLiteral("Question Presentation"),
                kFormWidth, kFormHeight) {
   const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+  SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
   fraInstructions = MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
   txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"), kInstructionsField,
