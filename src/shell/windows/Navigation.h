@@ -22,7 +22,4 @@ void SupervisorOptions(QWidget* parent);  // frmSupervisorOptions scoring/window
 // The supervisor's secret code, asked until given: True, or False on Cancel.
 bool AskSecretCode(QWidget* parent);      // frmMyInputBox        shell/windows/SecretCodePrompt.cpp
 
-// An empty modal window standing in for one not built yet; leaves ProceedToNext False.
-void ShowPlaceholder(QWidget* parent, const QString& formName, const QString& caption);
-
 }  // namespace vlt::nav
