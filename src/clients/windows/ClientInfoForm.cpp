@@ -234,11 +234,7 @@ void ClientInfoForm::RecordToScreen() {
     SetFieldsEnabled(false);
     SetHelp(QStringLiteral("Client name has been deleted. Editing is not permitted. Press Enter to continue."));
   } else if (count >= kEditLimit) {
-    ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
-                   QStringLiteral("This client's information has been edited.\n"
-                                  "3 times already. Further editing of this\n"
-                                  "information is no longer permitted."),
-                   ui::Icon::Information);
+    ShowEditedThreeTimes();
     SetFieldsEnabled(false);
   }
   const ClientInfoValues shown = ScreenValues();
@@ -434,13 +430,17 @@ void ClientInfoForm::FieldFocusOut(ClientField f) {
   }
 }
 
-void ClientInfoForm::LimitReachedWhileEditing() {
-  if (closing_ || !txtName->isEnabled()) return;
+void ClientInfoForm::ShowEditedThreeTimes() {
   ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
                  QStringLiteral("This client's information has been edited.\n"
                                 "3 times already. Further editing of this\n"
                                 "information is no longer permitted."),
                  ui::Icon::Information);
+}
+
+void ClientInfoForm::LimitReachedWhileEditing() {
+  if (closing_ || !txtName->isEnabled()) return;
+  ShowEditedThreeTimes();
   SetFieldsEnabled(false);
   MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
   SetHelp(OkHelp());

@@ -54,6 +54,8 @@ class ClientInfoForm : public ui::Form {
   void MatchList(DemographicList list, bool dropDown);
   void SetFieldsEnabled(bool on);
   void LimitReachedWhileEditing();
+  // The box shown when a record reaches or has reached its three changes.
+  void ShowEditedThreeTimes();
   void OpenedOnce();
   QString OkHelp() const;
   void InformationOk();
