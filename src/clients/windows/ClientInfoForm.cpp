@@ -22,9 +22,7 @@ namespace vlt {
 namespace {
 
 // Geometry in twips: the window, the frame (placed on activation), and what sits in the frame.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 10800;
 constexpr int kFormHeight = 5400;
 constexpr Place kFrame{0, 0, 9960, 3240};
@@ -100,7 +98,7 @@ ClientInfoForm::ClientInfoForm(QWidget* parent)
                kFormHeight) {
   frClient = new QGroupBox(this);
   frClient->setObjectName(QStringLiteral("frClient"));
-  frClient->setGeometry(ui::TwipRect(kFrame.left, kFrame.top, kFrame.width, kFrame.height));
+  frClient->setGeometry(ui::TwipRect(kFrame));
   ui::SetBackground(frClient, ui::kBlue);
   ui::SetTextColour(frClient, ui::kWhite);
 

@@ -21,9 +21,7 @@ const QString kCancelHelp = QStringLiteral("Press Enter to Cancel Data Verificat
                             QStringLiteral("and return to Main Menu");
 
 // Geometry in twips.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 8400;
 constexpr int kFormHeight = 5400;
 constexpr Place kAll{0, 0, 6000, 3300};  // placed when the window becomes active
@@ -33,14 +31,13 @@ constexpr Place kQuestionLabel{150, 350, 2200, 300};
 constexpr Place kAnswerBox{850, 800, 800, 550};
 constexpr Place kCancel{1900, 2450, 2200, 450};
 
-QRect Twips(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
 QString QuestionLabel(int item) { return QStringLiteral("Question #") + QString::number(item); }
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
-  frame->setGeometry(Twips(place));
+  frame->setGeometry(ui::TwipRect(place));
   ui::SetTextColour(frame, ui::kWhite);
   return frame;
 }
@@ -48,7 +45,7 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, 
 QLineEdit* MakeAnswerBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(Twips(kAnswerBox));
+  box->setGeometry(ui::TwipRect(kAnswerBox));
   box->setAlignment(Qt::AlignCenter);
   QFont f = box->font();
   f.setPointSize(16);
@@ -63,7 +60,7 @@ QLineEdit* MakeAnswerBox(QWidget* parent, const char* name) {
 QLabel* MakeQuestionLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(Twips(kQuestionLabel));
+  label->setGeometry(ui::TwipRect(kQuestionLabel));
   label->setAlignment(Qt::AlignCenter);
   ui::SetTextColour(label, ui::kWhite);
   return label;
@@ -92,7 +89,7 @@ VerifyForm::VerifyForm(QWidget* parent)
 
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), frAll);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(Twips(kCancel));
+  cmdCancel->setGeometry(ui::TwipRect(kCancel));
   cmdCancel->setAutoDefault(true);
   cmdCancel->installEventFilter(this);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });

@@ -17,9 +17,7 @@ namespace vlt {
 namespace {
 
 // Twips: window client area, then each control relative to its container.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 9135, kFormHeight = 6015;
 constexpr Place kFraAll{0, 0, 8655, 4440};
 constexpr Place kTxtInstructions{120, 180, 3135, 4140};
@@ -28,7 +26,6 @@ constexpr Place kLbNameDisplay{120, 270, 2535, 3810};
 constexpr int kChoiceLeft = 6315;
 constexpr int kChoiceTops[] = {300, 960, 1620};
 
-QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
 const QString kListHelp = QStringLiteral("Use up or down arrow keys or mouse to select client.");
 
@@ -49,25 +46,25 @@ PrintSelectedForm::PrintSelectedForm(QWidget* parent)
                kFormWidth, kFormHeight) {
   fraAll = new QGroupBox(this);
   fraAll->setObjectName(QStringLiteral("fraAll"));
-  fraAll->setGeometry(At(kFraAll));
+  fraAll->setGeometry(ui::TwipRect(kFraAll));
   fraAll->setFlat(true);
   ui::SetBackground(fraAll, ui::kBlue);
   ui::SetTextColour(fraAll, ui::kWhite);
 
   txtInstructions = new QPlainTextEdit(kInstructions, fraAll);
   txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
-  txtInstructions->setGeometry(At(kTxtInstructions));
+  txtInstructions->setGeometry(ui::TwipRect(kTxtInstructions));
   txtInstructions->setReadOnly(true);
   txtInstructions->setFocusPolicy(Qt::NoFocus);
 
   fraClient = new QGroupBox(QStringLiteral("Client List"), fraAll);
   fraClient->setObjectName(QStringLiteral("fraClient"));
-  fraClient->setGeometry(At(kFraClient));
+  fraClient->setGeometry(ui::TwipRect(kFraClient));
   ui::SetFrameHighlight(fraClient, false);
 
   lbNameDisplay = new QListWidget(fraClient);
   lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
-  lbNameDisplay->setGeometry(At(kLbNameDisplay));
+  lbNameDisplay->setGeometry(ui::TwipRect(kLbNameDisplay));
   lbNameDisplay->setSelectionMode(QAbstractItemView::MultiSelection);
   lbNameDisplay->installEventFilter(this);
   lbNameDisplay->viewport()->installEventFilter(this);

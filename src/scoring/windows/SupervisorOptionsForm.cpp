@@ -24,9 +24,7 @@ namespace vlt {
 namespace {
 
 // Twips: window client area, then each control relative to its container.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 9135, kFormHeight = 5790;
 constexpr Place kFrControls{0, 0, 8655, 4200};
 constexpr Place kTabs{120, 120, 5535, 3960};
@@ -42,7 +40,6 @@ constexpr Place kLblNameDisplay{120, 330, 2460, 375};
 constexpr int kChoiceLeft = 6075;
 constexpr int kExecuteTop = 1560, kMainMenuTop = 2400;
 
-QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
 const QString kOptionHelp = QStringLiteral("Use the arrow keys or mouse to choose print operation.");
 
@@ -58,7 +55,7 @@ const std::array<QString, 3> kOperationTitle = {QStringLiteral("Print Report"),
 QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
-  frame->setGeometry(At(place));
+  frame->setGeometry(ui::TwipRect(place));
   ui::SetBackground(frame, ui::kBlue);
   ui::SetTextColour(frame, ui::kWhite);
   return frame;
@@ -67,7 +64,7 @@ QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption, 
 QLabel* Comment(QGroupBox* frame, const char* name, const QString& text) {
   auto* label = new QLabel(text, frame);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(At(kCommentLabel));
+  label->setGeometry(ui::TwipRect(kCommentLabel));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ui::SetTextColour(label, ui::kWhite);
@@ -87,7 +84,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
 
   sstSupervisorOperations = new QTabWidget(frControls);
   sstSupervisorOperations->setObjectName(QStringLiteral("sstSupervisorOperations"));
-  sstSupervisorOperations->setGeometry(At(kTabs));
+  sstSupervisorOperations->setGeometry(ui::TwipRect(kTabs));
   ui::SetBackground(sstSupervisorOperations, ui::kBlue);
   ui::SetBackground(sstSupervisorOperations->tabBar(), ui::kBlue);
   // Tab captions sit on the light tab shapes, not on the blue.
@@ -113,7 +110,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   for (int i = 0; i < 3; ++i) {
     auto* opt = new QRadioButton(optionCaptions[i], Frame1);
     opt->setObjectName(QStringLiteral("optPrintOption(%1)").arg(i));
-    opt->setGeometry(At(kOptPrintOption[i]));
+    opt->setGeometry(ui::TwipRect(kOptPrintOption[i]));
     ui::SetTextColour(opt, ui::kWhite);
     opt->installEventFilter(this);
     connect(opt, &QRadioButton::toggled, this, [this, i](bool on) {
@@ -125,7 +122,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
 
   chkPrintSummarypage = new QCheckBox(QStringLiteral("One-page summary report"), reports);
   chkPrintSummarypage->setObjectName(QStringLiteral("chkPrintSummarypage"));
-  chkPrintSummarypage->setGeometry(At(kChkSummary));
+  chkPrintSummarypage->setGeometry(ui::TwipRect(kChkSummary));
   ui::SetTextColour(chkPrintSummarypage, ui::kWhite);
   connect(chkPrintSummarypage, &QCheckBox::toggled, this, [](bool on) { State().OnePageSummary = on; });
 
@@ -149,7 +146,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
                               kFrCurrentClient);
   lblNameDisplay = new QLabel(QStringLiteral("No Clients"), frCurrentClient);
   lblNameDisplay->setObjectName(QStringLiteral("lblNameDisplay"));
-  lblNameDisplay->setGeometry(At(kLblNameDisplay));
+  lblNameDisplay->setGeometry(ui::TwipRect(kLblNameDisplay));
   ui::SetTextColour(lblNameDisplay, ui::kWhite);
 
   AddMenuChoice(0, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,

@@ -21,9 +21,7 @@ namespace vlt {
 namespace {
 
 // Twips: window client area, then each control relative to its container.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 11700, kFormHeight = 9000;
 constexpr Place kFraAll{0, 0, 11100, 7800};
 constexpr Place kText1{120, 240, 10860, 6660};
@@ -31,7 +29,6 @@ constexpr Place kPrintReport{1080, 7140, 2235, 375};
 constexpr Place kSavePdf{4432, 7140, 2235, 375};
 constexpr Place kCancel{7785, 7140, 2235, 375};
 
-QRect At(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
 PdfFileNameProvider& Provider() {
   static PdfFileNameProvider p;
@@ -65,13 +62,13 @@ ViewReportForm::ViewReportForm(QWidget* parent)
 
   fraAll = new QGroupBox(this);
   fraAll->setObjectName(QStringLiteral("fraAll"));
-  fraAll->setGeometry(At(kFraAll));
+  fraAll->setGeometry(ui::TwipRect(kFraAll));
   ui::SetBackground(fraAll, ui::kBlue);
   ui::SetTextColour(fraAll, ui::kWhite);
 
   Text1 = new QPlainTextEdit(fraAll);
   Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(At(kText1));
+  Text1->setGeometry(ui::TwipRect(kText1));
   Text1->setReadOnly(true);
   Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Text1->setFont(ReportFont(9));
@@ -81,7 +78,7 @@ ViewReportForm::ViewReportForm(QWidget* parent)
   auto addButton = [this](const char* name, const QString& caption, const Place& place) {
     auto* b = new QPushButton(caption, fraAll);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(At(place));
+    b->setGeometry(ui::TwipRect(place));
     b->installEventFilter(this);
     return b;
   };

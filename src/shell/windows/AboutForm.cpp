@@ -18,9 +18,7 @@ std::function<int(int)>& IntervalHook() {
 }
 
 // Design state of the window, in twips.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr Place kLogo{120, 120, 2190, 3030};
 constexpr int kStripLeft = 120;
 constexpr std::array<int, 6> kStripTops = {120, 660, 1200, 1680, 2160, 2640};
@@ -42,12 +40,11 @@ constexpr int kRevealMs = 10;
 constexpr int kHoldMs = 1000;
 constexpr int kHoldTicks = 7;
 
-QRect Rect(const Place& p) { return TwipRect(p.left, p.top, p.width, p.height); }
 
 QLabel* MakePanel(QWidget* parent, const char* name, const Place& place) {
   auto* panel = new QLabel(parent);
   panel->setObjectName(QString::fromLatin1(name));
-  panel->setGeometry(Rect(place));
+  panel->setGeometry(TwipRect(place));
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
   panel->setAlignment(Qt::AlignCenter);
@@ -71,7 +68,7 @@ AboutForm::AboutForm(QWidget* parent)
     : Form(parent, QStringLiteral("frmAbout"), QStringLiteral("About Veltrane"), 6030, 3330) {
   imgQNRLogo = new QLabel(this);
   imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
-  imgQNRLogo->setGeometry(Rect(kLogo));
+  imgQNRLogo->setGeometry(ui::TwipRect(kLogo));
   imgQNRLogo->hide();
 
   for (int i = 0; i < 6; ++i) {
@@ -96,13 +93,13 @@ AboutForm::AboutForm(QWidget* parent)
 
   sspMenuChoice = new QFrame(this);
   sspMenuChoice->setObjectName(QStringLiteral("sspMenuChoice"));
-  sspMenuChoice->setGeometry(Rect(kOKPanel));
+  sspMenuChoice->setGeometry(ui::TwipRect(kOKPanel));
   static_cast<QFrame*>(sspMenuChoice)->setFrameShape(QFrame::Panel);
   static_cast<QFrame*>(sspMenuChoice)->setFrameShadow(QFrame::Raised);
   SetBackground(sspMenuChoice, kBlue);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setGeometry(Rect(kOK));
+  cmdOK->setGeometry(ui::TwipRect(kOK));
   cmdOK->setAutoDefault(false);
   connect(cmdOK, &QPushButton::clicked, this, [this] { Unload(); });
 

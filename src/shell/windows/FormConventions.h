@@ -20,6 +20,11 @@ constexpr int Twips(int twips) { return (twips + 7) / 15; }
 inline QRect TwipRect(int left, int top, int width, int height) {
   return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
 }
+// One control's place in twips, as the windows' geometry tables list them.
+struct Place {
+  int left, top, width, height;
+};
+inline QRect TwipRect(const Place& p) { return TwipRect(p.left, p.top, p.width, p.height); }
 
 inline const QColor kBlue(0, 0, 255);      // &H00FF0000
 inline const QColor kCyan(0, 255, 255);    // &H00FFFF00

@@ -33,11 +33,11 @@ namespace vlt::ui {
 namespace {
 
 // The window as designed, in twips; positions are relative to the control's container.
-struct Place {
+struct NamedPlace {
   std::string_view name;
   int left, top, width, height;
 };
-constexpr Place kLayout[] = {
+constexpr NamedPlace kLayout[] = {
     {"frmMainMenu", 0, 0, 8985, 6090},  // client area below the menu bar
     {"frMainMenu", 0, 0, 5535, 5475},   // placed by Form_Activate
     {"fraClient", 120, 180, 2775, 4455},
@@ -53,14 +53,14 @@ constexpr Place kLayout[] = {
     {"cmdSoundDemo", 2520, 5160, 2235, 375},
 };
 
-constexpr const Place& PlaceOf(std::string_view name) {
+constexpr const NamedPlace& PlaceOf(std::string_view name) {
   for (const auto& p : kLayout)
     if (p.name == name) return p;
   return kLayout[0];
 }
 
 QRect Rect(std::string_view name) {
-  const Place& p = PlaceOf(name);
+  const NamedPlace& p = PlaceOf(name);
   return TwipRect(p.left, p.top, p.width, p.height);
 }
 
@@ -178,7 +178,7 @@ MainMenuForm::MainMenuForm(QWidget* parent)
   connect(lbNameDisplay, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
 
   for (int i = 0; i <= kLastIndex; ++i) {
-    const Place& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
+    const NamedPlace& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
     AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top,
                   QString::fromLatin1(kHelp[i]), frMainMenu, p.width, p.height);
   }

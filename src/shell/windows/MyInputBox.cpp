@@ -9,9 +9,7 @@
 namespace vlt::ui {
 namespace {
 
-constexpr struct {
-  int left, top, width, height;
-} kHelpMsg{120, 120, 3915, 675}, kInput{120, 900, 3915, 315};
+constexpr Place kHelpMsg{120, 120, 3915, 675}, kInput{120, 900, 3915, 315};
 constexpr int kChoiceLeft = 4260;
 constexpr int kOkTop = 180;
 constexpr int kCancelTop = 840;
@@ -22,14 +20,14 @@ MyInputBox::MyInputBox(QWidget* parent)
     : Form(parent, QStringLiteral("frmMyInputBox"), QString(), 6690, 1365) {
   lblHelpMsg = new QLabel(this);
   lblHelpMsg->setObjectName(QStringLiteral("lblHelpMsg"));
-  lblHelpMsg->setGeometry(TwipRect(kHelpMsg.left, kHelpMsg.top, kHelpMsg.width, kHelpMsg.height));
+  lblHelpMsg->setGeometry(TwipRect(kHelpMsg));
   lblHelpMsg->setWordWrap(true);
   lblHelpMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetTextColour(lblHelpMsg, kWhite);
 
   txtInput = new QLineEdit(this);
   txtInput->setObjectName(QStringLiteral("txtInput"));
-  txtInput->setGeometry(TwipRect(kInput.left, kInput.top, kInput.width, kInput.height));
+  txtInput->setGeometry(TwipRect(kInput));
 
   auto* ok = AddMenuChoice(0, QStringLiteral("Information OK"), kChoiceLeft, kOkTop);
   auto* cancel = AddMenuChoice(1, QStringLiteral("Cancel Input"), kChoiceLeft, kCancelTop);

@@ -27,9 +27,7 @@ namespace {
 const QString kCaption = QStringLiteral("Edit Client Responses");
 
 // Geometry in twips.
-struct Place {
-  int left, top, width, height;
-};
+using ui::Place;
 constexpr int kFormWidth = 9600;
 constexpr int kFormHeight = 7200;
 constexpr Place kClientName{600, 120, 8400, 300};
@@ -56,7 +54,6 @@ int GridWidthTwips(AnswerFormat format) {
   }
 }
 
-QRect Twips(const Place& p) { return ui::TwipRect(p.left, p.top, p.width, p.height); }
 
 // Cells drawn the way a flex grid draws them: the cell's colour edge to edge and its text with
 // a one-pixel margin, so "153." fits its 425-twip column; no focus rectangle, since the cyan
@@ -128,7 +125,7 @@ NewEntryForm::NewEntryForm(QWidget* parent, std::vector<GridItem> items)
 
   lblClientName = new QLabel(this);
   lblClientName->setObjectName(QStringLiteral("lblClientName"));
-  lblClientName->setGeometry(Twips(kClientName));
+  lblClientName->setGeometry(ui::TwipRect(kClientName));
   lblClientName->setAlignment(Qt::AlignCenter);
   ui::SetBold(lblClientName, true);
   if (record) {
