@@ -1,11 +1,12 @@
 #include "clients/ClientFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace vlt {
@@ -104,7 +105,8 @@ void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName) 
   std::vector<char> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    const ssize_t n =
+        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, dataFileName, "Cannot read");
@@ -138,7 +140,8 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
   const off_t offset = static_cast<off_t>(slot - 1) * static_cast<off_t>(kRecordSize);
   std::size_t done = 0;
   while (done < kRecordSize) {
-    const ssize_t n = ::pwrite(fd, data + done, kRecordSize - done, offset + static_cast<off_t>(done));
+    const ssize_t n =
+        ::pwrite(fd, data + done, kRecordSize - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, dataFileName, "Cannot write");

@@ -26,9 +26,12 @@ const std::vector<MatchRow>& MatchRows(DemographicList list) {
       {4, "4", "H", false},  {5, "5", "SOME C", false}, {6, "6", "T", false},
       {7, "7", "C", false},  {8, "8", "P", false},      {0, "0", "N", false}};
   switch (list) {
-    case DemographicList::Gender: return gender;
-    case DemographicList::Race: return race;
-    case DemographicList::Education: break;
+    case DemographicList::Gender:
+      return gender;
+    case DemographicList::Race:
+      return race;
+    case DemographicList::Education:
+      break;
   }
   return education;
 }
@@ -66,14 +69,22 @@ const std::vector<std::string>& ListItems(DemographicList list) {
   static const std::vector<std::string> gender = {"N/A", "Male", "Female"};
   static const std::vector<std::string> race = {"N/A",   "Caucasian",       "Black", "Hispanic",
                                                 "Asian", "Native American", "Other"};
-  static const std::vector<std::string> education = {
-      "N/A",          "8th Grade or Less",          "Some High School",
-      "GED",          "High School Graduate",       "Some College",
-      "Technical/Business School", "College Graduate", "Prof./Graduate School"};
+  static const std::vector<std::string> education = {"N/A",
+                                                     "8th Grade or Less",
+                                                     "Some High School",
+                                                     "GED",
+                                                     "High School Graduate",
+                                                     "Some College",
+                                                     "Technical/Business School",
+                                                     "College Graduate",
+                                                     "Prof./Graduate School"};
   switch (list) {
-    case DemographicList::Gender: return gender;
-    case DemographicList::Race: return race;
-    case DemographicList::Education: break;
+    case DemographicList::Gender:
+      return gender;
+    case DemographicList::Race:
+      return race;
+    case DemographicList::Education:
+      break;
   }
   return education;
 }
@@ -146,11 +157,16 @@ ClientInfoValues ValuesFromRecord(const ClientRecord& record) {
 
 std::string FieldValue(const ClientInfoValues& values, ClientField field) {
   switch (field) {
-    case ClientField::Name: return values.Name;
-    case ClientField::Age: return values.Age;
-    case ClientField::Gender: return std::to_string(values.Gender);
-    case ClientField::Race: return std::to_string(values.Race);
-    case ClientField::Education: break;
+    case ClientField::Name:
+      return values.Name;
+    case ClientField::Age:
+      return values.Age;
+    case ClientField::Gender:
+      return std::to_string(values.Gender);
+    case ClientField::Race:
+      return std::to_string(values.Race);
+    case ClientField::Education:
+      break;
   }
   return std::to_string(values.Education);
 }
@@ -203,7 +219,7 @@ int EditCountOf(const ClientRecord& record) {
 bool NameDeletedOf(const ClientRecord& record) { return record.NameDeleted[0] == '1'; }
 
 std::optional<std::int16_t> PrepareNewClient(ClientTable& table, const ClientInfoValues& values,
-                                              const CivilDate& today) {
+                                             const CivilDate& today) {
   if (table.ClientCount < 0 || table.ClientCount >= ClientsCapacity) return std::nullopt;
   const auto slot = static_cast<std::int16_t>(table.ClientCount + 1);
   ClientRecord r = BlankRecord();

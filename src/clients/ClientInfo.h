@@ -96,7 +96,7 @@ bool NameDeletedOf(const ClientRecord& record);
 // "0", both flags "0", then the fields) and makes it current, in memory only. Nothing when
 // the table is full or the values cannot be stored; the table is then untouched.
 std::optional<std::int16_t> PrepareNewClient(ClientTable& table, const ClientInfoValues& values,
-                                              const CivilDate& today);
+                                             const CivilDate& today);
 
 // "Information OK" on an existing client.
 enum class EditDecision { NothingChanged, Locked, Write };

@@ -63,9 +63,14 @@ ClientRecord SampleClientRecord(std::string_view testDate);
 inline constexpr std::array<const char*, 3> GenderLabels = {"N/A", "Male", "Female"};
 inline constexpr std::array<const char*, 7> RaceLabels = {
     "N/A", "Caucasian", "Black", "Hispanic", "Asian", "Native American", "Other"};
-inline constexpr std::array<const char*, 9> EducationLabels = {
-    "N/A",          "8 th grade Or less",        "Some High School",
-    "GED",          "High School Graduate",      "Some College",
-    "Technical/Business School", "College Graduate", "Prof./Graduate School"};
+inline constexpr std::array<const char*, 9> EducationLabels = {"N/A",
+                                                               "8 th grade Or less",
+                                                               "Some High School",
+                                                               "GED",
+                                                               "High School Graduate",
+                                                               "Some College",
+                                                               "Technical/Business School",
+                                                               "College Graduate",
+                                                               "Prof./Graduate School"};
 
 }  // namespace vlt

@@ -15,7 +15,8 @@ std::string BuildAlphabet() {
   for (int c = 0x21; c <= 0x7E; ++c) a.push_back(static_cast<char>(c));
   // 0x80..0x9F: the five unassigned codes have no character at all.
   for (int c = 0x80; c <= 0x9F; ++c)
-    if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) a.push_back(static_cast<char>(c));
+    if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+      a.push_back(static_cast<char>(c));
   for (int c = 0xA1; c <= 0xFF; ++c)
     if (c != 0xAD) a.push_back(static_cast<char>(c));
   return a;

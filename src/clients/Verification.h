@@ -11,11 +11,11 @@ namespace vlt {
 class Verification {
  public:
   enum class Result {
-    Shown,            // the next (or previous) question is up
-    Beep,             // the key is not taken; nothing changed
-    NoCorrections,    // first pass over, the entries agree
-    CorrectionNeeded, // first pass over, the correction pass begins
-    Complete,         // correction pass over: Responses() is the result
+    Shown,             // the next (or previous) question is up
+    Beep,              // the key is not taken; nothing changed
+    NoCorrections,     // first pass over, the entries agree
+    CorrectionNeeded,  // first pass over, the correction pass begins
+    Complete,          // correction pass over: Responses() is the result
   };
 
   // `storedResponses` is the record's Responses field; blanks around it are ignored.

@@ -39,8 +39,8 @@ bool UnderDev(const std::filesystem::path& p) {
 std::string ReadReportText(const std::filesystem::path& reportFile) {
   std::ifstream in(reportFile, std::ios::binary);
   if (!in) {
-    throw PrintError("The report file " + Quoted(reportFile) + " cannot be read (" +
-                     Reason(errno) + ").");
+    throw PrintError("The report file " + Quoted(reportFile) + " cannot be read (" + Reason(errno) +
+                     ").");
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw PrintError("The report file " + Quoted(reportFile) + " could not be read.");
@@ -83,7 +83,8 @@ void PrintReportToPort(const std::filesystem::path& reportFile,
                        const std::filesystem::path& device) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(reportFile, ec)) {
-    throw PrintError("The report file " + Quoted(reportFile) + " was not found; nothing was printed.");
+    throw PrintError("The report file " + Quoted(reportFile) +
+                     " was not found; nothing was printed.");
   }
   if (device.empty()) {
     throw PrintError("No printer device is set. Name one under [Settings] PrintDevice in VLT.ini.");
@@ -102,8 +103,8 @@ void PrintReportToPort(const std::filesystem::path& reportFile,
                        "printed.");
     }
     if (err == EACCES || err == EPERM || err == EROFS) {
-      throw PrintError("The printer device " + Quoted(device) +
-                       " cannot be written to (" + Reason(err) + "). Nothing was printed.");
+      throw PrintError("The printer device " + Quoted(device) + " cannot be written to (" +
+                       Reason(err) + "). Nothing was printed.");
     }
     throw PrintError("The printer device " + Quoted(device) + " cannot be opened (" + Reason(err) +
                      "). Nothing was printed.");

@@ -38,7 +38,8 @@ std::vector<std::string_view> PageLines(std::string_view page);
 // `device` (a printer device such as /dev/usb/lp0, or a file). The device is opened first, so a
 // missing or read-only device leaves the report untouched. Nothing under /dev is ever created.
 // Throws PrintError.
-void PrintReportToPort(const std::filesystem::path& reportFile, const std::filesystem::path& device);
+void PrintReportToPort(const std::filesystem::path& reportFile,
+                       const std::filesystem::path& device);
 
 // The numbered copy n of a multi-client run: "temp" and n, no extension, in `folder`.
 std::filesystem::path NumberedCopyName(const std::filesystem::path& folder, int n);

@@ -6,8 +6,8 @@
 namespace vlt {
 
 struct ProgramState {
-  Installation install;   // paths and settings read at start-up
-  ClientTable clients;    // Clients, ClientCount, CurrentClient
+  Installation install;  // paths and settings read at start-up
+  ClientTable clients;   // Clients, ClientCount, CurrentClient
   bool EditingClient = false;
   bool ProceedToNext = false;
   bool CurrentNameDeleted = false;

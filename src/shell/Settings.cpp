@@ -21,12 +21,14 @@ bool ReadBoolean(const std::filesystem::path& ini, const char* key) {
 
 }  // namespace
 
-bool ProfileBoolean(const std::string& text) {
-  return text.empty() || text.rfind("Tru", 0) == 0;
-}
+bool ProfileBoolean(const std::string& text) { return text.empty() || text.rfind("Tru", 0) == 0; }
 
-std::string GetINIFilePath(const std::filesystem::path& ini) { return ReadPath(ini, "FilePath", "a:"); }
-std::string GetINISndPath(const std::filesystem::path& ini) { return ReadPath(ini, "SndPath", "c:"); }
+std::string GetINIFilePath(const std::filesystem::path& ini) {
+  return ReadPath(ini, "FilePath", "a:");
+}
+std::string GetINISndPath(const std::filesystem::path& ini) {
+  return ReadPath(ini, "SndPath", "c:");
+}
 bool GetININumLock(const std::filesystem::path& ini) { return ReadBoolean(ini, "NumLock"); }
 bool GetINIPrintDOS(const std::filesystem::path& ini) { return ReadBoolean(ini, "PrintDOS"); }
 
@@ -50,7 +52,8 @@ std::string GetINIPrinterName(const std::filesystem::path& ini) {
   return ReadProfileString(ini, "Settings", "PrinterName", "", 260);
 }
 
-std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder, const std::string& setting) {
+std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder,
+                                     const std::string& setting) {
   std::filesystem::path p(setting);
   if (p.is_absolute()) return p;
   return appFolder / p;

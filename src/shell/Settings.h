@@ -12,7 +12,7 @@ std::string GetINIFilePath(const std::filesystem::path& ini);  // [Path] FilePat
 std::string GetINISndPath(const std::filesystem::path& ini);   // [Path] SndPath, "c:"
 bool GetININumLock(const std::filesystem::path& ini);          // [Settings] NumLock, "True"
 void SetININumLock(const std::filesystem::path& ini, bool on);
-bool GetINIPrintDOS(const std::filesystem::path& ini);         // [Settings] PrintDOS, "True"
+bool GetINIPrintDOS(const std::filesystem::path& ini);  // [Settings] PrintDOS, "True"
 void SetINIPrintDOS(const std::filesystem::path& ini, bool on);
 // [Settings] DistributorCode: one character, "b" when missing or empty.
 char GetINIDistributorCode(const std::filesystem::path& ini);
@@ -25,7 +25,8 @@ std::string GetINIPrinterName(const std::filesystem::path& ini);
 bool ProfileBoolean(const std::string& text);
 
 // Takes a settings path relative to the application folder; absolute ones stay as they are.
-std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder, const std::string& setting);
+std::filesystem::path ResolveAppPath(const std::filesystem::path& appFolder,
+                                     const std::string& setting);
 
 // Where everything of one installation lives, as start-up derives it from the settings.
 struct Installation {

@@ -52,10 +52,13 @@ void PresentationSequence::LeaveInstructions() {
 }
 
 PresentationNoteKind PresentationSequence::Choose(int choice) {
-  if (screen_ != PresentationScreen::Item || choice < 1 || choice > 5) return PresentationNoteKind::None;
-  if (item_ >= 1 && item_ <= kItemCount) answers_[static_cast<std::size_t>(item_)] = static_cast<std::uint8_t>(choice);
+  if (screen_ != PresentationScreen::Item || choice < 1 || choice > 5)
+    return PresentationNoteKind::None;
+  if (item_ >= 1 && item_ <= kItemCount)
+    answers_[static_cast<std::size_t>(item_)] = static_cast<std::uint8_t>(choice);
   PresentationNoteKind note = PresentationNoteKind::None;
-  if (item_ == SectionEnds[1] || item_ == SectionEnds[2]) note = PresentationNoteKind::PartCompleted;
+  if (item_ == SectionEnds[1] || item_ == SectionEnds[2])
+    note = PresentationNoteKind::PartCompleted;
   if (item_ == SectionEnds[3]) note = PresentationNoteKind::TestCompleted;
   GetNextQuestion();
   return note;
@@ -81,7 +84,9 @@ int PresentationSequence::Answer(int item) const {
 
 std::string PresentationSequence::ResponseString() const {
   std::string s(kItemCount, '0');
-  for (int i = 1; i <= kItemCount; ++i) s[static_cast<std::size_t>(i - 1)] = static_cast<char>('0' + answers_[static_cast<std::size_t>(i)] % 10);
+  for (int i = 1; i <= kItemCount; ++i)
+    s[static_cast<std::size_t>(i - 1)] =
+        static_cast<char>('0' + answers_[static_cast<std::size_t>(i)] % 10);
   return s;
 }
 

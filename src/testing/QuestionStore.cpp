@@ -39,12 +39,14 @@ AnswerFormat AnswerFormatOf(const QuestionRow& row) {
 QuestionStore::QuestionStore(const std::filesystem::path& file) : file_(file) {
   if (!std::filesystem::is_regular_file(file))
     throw QuestionStoreError("The question database " + file.string() + " was not found.");
-  const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close(db_);
     db_ = nullptr;
-    throw QuestionStoreError("The question database " + file.string() + " cannot be opened: " + msg);
+    throw QuestionStoreError("The question database " + file.string() +
+                             " cannot be opened: " + msg);
   }
 }
 
@@ -54,8 +56,8 @@ std::vector<std::string> QuestionStore::LanguageTables() const {
   Statement s;
   if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid",
                          -1, &s.stmt, nullptr) != SQLITE_OK)
-    throw QuestionStoreError("The question database " + file_.string() + " cannot be read: " +
-                             sqlite3_errmsg(db_));
+    throw QuestionStoreError("The question database " + file_.string() +
+                             " cannot be read: " + sqlite3_errmsg(db_));
   std::vector<std::string> tables;
   int rc;
   while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
@@ -63,21 +65,22 @@ std::vector<std::string> QuestionStore::LanguageTables() const {
     if (name == "English" || name == "Spanish") tables.push_back(name);
   }
   if (rc != SQLITE_DONE)
-    throw QuestionStoreError("The question database " + file_.string() + " cannot be read: " +
-                             sqlite3_errmsg(db_));
+    throw QuestionStoreError("The question database " + file_.string() +
+                             " cannot be read: " + sqlite3_errmsg(db_));
   return tables;
 }
 
 std::vector<QuestionRow> QuestionStore::ReadTable(const std::string& table) const {
   const auto tables = LanguageTables();
   if (std::find(tables.begin(), tables.end(), table) == tables.end())
-    throw QuestionStoreError("The question database " + file_.string() + " has no table \"" + table + "\".");
+    throw QuestionStoreError("The question database " + file_.string() + " has no table \"" +
+                             table + "\".");
   // The name is one of the two fixed table names, quoted as an identifier all the same.
   const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY ID";
   Statement s;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK)
-    throw QuestionStoreError("The table \"" + table + "\" of " + file_.string() + " cannot be read: " +
-                             sqlite3_errmsg(db_));
+    throw QuestionStoreError("The table \"" + table + "\" of " + file_.string() +
+                             " cannot be read: " + sqlite3_errmsg(db_));
   auto column = [&](const char* name) {
     for (int i = 0; i < sqlite3_column_count(s.stmt); ++i)
       if (sqlite3_stricmp(sqlite3_column_name(s.stmt, i), name) == 0) return i;
@@ -108,13 +111,13 @@ std::vector<QuestionRow> QuestionStore::ReadTable(const std::string& table) cons
     rows.push_back(std::move(r));
   }
   if (rc != SQLITE_DONE)
-    throw QuestionStoreError("The table \"" + table + "\" of " + file_.string() + " cannot be read: " +
-                             sqlite3_errmsg(db_));
+    throw QuestionStoreError("The table \"" + table + "\" of " + file_.string() +
+                             " cannot be read: " + sqlite3_errmsg(db_));
   return rows;
 }
 
-std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot, const std::string& language,
-                                    const std::string& baseName) {
+std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
+                                    const std::string& language, const std::string& baseName) {
   return soundRoot / "vlttest" / "sound" / language / (Trimmed(baseName) + ".wav");
 }
 

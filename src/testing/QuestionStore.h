@@ -54,7 +54,7 @@ class QuestionStore {
 
 // Where a recording lives: SndPath/vlttest/sound/<language>/<trimmed base name>.wav
 // ("Inst0" for the general instructions, a QuestionAudio or ChoiceAudio value for the rest).
-std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot, const std::string& language,
-                                    const std::string& baseName);
+std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
+                                    const std::string& language, const std::string& baseName);
 
 }  // namespace vlt

@@ -76,7 +76,8 @@ void ResponseGrid::Select(int grid, int row) {
 }
 
 ResponseGrid::Outcome ResponseGrid::Type(int grid, char ch) {
-  if (grid < 0 || grid >= GridCount() || !GridAcceptsDigit(grids_[grid].format, ch)) return {true, -1, 0};
+  if (grid < 0 || grid >= GridCount() || !GridAcceptsDigit(grids_[grid].format, ch))
+    return {true, -1, 0};
   focused_ = grid;
   const int item = ItemAt(grid, grids_[grid].currentRow);
   if (item >= 1 && item <= kItemCount) answers_[item - 1] = ch;

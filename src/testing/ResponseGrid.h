@@ -27,8 +27,8 @@ class ResponseGrid {
   // What the window must do after an event besides repainting.
   struct Outcome {
     bool beep = false;
-    int focusGrid = -1;  // the grid that must take the keyboard focus, or -1
-    int changedItem = 0; // the item whose answer was typed, or 0
+    int focusGrid = -1;   // the grid that must take the keyboard focus, or -1
+    int changedItem = 0;  // the item whose answer was typed, or 0
   };
 
   // Lays the items out in table order; `responses` gives the answers (character i = item i).

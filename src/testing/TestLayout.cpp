@@ -44,9 +44,11 @@ std::string_view GridHelpLine(AnswerFormat format) {
     case AnswerFormat::Frequency4:
       return "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid";
     case AnswerFormat::TrueFalse5:
-      return "0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, 4=Mostly False, 5=False, Tab=Next grid";
+      return "0=No answer, 1=True, 2=Mostly True, 3=Can't Decide, 4=Mostly False, 5=False, "
+             "Tab=Next grid";
     case AnswerFormat::Frequency5:
-      return "0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, 4=Often, 5=Very Often, Tab=Next grid";
+      return "0=No answer, 1=Very Often, 2=Often, 3=Can't Decide, 4=Often, 5=Very Often, Tab=Next "
+             "grid";
   }
   return {};
 }

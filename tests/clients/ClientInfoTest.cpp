@@ -1,8 +1,8 @@
-#include "clients/ClientInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "clients/ClientInfo.h"
 
 namespace vlt {
 namespace {
@@ -34,7 +34,8 @@ TEST(ClientInfoTest, KeysEachFieldTakes) {
   EXPECT_FALSE(ListAcceptsKey(DemographicList::Gender, U'M'));
 
   // Windows-1252 has é and €, but no Polish ł and no CJK.
-  for (char32_t c : {U'a', U'Z', U' ', U'\u00e9', U'\u20ac', U'\u0160'}) EXPECT_TRUE(NameAcceptsKey(c));
+  for (char32_t c : {U'a', U'Z', U' ', U'\u00e9', U'\u20ac', U'\u0160'})
+    EXPECT_TRUE(NameAcceptsKey(c));
   for (char32_t c : {U'\u0142', U'\u4e2d', U'\t', U'\u0081'}) EXPECT_FALSE(NameAcceptsKey(c));
 }
 
@@ -53,19 +54,37 @@ TEST(ClientInfoTest, ListMatchingFollowsTheTables) {
     std::optional<int> position;
   };
   const Case cases[] = {
-      {L::Gender, "1", 1},        {L::Gender, "2", 2},          {L::Gender, "0", 0},
-      {L::Gender, "m", 1},        {L::Gender, "Fe", 2},         {L::Gender, "n", 0},
-      {L::Gender, "N/A", 0},      {L::Gender, "", std::nullopt}, {L::Gender, "3", std::nullopt},
-      {L::Race, "5", 5},          {L::Race, "na", 5},           {L::Race, "N", 0},
-      {L::Race, "n", 0},          {L::Race, "Nx", std::nullopt}, {L::Race, "N/A", 0},
-      {L::Race, "asian", 4},      {L::Race, "Other", 6},        {L::Race, "7", std::nullopt},
-      {L::Education, "0", 0},     {L::Education, "8th", 1},     {L::Education, "some h", 2},
-      {L::Education, "Some C", 5}, {L::Education, "Some", std::nullopt},
-      {L::Education, "college", 7}, {L::Education, "High", 4},   {L::Education, "N/A", 0},
+      {L::Gender, "1", 1},
+      {L::Gender, "2", 2},
+      {L::Gender, "0", 0},
+      {L::Gender, "m", 1},
+      {L::Gender, "Fe", 2},
+      {L::Gender, "n", 0},
+      {L::Gender, "N/A", 0},
+      {L::Gender, "", std::nullopt},
+      {L::Gender, "3", std::nullopt},
+      {L::Race, "5", 5},
+      {L::Race, "na", 5},
+      {L::Race, "N", 0},
+      {L::Race, "n", 0},
+      {L::Race, "Nx", std::nullopt},
+      {L::Race, "N/A", 0},
+      {L::Race, "asian", 4},
+      {L::Race, "Other", 6},
+      {L::Race, "7", std::nullopt},
+      {L::Education, "0", 0},
+      {L::Education, "8th", 1},
+      {L::Education, "some h", 2},
+      {L::Education, "Some C", 5},
+      {L::Education, "Some", std::nullopt},
+      {L::Education, "college", 7},
+      {L::Education, "High", 4},
+      {L::Education, "N/A", 0},
       {L::Education, "", std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MatchListText(c.list, c.text), c.position) << static_cast<int>(c.list) << " \"" << c.text << '"';
+    EXPECT_EQ(MatchListText(c.list, c.text), c.position)
+        << static_cast<int>(c.list) << " \"" << c.text << '"';
   // Every item's own caption selects the item, so a list showing it never drops down.
   for (L list : {L::Gender, L::Race, L::Education}) {
     const auto& items = ListItems(list);
@@ -125,9 +144,13 @@ TEST(ClientInfoTest, RecordRoundTripAndComparison) {
 TEST(ClientInfoTest, NamesAreStoredAsWindows1252) {
   ClientRecord r = Stored();
   ClientInfoValues v = ValuesFromRecord(r);
-  v.Name = "Jos\xc3\xa9 Pe\xc3\xb1" "a";  // José Peña
+  v.Name =
+      "Jos\xc3\xa9 Pe\xc3\xb1"
+      "a";  // José Peña
   ASSERT_TRUE(ApplyClientInfo(r, v));
-  EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1" "a") + std::string(16, ' '));
+  EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1"
+                                           "a") +
+                                   std::string(16, ' '));
   EXPECT_EQ(ValuesFromRecord(r).Name, v.Name);
 
   const ClientRecord before = r;

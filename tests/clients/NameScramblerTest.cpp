@@ -31,16 +31,21 @@ ClientTable TableOf(const std::vector<std::pair<std::string, char>>& records) {
 // True when `out` is `in` with every non-blank byte moved by one constant, or by the old
 // +3/+7 rule.
 bool IsSimpleShift(const std::string& in, const std::string& out) {
-  auto parityShift = [](unsigned char c) { return static_cast<unsigned char>(c + (c % 2 ? 3 : 7)); };
+  auto parityShift = [](unsigned char c) {
+    return static_cast<unsigned char>(c + (c % 2 ? 3 : 7));
+  };
   bool parity = true;
   for (std::size_t i = 0; i < in.size(); ++i)
-    if (in[i] != ' ' && static_cast<unsigned char>(out[i]) != parityShift(static_cast<unsigned char>(in[i])))
+    if (in[i] != ' ' &&
+        static_cast<unsigned char>(out[i]) != parityShift(static_cast<unsigned char>(in[i])))
       parity = false;
   if (parity) return true;
   for (int k = 1; k < 256; ++k) {
     bool all = true;
     for (std::size_t i = 0; i < in.size() && all; ++i)
-      if (in[i] != ' ' && static_cast<unsigned char>(out[i]) != static_cast<unsigned char>(in[i] + k)) all = false;
+      if (in[i] != ' ' &&
+          static_cast<unsigned char>(out[i]) != static_cast<unsigned char>(in[i] + k))
+        all = false;
     if (all) return true;
   }
   return false;
@@ -143,7 +148,8 @@ TEST(DeleteClientNames, ScramblesAndWritesOnlyRecordsNotYetDeleted) {
   EXPECT_FALSE(IsSimpleShift(FieldText(before.Clients[2].Name), FieldText(r.Name)));
   // Everything but the name and the mark stays.
   EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&r) + 25,
-                        reinterpret_cast<const char*>(&before.Clients[2]) + 25, 170), 0);
+                        reinterpret_cast<const char*>(&before.Clients[2]) + 25, 170),
+            0);
   ASSERT_EQ(writtenBytes.size(), 1u);
   EXPECT_EQ(writtenBytes[0], std::string(reinterpret_cast<const char*>(&r), sizeof r));
 }
@@ -163,7 +169,8 @@ TEST(DeleteClientNames, AFailedWriteKeepsTheEarlierOnesAndRestoresItsOwn) {
   const ClientTable before = t;
   EXPECT_THROW(DeleteClientNames(t,
                                  [](const ClientTable& table) {
-                                   if (table.CurrentClient == 2) throw std::runtime_error("disk full");
+                                   if (table.CurrentClient == 2)
+                                     throw std::runtime_error("disk full");
                                  }),
                std::runtime_error);
   EXPECT_EQ(t.CurrentClient, 1);

@@ -51,13 +51,17 @@ TEST(Verification, StoredAnswersAreTakenWithoutSurroundingBlanks) {
 }
 
 TEST(Verification, KeysAllowedBySection) {
-  const struct { int item; std::string taken, refused; } cases[] = {
-      {1, "012", "34a\r\x1b "}, {50, "012", "3"}, {102, "012", "3"},
+  const struct {
+    int item;
+    std::string taken, refused;
+  } cases[] = {
+      {1, "012", "34a\r\x1b "}, {50, "012", "3"},     {102, "012", "3"},
       {103, "01234", "5"},      {120, "01234", "59"}, {153, "01234", "5"},
   };
   for (const auto& c : cases) {
     for (char ch : c.taken) EXPECT_TRUE(Verification::AcceptsKey(c.item, ch)) << c.item << ch;
-    for (char ch : c.refused) EXPECT_FALSE(Verification::AcceptsKey(c.item, ch)) << c.item << int(ch);
+    for (char ch : c.refused)
+      EXPECT_FALSE(Verification::AcceptsKey(c.item, ch)) << c.item << int(ch);
   }
 }
 
@@ -101,8 +105,8 @@ TEST(Verification, BackspaceGoesBackAndBeepsAtTheFirstQuestion) {
 TEST(Verification, CorrectionPassAsksTheDifferingItemsAndTakesTheirNewValues) {
   const std::string stored = Sheet();
   std::string second = stored;
-  second[6] = stored[6] == '1' ? '2' : '1';        // item 7
-  second[129] = stored[129] == '4' ? '3' : '4';    // item 130
+  second[6] = stored[6] == '1' ? '2' : '1';      // item 7
+  second[129] = stored[129] == '4' ? '3' : '4';  // item 130
   Verification v(stored);
   EXPECT_EQ(TypePass(v, second), R::CorrectionNeeded);
   EXPECT_TRUE(v.CorrectionPass());

@@ -1,12 +1,13 @@
 #include "support/GuiTestSupport.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace vlt::test {
 
@@ -30,9 +31,12 @@ void GuiTest::SetUp() {
     }
     switch (r.buttons) {
       case ui::Buttons::YesNo:
-      case ui::Buttons::YesNoCancel: return ui::Answer::Yes;
-      case ui::Buttons::RetryCancel: return ui::Answer::Retry;
-      default: return ui::Answer::Ok;
+      case ui::Buttons::YesNoCancel:
+        return ui::Answer::Yes;
+      case ui::Buttons::RetryCancel:
+        return ui::Answer::Retry;
+      default:
+        return ui::Answer::Ok;
     }
   });
   ui::SetBeepHandler([this] { ++beeps; });
@@ -60,7 +64,8 @@ void GuiTest::TearDown() {
   QApplication::processEvents();
   QStringList open;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible()) open << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+    if (w->isVisible())
+      open << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
   EXPECT_TRUE(open.isEmpty()) << "windows left open: " << open.join(", ").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) delete w;
 }

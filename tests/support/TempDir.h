@@ -1,8 +1,9 @@
 #pragma once
 // A temporary folder for one test, removed with everything in it when the test ends.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace vlt::test {
 

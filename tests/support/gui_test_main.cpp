@@ -7,7 +7,8 @@
 #include "shell/Clock.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   std::setlocale(LC_ALL, "C");
   QLocale::setDefault(QLocale::c());
   QApplication app(argc, argv);

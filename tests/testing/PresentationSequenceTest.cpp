@@ -18,9 +18,12 @@ std::vector<int> AllIds() {
 // What the client sees now, as one word: "inst0".."inst3", "item17", "complete".
 std::string Where(const PresentationSequence& s) {
   switch (s.Screen()) {
-    case PresentationScreen::Instructions: return "inst" + std::to_string(s.InstructionSection());
-    case PresentationScreen::Item: return "item" + std::to_string(s.Item());
-    case PresentationScreen::Complete: return "complete";
+    case PresentationScreen::Instructions:
+      return "inst" + std::to_string(s.InstructionSection());
+    case PresentationScreen::Item:
+      return "item" + std::to_string(s.Item());
+    case PresentationScreen::Complete:
+      return "complete";
   }
   return "?";
 }
@@ -38,9 +41,14 @@ TEST(PresentationSequence, EnterOnEveryScreenWalksTheWholeTestInOrder) {
       const int choice = ChoiceFor(s.Item());
       expectedResponses += static_cast<char>('0' + choice);
       switch (s.Choose(choice)) {
-        case PresentationNoteKind::PartCompleted: seen.push_back("part-note"); break;
-        case PresentationNoteKind::TestCompleted: seen.push_back("test-note"); break;
-        case PresentationNoteKind::None: break;
+        case PresentationNoteKind::PartCompleted:
+          seen.push_back("part-note");
+          break;
+        case PresentationNoteKind::TestCompleted:
+          seen.push_back("test-note");
+          break;
+        case PresentationNoteKind::None:
+          break;
       }
     }
     seen.push_back(Where(s));
@@ -76,8 +84,10 @@ TEST(PresentationSequence, StartsOnTheGeneralInstructionsWithNothingAnswered) {
 void AdvanceTo(PresentationSequence& s, int item) {
   while (!(s.Screen() == PresentationScreen::Item && s.Item() == item)) {
     ASSERT_NE(s.Screen(), PresentationScreen::Complete);
-    if (s.Screen() == PresentationScreen::Instructions) s.LeaveInstructions();
-    else s.Choose(ChoiceFor(s.Item()));
+    if (s.Screen() == PresentationScreen::Instructions)
+      s.LeaveInstructions();
+    else
+      s.Choose(ChoiceFor(s.Item()));
   }
 }
 

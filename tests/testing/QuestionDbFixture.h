@@ -31,17 +31,20 @@ inline std::string FixtureAnswer(const std::string& table, int id, int n) {
   if (id <= 102) return n == 1 ? (es ? "Cierto" : "True") : (es ? "Falso" : "False");
   if (id <= 142) {
     static const char* en[] = {"Rare or Never", "Sometimes", "Often", "Very Often"};
-    static const char* sp[] = {"Rara vez o nunca", "A veces", "Seguido o a menudo", "Muy seguido o muy a menudo"};
+    static const char* sp[] = {"Rara vez o nunca", "A veces", "Seguido o a menudo",
+                               "Muy seguido o muy a menudo"};
     return (es ? sp : en)[n - 1];
   }
-  return (es ? "Afirmación " : "Statement ") + std::to_string(n) + (es ? " del punto " : " of item ") +
-         std::to_string(id) + ".";
+  return (es ? "Afirmación " : "Statement ") + std::to_string(n) +
+         (es ? " del punto " : " of item ") + std::to_string(id) + ".";
 }
 
-inline void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::string>& tables) {
+inline void WriteQuestionDb(const std::filesystem::path& file,
+                            const std::vector<std::string>& tables) {
   std::filesystem::remove(file);
   sqlite3* db = nullptr;
-  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + file.string());
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
+    throw std::runtime_error("cannot create " + file.string());
   auto exec = [&](const std::string& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -54,27 +57,31 @@ inline void WriteQuestionDb(const std::filesystem::path& file, const std::vector
   exec("BEGIN");
   for (const auto& table : tables) {
     exec("CREATE TABLE \"" + table +
-         "\" (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, ANSWER2 TEXT, "
-         "ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 TEXT, ChoiceAudio3 TEXT, "
+         "\" (ID INTEGER PRIMARY KEY, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, ANSWER2 "
+         "TEXT, "
+         "ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 TEXT, "
+         "ChoiceAudio3 TEXT, "
          "ChoiceAudio4 TEXT, ChoiceAudio5 TEXT)");
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, ("INSERT INTO \"" + table + "\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)").c_str(), -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db,
+                       ("INSERT INTO \"" + table + "\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)").c_str(),
+                       -1, &st, nullptr);
     for (int id = 1; id <= 153; ++id) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
       const std::string question = FixtureQuestion(table, id);
       sqlite3_bind_int(st, 1, id);
       sqlite3_bind_text(st, 2, question.c_str(), -1, SQLITE_TRANSIENT);
-      if (id != 7) sqlite3_bind_text(st, 3, ("Q" + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
+      if (id != 7)
+        sqlite3_bind_text(st, 3, ("Q" + std::to_string(id)).c_str(), -1, SQLITE_TRANSIENT);
       for (int n = 1; n <= 5; ++n) {
         if (n <= AnswerCountOf(id))
           sqlite3_bind_text(st, 3 + n, FixtureAnswer(table, id, n).c_str(), -1, SQLITE_TRANSIENT);
         else if (id == 5 && n == 3)
           sqlite3_bind_text(st, 3 + n, "", -1, SQLITE_STATIC);
         if (id != 7)
-          sqlite3_bind_text(st, 8 + n, ("A" + std::to_string(id) + "_" + std::to_string(n)).c_str(), -1,
-                            SQLITE_TRANSIENT);
+          sqlite3_bind_text(st, 8 + n, ("A" + std::to_string(id) + "_" + std::to_string(n)).c_str(),
+                            -1, SQLITE_TRANSIENT);
       }
       if (sqlite3_step(st) != SQLITE_DONE) {
         sqlite3_finalize(st);

@@ -33,8 +33,10 @@ TEST(ResponseGrid, OneGridPerFormatInTableOrder) {
 }
 
 TEST(ResponseGrid, InterleavedFormatsGoToTheGridOfTheirFormat) {
-  const std::vector<GridItem> items = {{1, AnswerFormat::YesNo},      {2, AnswerFormat::Frequency5},
-                                       {3, AnswerFormat::YesNo},      {4, AnswerFormat::TrueFalse5},
+  const std::vector<GridItem> items = {{1, AnswerFormat::YesNo},
+                                       {2, AnswerFormat::Frequency5},
+                                       {3, AnswerFormat::YesNo},
+                                       {4, AnswerFormat::TrueFalse5},
                                        {5, AnswerFormat::Frequency5}};
   ResponseGrid grid(items, kBlank);
   ASSERT_EQ(grid.GridCount(), 3);
@@ -45,10 +47,10 @@ TEST(ResponseGrid, InterleavedFormatsGoToTheGridOfTheirFormat) {
 
 TEST(ResponseGrid, MarksFollowTheStoredAnswers) {
   std::string responses = kBlank;
-  responses[0] = '2';     // item 1, column 2
-  responses[102] = '4';   // item 103
-  responses[5] = '5';     // item 6: no column 5 in a True/False grid
-  responses[6] = ' ';     // item 7: not a digit
+  responses[0] = '2';    // item 1, column 2
+  responses[102] = '4';  // item 103
+  responses[5] = '5';    // item 6: no column 5 in a True/False grid
+  responses[6] = ' ';    // item 7: not a digit
   ResponseGrid grid(TestItems(), responses);
   EXPECT_EQ(grid.MarkColumn(0, 1), 2);
   EXPECT_EQ(grid.MarkColumn(1, 1), 4);
@@ -77,7 +79,10 @@ TEST(ResponseGrid, AWholeSheetTypedWithDigitsAlone) {
 }
 
 TEST(ResponseGrid, DigitsAllowedByFormat) {
-  const struct { AnswerFormat format; std::string taken, refused; } cases[] = {
+  const struct {
+    AnswerFormat format;
+    std::string taken, refused;
+  } cases[] = {
       {AnswerFormat::TrueFalse, "012", "3459a -"},  {AnswerFormat::YesNo, "012", "345"},
       {AnswerFormat::OneToFour, "01234", "59x"},    {AnswerFormat::Frequency4, "01234", "5"},
       {AnswerFormat::TrueFalse5, "012345", "6789"}, {AnswerFormat::Frequency5, "012345", "6\r"},
@@ -176,16 +181,18 @@ TEST(ResponseGrid, LeavingAndEnteringKeepEachGridsRow) {
 }
 
 TEST(ResponseGrid, ScrollTopRow) {
-  const struct { int row, rows, top; } cases[] = {
-      {1, 103, 1},    // the first row: the top
-      {50, 103, 49},  // the row above it
-      {87, 103, 86},  // 87 + 16 = 103: not past the end yet
-      {88, 103, 86},  // near the end: the last full page
-      {102, 103, 86},
-      {5, 12, 1},     // a short grid never goes below row 1
+  const struct {
+    int row, rows, top;
+  } cases[] = {
+      {1, 103, 1},                 // the first row: the top
+      {50, 103, 49},               // the row above it
+      {87, 103, 86},               // 87 + 16 = 103: not past the end yet
+      {88, 103, 86},               // near the end: the last full page
+      {102, 103, 86}, {5, 12, 1},  // a short grid never goes below row 1
       {2, 41, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(ScrollTopRow(c.row, c.rows), c.top) << c.row << "/" << c.rows;
+  for (const auto& c : cases)
+    EXPECT_EQ(ScrollTopRow(c.row, c.rows), c.top) << c.row << "/" << c.rows;
 }
 
 }  // namespace

@@ -26,18 +26,19 @@ using ui::Place;
 constexpr int kFormWidth = 10800;
 constexpr int kFormHeight = 5400;
 constexpr Place kFrame{0, 0, 9960, 3240};
-constexpr int kLabelLeft = 240, kLabelWidth = 1680, kFieldLeft = 2040, kRowTop = 360, kRowStep = 540,
-              kRowHeight = 360;
+constexpr int kLabelLeft = 240, kLabelWidth = 1680, kFieldLeft = 2040, kRowTop = 360,
+              kRowStep = 540, kRowHeight = 360;
 constexpr std::array<int, kClientFieldCount> kFieldWidth = {3900, 600, 3900, 3900, 3900};
 constexpr int kButtonLeft = 7200, kOkTop = 660, kCancelTop = 1380;
 
-const std::array<const char*, kClientFieldCount> kLabels = {"Client Name:", "Age:", "Sex:",
-                                                            "Ethnicity/Race:", "Education:"};
+const std::array<const char*, kClientFieldCount> kLabels = {
+    "Client Name:", "Age:", "Sex:", "Ethnicity/Race:", "Education:"};
 const std::array<const char*, kClientFieldCount> kInstructions = {
     "Type client's name (up to 25 characters) or N for not available, then press Enter.",
     "Type age in years or N for not available, then press Enter.",
     "Use up or down arrow keys to select gender or N/A for not available, then press Enter.",
-    "Use up or down arrow keys to select ethnicity/race or N/A for not available, then press Enter.",
+    "Use up or down arrow keys to select ethnicity/race or N/A for not available, then press "
+    "Enter.",
     "Use up or down arrow keys to select education or N/A for not available, then press Enter."};
 const std::array<const char*, kClientFieldCount> kRefusals = {
     "Enter client's name. Press Enter to continue.",
@@ -51,12 +52,17 @@ constexpr int kCancel = 1;
 
 DemographicList ListOf(ClientField f) {
   switch (f) {
-    case ClientField::Gender: return DemographicList::Gender;
-    case ClientField::Race: return DemographicList::Race;
-    default: return DemographicList::Education;
+    case ClientField::Gender:
+      return DemographicList::Gender;
+    case ClientField::Race:
+      return DemographicList::Race;
+    default:
+      return DemographicList::Education;
   }
 }
-bool IsList(ClientField f) { return f == ClientField::Gender || f == ClientField::Race || f == ClientField::Education; }
+bool IsList(ClientField f) {
+  return f == ClientField::Gender || f == ClientField::Race || f == ClientField::Education;
+}
 
 // Pasted or dropped text obeys the same rule as typed keys: nothing without a Windows-1252 form.
 class Cp1252Validator : public QValidator {
@@ -94,8 +100,8 @@ void Critical(QWidget* parent, const QString& text) {
 }  // namespace
 
 ClientInfoForm::ClientInfoForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"), kFormWidth,
-               kFormHeight) {
+    : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"),
+               kFormWidth, kFormHeight) {
   frClient = new QGroupBox(this);
   frClient->setObjectName(QStringLiteral("frClient"));
   frClient->setGeometry(ui::TwipRect(kFrame));
@@ -111,7 +117,8 @@ ClientInfoForm::ClientInfoForm(QWidget* parent)
     lblInfo[i] = label;
   }
   auto place = [](QWidget* w, int row) {
-    w->setGeometry(ui::TwipRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth[row], kRowHeight));
+    w->setGeometry(
+        ui::TwipRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth[row], kRowHeight));
   };
   txtName = new QLineEdit(frClient);
   txtName->setObjectName(QStringLiteral("txtName"));
@@ -139,7 +146,8 @@ ClientInfoForm::ClientInfoForm(QWidget* parent)
     combo->setEditText(QString());
     place(combo, i + 2);
     // Whatever changes the text (typing, Delete, a paste) picks the item the text names.
-    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, list] { MatchList(list, true); });
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+            [this, list] { MatchList(list, true); });
     *lists[i].first = combo;
   }
 
@@ -148,7 +156,8 @@ ClientInfoForm::ClientInfoForm(QWidget* parent)
                 QStringLiteral("Cancel information input and return to Main Menu."), frClient);
   AddMsgPanel();
 
-  for (int i = 0; i < kClientFieldCount; ++i) Field(static_cast<ClientField>(i))->installEventFilter(this);
+  for (int i = 0; i < kClientFieldCount; ++i)
+    Field(static_cast<ClientField>(i))->installEventFilter(this);
   setTabOrder(txtName, txtAge);
   setTabOrder(txtAge, cmbGender);
   setTabOrder(cmbGender, cmbRace);
@@ -159,20 +168,28 @@ ClientInfoForm::ClientInfoForm(QWidget* parent)
 
 QWidget* ClientInfoForm::Field(ClientField f) const {
   switch (f) {
-    case ClientField::Name: return txtName;
-    case ClientField::Age: return txtAge;
-    case ClientField::Gender: return cmbGender;
-    case ClientField::Race: return cmbRace;
-    case ClientField::Education: break;
+    case ClientField::Name:
+      return txtName;
+    case ClientField::Age:
+      return txtAge;
+    case ClientField::Gender:
+      return cmbGender;
+    case ClientField::Race:
+      return cmbRace;
+    case ClientField::Education:
+      break;
   }
   return cmbEducation;
 }
 
 QComboBox* ClientInfoForm::List(DemographicList list) const {
   switch (list) {
-    case DemographicList::Gender: return cmbGender;
-    case DemographicList::Race: return cmbRace;
-    case DemographicList::Education: break;
+    case DemographicList::Gender:
+      return cmbGender;
+    case DemographicList::Race:
+      return cmbRace;
+    case DemographicList::Education:
+      break;
   }
   return cmbEducation;
 }
@@ -230,14 +247,16 @@ void ClientInfoForm::RecordToScreen() {
   const int count = EditCountOf(record);
   if (s.CurrentNameDeleted) {
     SetFieldsEnabled(false);
-    SetHelp(QStringLiteral("Client name has been deleted. Editing is not permitted. Press Enter to continue."));
+    SetHelp(QStringLiteral(
+        "Client name has been deleted. Editing is not permitted. Press Enter to continue."));
   } else if (count >= kEditLimit) {
     ShowEditedThreeTimes();
     SetFieldsEnabled(false);
   }
   const ClientInfoValues shown = ScreenValues();
   std::array<std::string, kClientFieldCount> baselines;
-  for (int i = 0; i < kClientFieldCount; ++i) baselines[i] = FieldValue(shown, static_cast<ClientField>(i));
+  for (int i = 0; i < kClientFieldCount; ++i)
+    baselines[i] = FieldValue(shown, static_cast<ClientField>(i));
   counter_.Start(count, baselines);
   storedCount_ = count;
 }
@@ -293,10 +312,12 @@ void ClientInfoForm::OpenedOnce() {
 
 QString ClientInfoForm::OkHelp() const {
   if (State().CurrentNameDeleted)
-    return QStringLiteral("Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
+    return QStringLiteral(
+        "Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
   if (counter_.Count() < kEditLimit)
     return QStringLiteral("If information is correct press Enter or press Tab to change an entry.");
-  return QStringLiteral("Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");
+  return QStringLiteral(
+      "Exceeded limits of editing. No further editing is permitted. Press Enter to continue.");
 }
 
 void ClientInfoForm::MenuChoiceFocused(int index) {
@@ -370,14 +391,16 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
   switch (f) {
     case ClientField::Name:
       if (const auto name = AcceptedName(txtName->text().toStdString())) {
-        if (txtName->text() != QString::fromStdString(*name)) txtName->setText(QString::fromStdString(*name));
+        if (txtName->text() != QString::fromStdString(*name))
+          txtName->setText(QString::fromStdString(*name));
         ok = true;
       }
       next = txtAge;
       break;
     case ClientField::Age:
       if (const auto age = AcceptedAge(txtAge->text().toStdString())) {
-        if (txtAge->text() != QString::fromStdString(*age)) txtAge->setText(QString::fromStdString(*age));
+        if (txtAge->text() != QString::fromStdString(*age))
+          txtAge->setText(QString::fromStdString(*age));
         ok = true;
       } else {
         txtAge->clear();
@@ -410,9 +433,12 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
 
 void ClientInfoForm::FieldFocusIn(ClientField f) {
   ui::SetBold(lblInfo[static_cast<int>(f)], true);
-  if (f == ClientField::Name) txtName->selectAll();
-  else if (f == ClientField::Age) txtAge->selectAll();
-  else List(ListOf(f))->lineEdit()->selectAll();
+  if (f == ClientField::Name)
+    txtName->selectAll();
+  else if (f == ClientField::Age)
+    txtAge->selectAll();
+  else
+    List(ListOf(f))->lineEdit()->selectAll();
   SetHelp(QString::fromLatin1(kInstructions[static_cast<int>(f)]));
 }
 
@@ -459,8 +485,10 @@ void ClientInfoForm::MatchList(DemographicList list, bool dropDown) {
 }
 
 void ClientInfoForm::MenuChoiceClick(int index) {
-  if (index == kOk) InformationOk();
-  else if (index == kCancel) CancelInput();
+  if (index == kOk)
+    InformationOk();
+  else if (index == kCancel)
+    CancelInput();
 }
 
 void ClientInfoForm::InformationOk() {
@@ -468,8 +496,8 @@ void ClientInfoForm::InformationOk() {
   auto& s = State();
   const bool lockedFromStart = editing_ && (s.CurrentNameDeleted || storedCount_ >= kEditLimit);
   if (!lockedFromStart) {
-    for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race, ClientField::Gender,
-                          ClientField::Education}) {
+    for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race,
+                          ClientField::Gender, ClientField::Education}) {
       if (!FinishField(f, false)) return;
     }
   }
@@ -507,7 +535,8 @@ void ClientInfoForm::InformationOk() {
                            .arg(QString::fromLocal8Bit(e.what())));
         return;
       }
-      s.clients.Clients[static_cast<std::size_t>(slot)] = edited.Clients[static_cast<std::size_t>(slot)];
+      s.clients.Clients[static_cast<std::size_t>(slot)] =
+          edited.Clients[static_cast<std::size_t>(slot)];
     }
   }
   s.ProceedToNext = true;

@@ -11,16 +11,18 @@
 namespace vlt::nav {
 
 void DeleteClientNames(QWidget* parent) {
-  const QString warning = QStringList{
-      QStringLiteral("You are about to delete the Client Name from"),
-      QStringLiteral("all tests on this diskette. This should not be done"),
-      QStringLiteral("until you have printed all reports and are finished"),
-      QStringLiteral("with this diskette and ready to return it."),
-      QString(),
-      QStringLiteral("Are you SURE you want to do this?"),
-  }.join(QLatin1Char('\n'));
-  if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical, ui::Buttons::YesNo) !=
-      ui::Answer::Yes)
+  const QString warning =
+      QStringList{
+          QStringLiteral("You are about to delete the Client Name from"),
+          QStringLiteral("all tests on this diskette. This should not be done"),
+          QStringLiteral("until you have printed all reports and are finished"),
+          QStringLiteral("with this diskette and ready to return it."),
+          QString(),
+          QStringLiteral("Are you SURE you want to do this?"),
+      }
+          .join(QLatin1Char('\n'));
+  if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
+                     ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
 
   ProgramState& state = State();
@@ -29,18 +31,22 @@ void DeleteClientNames(QWidget* parent) {
     vlt::DeleteClientNames(state.clients,
                            [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
   } catch (const std::exception& e) {
-    state.CurrentNameDeleted = state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
-    ui::MessageBox(parent, QStringLiteral("Delete Names"),
-                   QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
-                                  "records written before the failure are deleted; run Delete Names "
-                                  "again to delete the rest.")
-                       .arg(QString::fromStdString(e.what())),
-                   ui::Icon::Critical);
+    state.CurrentNameDeleted =
+        state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
+    ui::MessageBox(
+        parent, QStringLiteral("Delete Names"),
+        QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
+                       "records written before the failure are deleted; run Delete Names "
+                       "again to delete the rest.")
+            .arg(QString::fromStdString(e.what())),
+        ui::Icon::Critical);
     return;
   }
   // Client 1 is current now, and every name in the file is deleted.
-  state.CurrentNameDeleted = state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
-  ui::MessageBox(parent, ui::ApplicationTitle(), QStringLiteral("Process complete. Press Enter to continue."));
+  state.CurrentNameDeleted =
+      state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
+  ui::MessageBox(parent, ui::ApplicationTitle(),
+                 QStringLiteral("Process complete. Press Enter to continue."));
 }
 
 }  // namespace vlt::nav

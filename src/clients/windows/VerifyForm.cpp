@@ -31,10 +31,10 @@ constexpr Place kQuestionLabel{150, 350, 2200, 300};
 constexpr Place kAnswerBox{850, 800, 800, 550};
 constexpr Place kCancel{1900, 2450, 2200, 450};
 
-
 QString QuestionLabel(int item) { return QStringLiteral("Question #") + QString::number(item); }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption,
+                     const Place& place) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(ui::TwipRect(place));
@@ -74,7 +74,8 @@ VerifyForm::VerifyForm(QWidget* parent)
       logic_([] {
         const ClientTable& t = State().clients;
         const int slot = t.CurrentClient;
-        return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses) : std::string();
+        return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
+                                                    : std::string();
       }()) {
   frAll = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
   Frame2 = MakeFrame(frAll, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
@@ -145,7 +146,8 @@ bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
         Handle(logic_.Backspace());
       } else if (!k->text().isEmpty()) {
         const QString t = k->text();
-        const char ch = t.size() == 1 && t[0].unicode() < 128 ? static_cast<char>(t[0].unicode()) : '\0';
+        const char ch =
+            t.size() == 1 && t[0].unicode() < 128 ? static_cast<char>(t[0].unicode()) : '\0';
         Handle(logic_.Key(ch));
       }
       txtCurQuestion->clear();
@@ -173,11 +175,13 @@ void VerifyForm::Handle(Verification::Result result) {
       ui::MessageBox(this, QStringLiteral("Data Verification."),
                      QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
-      Finish(SaveRecord(FieldText(State().clients.Clients[State().clients.CurrentClient].Responses)));
+      Finish(
+          SaveRecord(FieldText(State().clients.Clients[State().clients.CurrentClient].Responses)));
       return;
     case R::CorrectionNeeded:
-      ui::MessageBox(this, QStringLiteral("Data Corrections"),
-                     QStringLiteral("Data Correction needed. Please correct the following questions."));
+      ui::MessageBox(
+          this, QStringLiteral("Data Corrections"),
+          QStringLiteral("Data Correction needed. Please correct the following questions."));
       ShowQuestion();
       txtCurQuestion->setFocus();
       return;
@@ -187,7 +191,8 @@ void VerifyForm::Handle(Verification::Result result) {
         Finish(false);
         return;
       }
-      ui::MessageBox(this, QStringLiteral("Data Verification"), QStringLiteral("Data Verification complete."));
+      ui::MessageBox(this, QStringLiteral("Data Verification"),
+                     QStringLiteral("Data Verification complete."));
       Finish(true);
       return;
   }
@@ -202,8 +207,9 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
     } catch (const std::exception& e) {
       const auto answer = ui::MessageBox(
           this, QStringLiteral("Data Verification"),
-          QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
-                         "leaves the client's record as it was.")
+          QStringLiteral(
+              "The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
+              "leaves the client's record as it was.")
               .arg(QString::fromStdString(e.what())),
           ui::Icon::Critical, ui::Buttons::RetryCancel);
       if (answer != ui::Answer::Retry) return false;

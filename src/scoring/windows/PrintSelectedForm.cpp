@@ -26,7 +26,6 @@ constexpr Place kLbNameDisplay{120, 270, 2535, 3810};
 constexpr int kChoiceLeft = 6315;
 constexpr int kChoiceTops[] = {300, 960, 1620};
 
-
 const QString kListHelp = QStringLiteral("Use up or down arrow keys or mouse to select client.");
 
 const QString kInstructions = QStringLiteral(
@@ -97,8 +96,9 @@ void PrintSelectedForm::FillList() {
   const ClientTable& table = State().clients;
   lbNameDisplay->clear();
   for (int client = 1; client <= table.ClientCount; ++client) {
-    lbNameDisplay->addItem(QString::number(client) + QLatin1Char('-') +
-                           QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
+    lbNameDisplay->addItem(
+        QString::number(client) + QLatin1Char('-') +
+        QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
   }
 }
 

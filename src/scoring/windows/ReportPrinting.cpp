@@ -56,9 +56,7 @@ bool SystemPrinterSetup(QPrinter& printer, QString* error) {
   return true;
 }
 
-QString FromReport(std::string_view bytes) {
-  return QString::fromStdString(Cp1252ToUtf8(bytes));
-}
+QString FromReport(std::string_view bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
 
 }  // namespace
 
@@ -82,7 +80,8 @@ bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    *error = QStringLiteral("The printer did not accept the print job; the report was not printed.");
+    *error =
+        QStringLiteral("The printer did not accept the print job; the report was not printed.");
     return false;
   }
   const QFont font = ReportFont(11.5);
@@ -91,7 +90,8 @@ bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error
   const QFontMetricsF metrics(font, painter.device());
   const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
   const qreal natural = metrics.lineSpacing();
-  const int columns = std::max(1, static_cast<int>(std::floor(area.width() / metrics.horizontalAdvance(QLatin1Char('M')))));
+  const int columns = std::max(
+      1, static_cast<int>(std::floor(area.width() / metrics.horizontalAdvance(QLatin1Char('M')))));
   const int rowsAtNatural = std::max(1, static_cast<int>(std::floor(area.height() / natural)));
 
   int sheets = 0;
@@ -106,13 +106,15 @@ bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error
     for (const std::string_view line : PageLines(piece)) {
       const QString text = FromReport(line);
       // A line wider than the sheet goes on in the next row rather than off the paper.
-      for (qsizetype at = 0; at == 0 || at < text.size(); at += columns) rows.push_back(text.mid(at, columns));
+      for (qsizetype at = 0; at == 0 || at < text.size(); at += columns)
+        rows.push_back(text.mid(at, columns));
     }
     // A full report page sits a line or so over what fits at the font's own spacing on Letter;
     // closing the lines up a little keeps one sheet per page.
     qreal step = natural;
     int perSheet = rowsAtNatural;
-    if (static_cast<int>(rows.size()) > rowsAtNatural && area.height() / rows.size() >= natural * 0.85) {
+    if (static_cast<int>(rows.size()) > rowsAtNatural &&
+        area.height() / rows.size() >= natural * 0.85) {
       step = area.height() / rows.size();
       perSheet = static_cast<int>(rows.size());
     }
@@ -134,7 +136,8 @@ bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error
   return true;
 }
 
-bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdfFile, QString* error) {
+bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdfFile,
+                     QString* error) {
   std::string bytes;
   try {
     bytes = ReadReportText(reportFile);
@@ -171,7 +174,8 @@ bool PrintReport(QWidget* parent) {
   try {
     const std::string bytes = ReadReportText(ReportFileName());
     QPrinter printer(QPrinter::HighResolution);
-    const PrinterSetup& setup = SetupOverride() ? SetupOverride() : PrinterSetup(SystemPrinterSetup);
+    const PrinterSetup& setup =
+        SetupOverride() ? SetupOverride() : PrinterSetup(SystemPrinterSetup);
     if (setup(printer, &error)) printed = PaintReport(printer, bytes, &error);
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());
@@ -201,9 +205,10 @@ bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
           return !printFailed;
         });
   } catch (const ReportError& e) {
-    error = QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
-                .arg(State().clients.CurrentClient)
-                .arg(QString::fromStdString(e.what()));
+    error =
+        QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
+            .arg(State().clients.CurrentClient)
+            .arg(QString::fromStdString(e.what()));
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());
   }

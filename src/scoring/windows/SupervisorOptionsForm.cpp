@@ -29,9 +29,8 @@ constexpr int kFormWidth = 9135, kFormHeight = 5790;
 constexpr Place kFrControls{0, 0, 8655, 4200};
 constexpr Place kTabs{120, 120, 5535, 3960};
 constexpr Place kFrame1{120, 120, 5175, 2175};
-constexpr std::array<Place, 3> kOptPrintOption{{{240, 420, 4800, 375},
-                                                {240, 930, 4800, 375},
-                                                {240, 1440, 4800, 375}}};
+constexpr std::array<Place, 3> kOptPrintOption{
+    {{240, 420, 4800, 375}, {240, 930, 4800, 375}, {240, 1440, 4800, 375}}};
 constexpr Place kChkSummary{360, 2520, 4200, 375};
 constexpr Place kCommentFrame{120, 120, 5175, 3240};
 constexpr Place kCommentLabel{180, 360, 4815, 2760};
@@ -40,19 +39,19 @@ constexpr Place kLblNameDisplay{120, 330, 2460, 375};
 constexpr int kChoiceLeft = 6075;
 constexpr int kExecuteTop = 1560, kMainMenuTop = 2400;
 
-
-const QString kOptionHelp = QStringLiteral("Use the arrow keys or mouse to choose print operation.");
+const QString kOptionHelp =
+    QStringLiteral("Use the arrow keys or mouse to choose print operation.");
 
 const std::array<QString, 3> kTabHelp = {
     QString(), QStringLiteral("Click Execute to perform data verification."),
     QStringLiteral("Click Execute to perform delete names operation.")};
 
 // The titles of the "Database empty." box, by tab.
-const std::array<QString, 3> kOperationTitle = {QStringLiteral("Print Report"),
-                                                QStringLiteral("Verify Data"),
-                                                QStringLiteral("Delete Names")};
+const std::array<QString, 3> kOperationTitle = {
+    QStringLiteral("Print Report"), QStringLiteral("Verify Data"), QStringLiteral("Delete Names")};
 
-QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption, const Place& place) {
+QGroupBox* BlueFrame(QWidget* parent, const char* name, const QString& caption,
+                     const Place& place) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(QString::fromLatin1(name));
   frame->setGeometry(ui::TwipRect(place));
@@ -124,26 +123,27 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   chkPrintSummarypage->setObjectName(QStringLiteral("chkPrintSummarypage"));
   chkPrintSummarypage->setGeometry(ui::TwipRect(kChkSummary));
   ui::SetTextColour(chkPrintSummarypage, ui::kWhite);
-  connect(chkPrintSummarypage, &QCheckBox::toggled, this, [](bool on) { State().OnePageSummary = on; });
+  connect(chkPrintSummarypage, &QCheckBox::toggled, this,
+          [](bool on) { State().OnePageSummary = on; });
 
   Frame3 = BlueFrame(verify, "Frame3", QStringLiteral("Option Comments"), kCommentFrame);
-  Label1 = Comment(Frame3, "Label1",
-                   QStringLiteral(
-                       "This option gives you the opportunity to re-enter the client's responses "
-                       "from the answer sheet.  After you enter the responses, any differences "
-                       "from what was just entered and what was previously stored will be "
-                       "reported.  This gives you the opportunity to correct any errors."));
+  Label1 = Comment(
+      Frame3, "Label1",
+      QStringLiteral("This option gives you the opportunity to re-enter the client's responses "
+                     "from the answer sheet.  After you enter the responses, any differences "
+                     "from what was just entered and what was previously stored will be "
+                     "reported.  This gives you the opportunity to correct any errors."));
   Frame4 = BlueFrame(deleteNames, "Frame4", QStringLiteral("Option Comments"), kCommentFrame);
-  Label2 = Comment(Frame4, "Label2",
-                   QStringLiteral(
-                       "This option will delete the client's name from the client database.  USE "
-                       "WITH CAUTION!  Once the name has been deleted on this data disk, it CANNOT "
-                       "be retrieved.  All other associated client data, demographics and "
-                       "responses will NOT be deleted.  Use this option to protect client "
-                       "confidentiality when you are done with the disk."));
+  Label2 = Comment(
+      Frame4, "Label2",
+      QStringLiteral("This option will delete the client's name from the client database.  USE "
+                     "WITH CAUTION!  Once the name has been deleted on this data disk, it CANNOT "
+                     "be retrieved.  All other associated client data, demographics and "
+                     "responses will NOT be deleted.  Use this option to protect client "
+                     "confidentiality when you are done with the disk."));
 
-  frCurrentClient = BlueFrame(frControls, "frCurrentClient", QStringLiteral("Current Client"),
-                              kFrCurrentClient);
+  frCurrentClient =
+      BlueFrame(frControls, "frCurrentClient", QStringLiteral("Current Client"), kFrCurrentClient);
   lblNameDisplay = new QLabel(QStringLiteral("No Clients"), frCurrentClient);
   lblNameDisplay->setObjectName(QStringLiteral("lblNameDisplay"));
   lblNameDisplay->setGeometry(ui::TwipRect(kLblNameDisplay));
@@ -152,7 +152,8 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   AddMenuChoice(0, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,
                 QStringLiteral("Perform the selected operation."), frControls);
   AddMenuChoice(1, QStringLiteral("Go to Main Menu"), kChoiceLeft, kMainMenuTop,
-                QStringLiteral("Close the Utilities window returning to the Main Menu."), frControls);
+                QStringLiteral("Close the Utilities window returning to the Main Menu."),
+                frControls);
   AddMsgPanel();
   SetDefaultChoice(0);
   SetCancelChoice(1);
@@ -197,9 +198,10 @@ void SupervisorOptionsForm::FormActivate() {
   ui::SetBackground(sstSupervisorOperations, ui::kBlue);
   if (noClients_ && !closing_) {
     closing_ = true;
-    ui::MessageBox(this, QStringLiteral("Empty Data Disk"),
-                   QStringLiteral("There are no clients on this data disk.\nReturning to main menu."),
-                   ui::Icon::Information);
+    ui::MessageBox(
+        this, QStringLiteral("Empty Data Disk"),
+        QStringLiteral("There are no clients on this data disk.\nReturning to main menu."),
+        ui::Icon::Information);
     QTimer::singleShot(0, this, &QDialog::reject);
   }
 }
@@ -208,7 +210,8 @@ void SupervisorOptionsForm::TabChanged(int tab) {
   if (tab == lastTab_ || tab < 0 || tab > 2) return;
   lastTab_ = tab;
   SetHelp(kTabHelp[tab]);
-  lblNameDisplay->setText(tab == kDeleteNames ? QStringLiteral("All Clients") : CurrentClientName());
+  lblNameDisplay->setText(tab == kDeleteNames ? QStringLiteral("All Clients")
+                                              : CurrentClientName());
   if (tab == kReports) optPrintOption[printOption_]->setChecked(true);
 }
 

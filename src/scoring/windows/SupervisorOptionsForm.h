@@ -46,8 +46,8 @@ class SupervisorOptionsForm : public ui::Form {
   void ExecuteSelection();
   QString CurrentClientName() const;
 
-  int lastButton_ = -1;    // the last button pressed
-  int printOption_ = 0;    // the chosen print option, 0 to 2
+  int lastButton_ = -1;  // the last button pressed
+  int printOption_ = 0;  // the chosen print option, 0 to 2
   int lastTab_ = kReports;
   bool noClients_ = true;
   bool closing_ = false;

@@ -29,7 +29,6 @@ constexpr Place kPrintReport{1080, 7140, 2235, 375};
 constexpr Place kSavePdf{4432, 7140, 2235, 375};
 constexpr Place kCancel{7785, 7140, 2235, 375};
 
-
 PdfFileNameProvider& Provider() {
   static PdfFileNameProvider p;
   return p;
@@ -55,8 +54,8 @@ bool IsScrollKey(int key) {
 void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
 
 ViewReportForm::ViewReportForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"),
-               kFormWidth, kFormHeight) {
+    : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"), kFormWidth,
+               kFormHeight) {
   // The viewer centres itself each time it becomes active instead.
   SetCenterOnLoad(false);
 
@@ -145,7 +144,8 @@ void ViewReportForm::SaveAsPdf() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
-  const QString suggested = QDir(dir).filePath(QStringLiteral("Veltrane report client %1.pdf").arg(client));
+  const QString suggested =
+      QDir(dir).filePath(QStringLiteral("Veltrane report client %1.pdf").arg(client));
   const QString file = Provider() ? Provider()(this, suggested) : AskPdfFileName(this, suggested);
   if (file.isEmpty()) return;
   QString error;
@@ -153,9 +153,10 @@ void ViewReportForm::SaveAsPdf() {
     ui::MessageBox(this, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
     return;
   }
-  ui::MessageBox(this, QStringLiteral("Save as PDF"),
-                 QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
-                 ui::Icon::Information);
+  ui::MessageBox(
+      this, QStringLiteral("Save as PDF"),
+      QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
+      ui::Icon::Information);
 }
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {

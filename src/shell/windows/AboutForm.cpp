@@ -40,7 +40,6 @@ constexpr int kRevealMs = 10;
 constexpr int kHoldMs = 1000;
 constexpr int kHoldTicks = 7;
 
-
 QLabel* MakePanel(QWidget* parent, const char* name, const Place& place) {
   auto* panel = new QLabel(parent);
   panel->setObjectName(QString::fromLatin1(name));

@@ -26,10 +26,10 @@ struct Place {
 };
 inline QRect TwipRect(const Place& p) { return TwipRect(p.left, p.top, p.width, p.height); }
 
-inline const QColor kBlue(0, 0, 255);      // &H00FF0000
-inline const QColor kCyan(0, 255, 255);    // &H00FFFF00
-inline const QColor kNavy(0, 0, 128);      // &H00800000
-inline const QColor kGreen(0, 255, 0);     // &H0000FF00
+inline const QColor kBlue(0, 0, 255);    // &H00FF0000
+inline const QColor kCyan(0, 255, 255);  // &H00FFFF00
+inline const QColor kNavy(0, 0, 128);    // &H00800000
+inline const QColor kGreen(0, 255, 0);   // &H0000FF00
 inline const QColor kWhite(255, 255, 255);
 inline const QColor kBlack(0, 0, 0);
 

@@ -1,11 +1,11 @@
 #include "shell/windows/Ui.h"
 
-#include "shell/windows/FormConventions.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "shell/windows/FormConventions.h"
 
 namespace vlt::ui {
 namespace {
@@ -25,11 +25,16 @@ BeepHandler& BeepFn() {
 
 QMessageBox::Icon ToQt(Icon icon) {
   switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Warning:
+      return QMessageBox::Warning;
+    case Icon::Critical:
+      return QMessageBox::Critical;
+    case Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -44,16 +49,29 @@ Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Ic
 
   QMessageBox box(ToQt(icon), title.isEmpty() ? ApplicationTitle() : title, text,
                   QMessageBox::NoButton, parent);
-  struct Pair { QMessageBox::StandardButton button; Answer answer; };
+  struct Pair {
+    QMessageBox::StandardButton button;
+    Answer answer;
+  };
   std::vector<Pair> pairs;
   switch (buttons) {
-    case Buttons::Ok: pairs = {{QMessageBox::Ok, Answer::Ok}}; break;
-    case Buttons::OkCancel: pairs = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-    case Buttons::YesNo: pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-    case Buttons::YesNoCancel:
-      pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::Ok:
+      pairs = {{QMessageBox::Ok, Answer::Ok}};
       break;
-    case Buttons::RetryCancel: pairs = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::OkCancel:
+      pairs = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+      break;
+    case Buttons::YesNo:
+      pairs = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+      break;
+    case Buttons::YesNoCancel:
+      pairs = {{QMessageBox::Yes, Answer::Yes},
+               {QMessageBox::No, Answer::No},
+               {QMessageBox::Cancel, Answer::Cancel}};
+      break;
+    case Buttons::RetryCancel:
+      pairs = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+      break;
   }
   if (const auto* form = parent ? qobject_cast<const Form*>(parent->window()) : nullptr;
       form && form->MessagePointSize() > 0) {
@@ -68,9 +86,12 @@ Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Ic
   for (const auto& p : pairs)
     if (p.button == clicked) return p.answer;
   switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    default: return Answer::Cancel;
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::YesNo:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
   }
 }
 

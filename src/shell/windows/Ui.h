@@ -26,8 +26,8 @@ QString ApplicationTitle();
 
 // Shows a message box and returns the button pressed. Closing the box without a button
 // answers Cancel (or Ok for a box that has only OK, No for Yes/No).
-Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon = Icon::None,
-                  Buttons buttons = Buttons::Ok);
+Answer MessageBox(QWidget* parent, const QString& title, const QString& text,
+                  Icon icon = Icon::None, Buttons buttons = Buttons::Ok);
 
 // Tests answer boxes instead of a person. An empty handler restores real boxes.
 using MessageBoxHandler = std::function<Answer(const MessageBoxRequest&)>;

@@ -31,9 +31,9 @@ using ui::Place;
 constexpr int kFormWidth = 9600;
 constexpr int kFormHeight = 7200;
 constexpr Place kClientName{600, 120, 8400, 300};
-constexpr int kEntryWidth = 7200;   // frEntry; placed when the window becomes active
+constexpr int kEntryWidth = 7200;  // frEntry; placed when the window becomes active
 constexpr int kEntryHeight = 5200;
-constexpr int kGrid0Left = 200;     // grid 0 as designed, inside frEntry
+constexpr int kGrid0Left = 200;  // grid 0 as designed, inside frEntry
 constexpr int kGridTop = 600;
 constexpr int kRowHeight = 240;
 constexpr int kGridHeight = (kGridVisibleRows + 1) * kRowHeight + 30;  // header, 17 rows, border
@@ -48,12 +48,14 @@ const QColor kFixedGrey(212, 208, 200);
 
 int GridWidthTwips(AnswerFormat format) {
   switch (MaxDigit(format)) {
-    case 2: return 1120;
-    case 4: return 1550;
-    default: return 1750;
+    case 2:
+      return 1120;
+    case 4:
+      return 1550;
+    default:
+      return 1750;
   }
 }
-
 
 // Cells drawn the way a flex grid draws them: the cell's colour edge to edge and its text with
 // a one-pixel margin, so "153." fits its 425-twip column; no focus rectangle, since the cyan
@@ -62,7 +64,8 @@ class GridCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
     painter->save();
     const QVariant background = index.data(Qt::BackgroundRole);
     painter->fillRect(option.rect, background.canConvert<QBrush>() ? background.value<QBrush>()
@@ -72,7 +75,8 @@ class GridCellDelegate : public QStyledItemDelegate {
                                                     : option.palette.text().color());
     painter->setFont(option.font);
     const int align = index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-    painter->drawText(option.rect.adjusted(1, 0, -1, 0), align, index.data(Qt::DisplayRole).toString());
+    painter->drawText(option.rect.adjusted(1, 0, -1, 0), align,
+                      index.data(Qt::DisplayRole).toString());
     painter->restore();
   }
 };
@@ -121,7 +125,8 @@ NewEntryForm::NewEntryForm(QWidget* parent, std::vector<GridItem> items)
   SetCenterOnLoad(false);
   const ClientTable& table = State().clients;
   const int slot = table.CurrentClient;
-  const ClientRecord* record = slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot] : nullptr;
+  const ClientRecord* record =
+      slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot] : nullptr;
 
   lblClientName = new QLabel(this);
   lblClientName->setObjectName(QStringLiteral("lblClientName"));
@@ -149,14 +154,16 @@ NewEntryForm::NewEntryForm(QWidget* parent, std::vector<GridItem> items)
   MenuChoiceButton(2)->setEnabled(false);
   AddMsgPanel();
 
-  const std::string responses = record ? FieldText(record->Responses) : std::string(kItemCount, '0');
+  const std::string responses =
+      record ? FieldText(record->Responses) : std::string(kItemCount, '0');
   logic_ = std::make_unique<ResponseGrid>(items_, responses);
 }
 
 NewEntryForm::~NewEntryForm() = default;
 
 QTableWidget* NewEntryForm::Grid(int index) const {
-  return index >= 0 && index < static_cast<int>(grdResponses.size()) ? grdResponses[index] : nullptr;
+  return index >= 0 && index < static_cast<int>(grdResponses.size()) ? grdResponses[index]
+                                                                     : nullptr;
 }
 
 QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwips) {
@@ -210,8 +217,8 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
 
   auto* caption = new QLabel(QStringLiteral("Section %1").arg(index + 1), frEntry);
   caption->setObjectName(QStringLiteral("lblSection(%1)").arg(index));
-  caption->setGeometry(ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format),
-                                    kSectionHeight));
+  caption->setGeometry(
+      ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format), kSectionHeight));
   caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   ui::SetTextColour(caption, ui::kWhite);
   grid->hide();
@@ -297,7 +304,8 @@ void NewEntryForm::BuildGrids() {
 }
 
 void NewEntryForm::PaintRow(int grid, int row) {
-  if (grid < 0 || grid >= static_cast<int>(grdResponses.size()) || row < 1 || row > logic_->RowCount(grid))
+  if (grid < 0 || grid >= static_cast<int>(grdResponses.size()) || row < 1 ||
+      row > logic_->RowCount(grid))
     return;
   QTableWidget* table = grdResponses[grid];
   const bool lit = logic_->HighlightedRow(grid) == row;
@@ -396,7 +404,8 @@ void NewEntryForm::GridKey(int index, QKeyEvent* e) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
       const int step = e->key() == Qt::Key_PageUp ? -kGridVisibleRows : kGridVisibleRows;
-      const int row = std::clamp(logic_->Grids()[index].currentRow + step, 1, logic_->RowCount(index));
+      const int row =
+          std::clamp(logic_->Grids()[index].currentRow + step, 1, logic_->RowCount(index));
       logic_->Select(index, row);
       Sync();
       return;
@@ -406,7 +415,8 @@ void NewEntryForm::GridKey(int index, QKeyEvent* e) {
   }
   const QString text = e->text();
   if (text.isEmpty()) return;  // Shift, F-keys and the like type nothing
-  const char ch = text.size() == 1 && text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
+  const char ch =
+      text.size() == 1 && text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0';
   Sync(logic_->Type(index, ch));
 }
 
@@ -419,10 +429,17 @@ void NewEntryForm::FormActivate() {
 void NewEntryForm::MenuChoiceClick(int index) {
   if (closing_ || building_) return;
   switch (index) {
-    case 0: Save(); break;
-    case 1: Cancel(); break;
-    case 2: Check(); break;
-    default: break;
+    case 0:
+      Save();
+      break;
+    case 1:
+      Cancel();
+      break;
+    case 2:
+      Check();
+      break;
+    default:
+      break;
   }
 }
 
@@ -490,7 +507,8 @@ void NewEntry(QWidget* parent) {
   std::unique_ptr<QuestionStore> store;
   try {
     store = std::make_unique<QuestionStore>(state.install.DatabaseFileName);
-    for (const QuestionRow& row : store->ReadTable("English")) items.push_back({row.ID, AnswerFormatOf(row)});
+    for (const QuestionRow& row : store->ReadTable("English"))
+      items.push_back({row.ID, AnswerFormatOf(row)});
   } catch (const QuestionStoreError& e) {
     ui::MessageBox(parent, kCaption,
                    QStringLiteral("The answers cannot be entered: the question database cannot be "

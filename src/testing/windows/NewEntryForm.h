@@ -59,9 +59,9 @@ class NewEntryForm : public ui::Form {
   QGroupBox* frEntry = nullptr;
   std::vector<QTableWidget*> grdResponses;
   std::vector<QLabel*> lblSection;
-  std::vector<int> painted_;           // the row painted cyan per grid, 0 for none
+  std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
   std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
-  int helpGrid_ = -1;                  // the grid whose help line is showing
+  int helpGrid_ = -1;                             // the grid whose help line is showing
   bool built_ = false;
   bool building_ = false;
   bool closing_ = false;

@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QMouseEvent>
 #include <filesystem>
 #include <system_error>
 
@@ -77,7 +77,8 @@ QTextEdit* MakeTextField(QWidget* parent, const QString& name, const QRect& geom
   return field;
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& caption,
+                     const QRect& geometry) {
   auto* frame = new QGroupBox(caption, parent);
   frame->setObjectName(name);
   frame->setGeometry(geometry);
@@ -107,24 +108,29 @@ PresentQAForm::PresentQAForm(QWidget* parent)
   const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
-  fraInstructions = MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
-  txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"), kInstructionsField,
-                                  kInstructionPoints);
+  fraInstructions =
+      MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
+  txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"),
+                                  kInstructionsField, kInstructionPoints);
 
   frQandA = new QWidget(this);
   frQandA->setObjectName(QStringLiteral("frQandA"));
   frQandA->setGeometry(frameRect);
-  fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"), kQuestionsFrame);
-  txtQuestion = MakeTextField(fraQuestions, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
-  fraAnswer = MakeFrame(frQandA, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"), kAnswerFrame);
+  fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
+                           kQuestionsFrame);
+  txtQuestion =
+      MakeTextField(fraQuestions, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
+  fraAnswer = MakeFrame(frQandA, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"),
+                        kAnswerFrame);
 
   for (int i = 0; i < 5; ++i) {
     const int top = kChoiceTop + i * kChoiceStep;
-    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth, kChoiceHeight);
+    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth,
+                  kChoiceHeight);
     auto* text = new QLabel(fraAnswer);
     text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
-    text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY, kChoiceWidth - 2 * kTextInsetX,
-                               kChoiceHeight - 2 * kTextInsetY));
+    text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY,
+                               kChoiceWidth - 2 * kTextInsetX, kChoiceHeight - 2 * kTextInsetY));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text->setFocusPolicy(Qt::TabFocus);  // in the tab order after the buttons; passes the focus on
@@ -160,17 +166,23 @@ bool PresentQAForm::Spanish() const {
 }
 
 QString PresentQAForm::ArrowHelp() const {
-  return Spanish() ? QStringLiteral("Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su "
-                                    "respuesta. Luego oprima la tecla «Enter». Oprima la tecla «F10» para ver la "
-                                    "pregunta anterior.")
-                   : QStringLiteral("Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to "
-                                    "go back to previous question.");
+  return Spanish()
+             ? QStringLiteral(
+                   "Oprima las teclas de flechas Hacia Arriba o Hacia Abajo para iluminar su "
+                   "respuesta. Luego oprima la tecla «Enter». Oprima la tecla «F10» para ver la "
+                   "pregunta anterior.")
+             : QStringLiteral(
+                   "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to "
+                   "go back to previous question.");
 }
 
 QString PresentQAForm::ChoiceHelp() const {
-  if (Spanish()) return QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter».");
-  return audio_ ? QStringLiteral("Press Enter to select this answer. Press Tab or Arrows to hear question again.")
-                : QStringLiteral("Press Enter to select this answer.");
+  if (Spanish())
+    return QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter».");
+  return audio_
+             ? QStringLiteral(
+                   "Press Enter to select this answer. Press Tab or Arrows to hear question again.")
+             : QStringLiteral("Press Enter to select this answer.");
 }
 
 bool PresentQAForm::Load() {
@@ -201,14 +213,16 @@ bool PresentQAForm::Load() {
     return false;
   }
   bool complete = rows_.size() == static_cast<std::size_t>(kItemCount);
-  for (std::size_t i = 0; complete && i < rows_.size(); ++i) complete = rows_[i].ID == static_cast<int>(i) + 1;
+  for (std::size_t i = 0; complete && i < rows_.size(); ++i)
+    complete = rows_[i].ID == static_cast<int>(i) + 1;
   if (!complete) {
-    ui::MessageBox(parentWidget(), title,
-                   QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
-                                  "numbered 1 to %3.")
-                       .arg(language_, Q(State().install.DatabaseFileName.string()))
-                       .arg(kItemCount),
-                   ui::Icon::Critical);
+    ui::MessageBox(
+        parentWidget(), title,
+        QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
+                       "numbered 1 to %3.")
+            .arg(language_, Q(State().install.DatabaseFileName.string()))
+            .arg(kItemCount),
+        ui::Icon::Critical);
     DropClient();
     return false;
   }
@@ -255,7 +269,9 @@ void PresentQAForm::TestInstructions(int section) {
   ShowQuestionAndAnswers(false);
   fraInstructions->show();
   fraInstructions->raise();
-  if (section >= 0 && section <= 3) txtInstructions->setPlainText(FieldText(InstructionText(LanguageOfTable(language_.toStdString()), section)));
+  if (section >= 0 && section <= 3)
+    txtInstructions->setPlainText(
+        FieldText(InstructionText(LanguageOfTable(language_.toStdString()), section)));
   txtInstructions->moveCursor(QTextCursor::Start);
   txtInstructions->setFocus(Qt::OtherFocusReason);
   SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
@@ -336,15 +352,17 @@ void PresentQAForm::AnswerChosen(int index) {
     ShowQuestionAndAnswers(false);
     SetHelp(QString());
     const auto language = LanguageOfTable(language_.toStdString());
-    const PresentationNote note =
-        kind == PresentationNoteKind::TestCompleted ? FinalNote(language) : SectionEndNote(language);
+    const PresentationNote note = kind == PresentationNoteKind::TestCompleted
+                                      ? FinalNote(language)
+                                      : SectionEndNote(language);
     ui::MessageBox(this, Q(note.title), FieldText(note.text));
   }
   ApplyScreen();
 }
 
 void PresentQAForm::GoBack() {
-  if (!sequence_ || fraInstructions->isVisible() || sequence_->Screen() != PresentationScreen::Item) return;
+  if (!sequence_ || fraInstructions->isVisible() || sequence_->Screen() != PresentationScreen::Item)
+    return;
   if (!sequence_->GoBack()) {
     ui::Beep();
     return;
@@ -371,7 +389,8 @@ void PresentQAForm::Complete() {
       // The answers are still here; let the supervisor fix the disk and try again.
       const auto answer = ui::MessageBox(
           this, windowTitle(),
-          QStringLiteral("The test could not be saved in the client data file.\n\n%1").arg(Q(e.what())),
+          QStringLiteral("The test could not be saved in the client data file.\n\n%1")
+              .arg(Q(e.what())),
           ui::Icon::Critical, ui::Buttons::RetryCancel);
       if (answer != ui::Answer::Retry) {
         reject();  // the client is dropped, as when abandoned
@@ -451,8 +470,10 @@ void PresentQAForm::QuestionFocusIn() {
 bool PresentQAForm::HandleWindowKey(QKeyEvent* k) {
   if (k->key() != Qt::Key_F10) return false;
   const auto shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
-  if ((k->modifiers() & shiftAlt) == shiftAlt) Abandon();
-  else GoBack();
+  if ((k->modifiers() & shiftAlt) == shiftAlt)
+    Abandon();
+  else
+    GoBack();
   return true;
 }
 
@@ -475,16 +496,20 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
     case Qt::Key_Up: {
       int i = index - 1;
       while (i >= 0 && !visible(i)) --i;
-      if (i < 0) txtQuestion->setFocus(Qt::OtherFocusReason);
-      else FocusChoice(i);
+      if (i < 0)
+        txtQuestion->setFocus(Qt::OtherFocusReason);
+      else
+        FocusChoice(i);
       return true;
     }
     case Qt::Key_Down: {
       int i = index + 1;
       while (i <= 4 && !visible(i)) ++i;
       // Past the last choice the question comes back, as Tab does.
-      if (i > 4) txtQuestion->setFocus(Qt::OtherFocusReason);
-      else FocusChoice(i);
+      if (i > 4)
+        txtQuestion->setFocus(Qt::OtherFocusReason);
+      else
+        FocusChoice(i);
       return true;
     }
     default:
@@ -525,14 +550,18 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
       // Coming back from another window replays nothing.
       reactivating_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
       if (reactivating_ && watched == txtQuestion) return false;
-      if (watched == txtQuestion) QuestionFocusIn();
-      else if (answerText >= 0) txtQuestion->setFocus(Qt::TabFocusReason);
+      if (watched == txtQuestion)
+        QuestionFocusIn();
+      else if (answerText >= 0)
+        txtQuestion->setFocus(Qt::TabFocusReason);
       break;
     }
     case QEvent::FocusOut: {
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) break;
-      if (watched == txtQuestion) SetQuestionHighlight(false);
-      else if (choice >= 0) ui::SetBold(txtButtonText[static_cast<std::size_t>(choice)], false);
+      if (watched == txtQuestion)
+        SetQuestionHighlight(false);
+      else if (choice >= 0)
+        ui::SetBold(txtButtonText[static_cast<std::size_t>(choice)], false);
       break;
     }
     case QEvent::MouseButtonPress:

@@ -38,8 +38,8 @@ constexpr ChoiceText kChoices[] = {
 }  // namespace
 
 SelectEntryMethodForm::SelectEntryMethodForm(QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"), kFormWidth,
-               kFormHeight) {
+    : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
+               kFormWidth, kFormHeight) {
   for (auto** frame : {&fraEmpty, &fraEntryMethod}) {
     *frame = new QGroupBox(this);
     (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
@@ -51,14 +51,16 @@ SelectEntryMethodForm::SelectEntryMethodForm(QWidget* parent)
   fraEntryMethod->setObjectName(QStringLiteral("fraEntryMethod"));
   fraEntryMethod->setTitle(QStringLiteral("Select Client Data Entry Method"));
   for (int i = 0; i < 4; ++i)
-    AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft, kButtonTop + i * kButtonStep,
-                  QString::fromLatin1(kChoices[i].help), fraEntryMethod, kButtonWidth);
+    AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft,
+                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help),
+                  fraEntryMethod, kButtonWidth);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
 
 void SelectEntryMethodForm::FormActivate() {
-  const QPoint at(ui::Twips(kFormWidth / 2 - kFrameWidth / 2), ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
+  const QPoint at(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
+                  ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
   fraEntryMethod->move(at);
   fraEmpty->move(at);
 }
@@ -67,10 +69,17 @@ void SelectEntryMethodForm::MenuChoiceClick(int index) {
   if (busy_) return;
   busy_ = true;
   switch (index) {
-    case kOnScreen: OnScreenPresentation(); break;
-    case kAnswerSheet: AnswerSheet(); break;
-    case kScan: ShowEmptyFrame(); break;
-    default: break;
+    case kOnScreen:
+      OnScreenPresentation();
+      break;
+    case kAnswerSheet:
+      AnswerSheet();
+      break;
+    case kScan:
+      ShowEmptyFrame();
+      break;
+    default:
+      break;
   }
   Finish();
 }
@@ -119,13 +128,14 @@ void SelectEntryMethodForm::OnScreenPresentation() {
     if (!s.ProceedToNext) return;
   } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
     // With fewer than two tables the test is presented from "English", which is missing here.
-    ui::MessageBox(this, ui::ApplicationTitle(),
-                   tables.empty()
-                       ? QStringLiteral("The question database holds no question table, so the test "
-                                        "cannot be presented on the screen.\nThe new client was not added.")
-                       : QStringLiteral("The question database holds no English question table, so the test "
-                                        "cannot be presented on the screen.\nThe new client was not added."),
-                   ui::Icon::Critical);
+    ui::MessageBox(
+        this, ui::ApplicationTitle(),
+        tables.empty()
+            ? QStringLiteral("The question database holds no question table, so the test "
+                             "cannot be presented on the screen.\nThe new client was not added.")
+            : QStringLiteral("The question database holds no English question table, so the test "
+                             "cannot be presented on the screen.\nThe new client was not added."),
+        ui::Icon::Critical);
     DiscardNewClient();
     s.ProceedToNext = false;
     return;

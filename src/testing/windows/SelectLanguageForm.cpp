@@ -48,8 +48,8 @@ void DiscardNewClient() {
 }
 
 SelectLanguageForm::SelectLanguageForm(QWidget* parent, QString* language)
-    : ui::Form(parent, QStringLiteral("frmSelectLanguage"), QStringLiteral("Select Presentation Language"),
-               kFormWidth, kFormHeight),
+    : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
+               QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
       language_(language) {
   fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
   fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
@@ -62,14 +62,16 @@ SelectLanguageForm::SelectLanguageForm(QWidget* parent, QString* language)
     MenuChoicePanel(i)->hide();
   }
   AddMenuChoice(kCancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
-                kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"), fraLanguage);
+                kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"),
+                fraLanguage);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
 
 int SelectLanguageForm::LanguageCount() {
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), &tables)) return -1;
+  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), &tables))
+    return -1;
   filled_ = 0;
   for (const auto& table : tables) {
     if (filled_ >= kLanguageButtons) break;
@@ -79,7 +81,8 @@ int SelectLanguageForm::LanguageCount() {
     ++filled_;
   }
   // Tab runs through the buttons top to bottom.
-  for (int i = 0; i < filled_; ++i) setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1 < filled_ ? i + 1 : kCancel));
+  for (int i = 0; i < filled_; ++i)
+    setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1 < filled_ ? i + 1 : kCancel));
   return filled_;
 }
 

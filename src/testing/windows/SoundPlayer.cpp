@@ -19,7 +19,8 @@ SoundDeviceFactory& Factory() {
 class SystemSoundDevice final : public SoundDevice {
  public:
   bool Usable() override {
-    return !QMediaDevices::audioOutputs().isEmpty() && !QMediaDevices::defaultAudioOutput().isNull();
+    return !QMediaDevices::audioOutputs().isEmpty() &&
+           !QMediaDevices::defaultAudioOutput().isNull();
   }
 
   void Play(const QString& file) override {
