@@ -1,13 +1,17 @@
 // Printing REPORT.PRN for real: through QPrinter to PDF files, and by the port path to a file.
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTimer>
 
 #include "scoring/ReportText.h"
 #include "scoring/ReportsGuiSupport.h"
 #include "scoring/ScoreAndReport.h"
+#include "scoring/windows/PrintWait.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
+#include "support/FifoDevice.h"
 
 namespace vlt {
 namespace {
@@ -128,22 +132,89 @@ TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
   EXPECT_EQ(ReadFileBytes(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
 }
 
-TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPrinted) {
+TEST_F(ReportPrintingTest, NoPrintingSystemToReachIsReportedAndNothingIsCalledPrinted) {
   WriteFileBytes(inst.Report(), kThreePages);
-  WriteProfileString(inst.path() / "VLT.ini", "Settings", "PrinterName", "vlt-no-such-printer");
+  const QByteArray before = qgetenv("CUPS_SERVER");
+  qputenv("CUPS_SERVER", QByteArray::fromStdString((inst.path() / "no-cupsd.sock").string()));
   EXPECT_FALSE(PrintReport(nullptr));
+  if (before.isNull())
+    qunsetenv("CUPS_SERVER");
+  else
+    qputenv("CUPS_SERVER", before);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\"")));
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("cannot be reached")))
+      << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("no-cupsd.sock")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
   EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
 }
 
-TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
-  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+TEST_F(ReportPrintingTest, PortPathToAFifoWithAReaderSendsTheReportByteForByte) {
   WriteFileBytes(inst.Report(), kThreePages);
-  EXPECT_FALSE(PrintReport(nullptr));
+  test::FifoDevice device(inst.path() / "lp0");
+  inst.UsePrintDevice(device.path());
+  device.StartReading();
+  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_EQ(device.Received(), kThreePages + "\f\r\n");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(modalsOpened.contains("dlgPrintWait"));
+  EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages + "\f\r\n");
+}
+
+// A device that takes nothing: the window keeps working, the wait box comes after a while, and
+// the run ends at the deadline (or at Cancel) with one box naming the device; nothing is called
+// printed and REPORT.PRN stays as it was.
+TEST_F(ReportPrintingTest, PortPathToADeviceThatTakesNothingEndsInTimeWithTheWaitBoxAndOneMessage) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    const char* says;
+  };
+  for (const Case& c : {Case{"deadline", false, "took nothing within 2 seconds"},
+                        Case{"cancel", true, "was cancelled. Nothing was printed."}}) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    modalsOpened.clear();
+    WriteFileBytes(inst.Report(), kThreePages);
+    test::FifoDevice device(inst.path() / "lp0");
+    inst.UsePrintDevice(device.path());
+    SetPrintWaitTimings({std::chrono::milliseconds(500), std::chrono::seconds(2)});
+    // The window goes on painting meanwhile: a timer of the window's thread keeps firing.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QString waitText;
+    WhenModal("dlgPrintWait", [&](QDialog* box) {
+      waitText = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      if (c.cancel) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(PrintReport(nullptr));
+    EXPECT_LT(took.elapsed(), 10000);  // guards against a hang only
+    SetPrintWaitTimings({});
+    EXPECT_GT(ticks, 5);
+    EXPECT_EQ(modalsOpened, QStringList{"dlgPrintWait"});
+    EXPECT_TRUE(waitText.contains(QString::fromStdString(device.path().string())))
+        << waitText.toStdString();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(device.path().string())));
+    EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.says))) << boxes[0].text.toStdString();
+    EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
+  }
+}
+
+TEST_F(ReportPrintingTest, PrintAllStopsAtTheFirstDeviceThatTakesNothingWithOneBox) {
+  test::FifoDevice device(inst.path() / "lp0");
+  inst.UsePrintDevice(device.path());
+  SetPrintWaitTimings({std::chrono::seconds(30), std::chrono::seconds(1)});
+  EXPECT_FALSE(PrintClientReports(nullptr, {1}));
+  SetPrintWaitTimings({});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No printer is set up")));
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("took nothing within 1 second")));
 }
 
 TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
