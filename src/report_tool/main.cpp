@@ -13,7 +13,6 @@
 
 #include "clients/ClientFile.h"
 #include "scoring/ScoreAndReport.h"
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 
@@ -30,7 +29,11 @@ constexpr const char* kUsage =
     "      Write DIR/REPORT.PRN for client N of the installation's client data file,\n"
     "      with the one-page summary appended when --summary is given.\n"
     "  veltrane-report --app-folder DIR --scores\n"
-    "      Print every client's scale results as CSV on standard output.\n"
+    "      Print every client's scale results as CSV on standard output:\n"
+    "      client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n"
+    "      status is \"not scored\" where the report shows the scale as not scored (more\n"
+    "      than 4 of its items omitted), else \"invalid test\" when the truthfulness\n"
+    "      percentile is 95 or more, else \"scored\".\n"
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
@@ -97,7 +100,7 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
   return vlt::ReadInstallation(appFolder);
 }
 
-// Loads the client table without creating a missing data file.
+// Loads the client table only reading: a read-only data disk will do, and nothing is created.
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
   std::error_code ec;
   if (!fs::is_regular_file(inst.DataFileName, ec))
@@ -105,7 +108,7 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
                   inst.IniFile.string() + ") does not exist or is not a file."};
   vlt::ClientTable table;
   try {
-    vlt::LoadClients(table, inst.DataFileName);
+    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
   } catch (const vlt::ClientFileError& e) {
     throw Failure{e.what()};
   }
@@ -113,17 +116,22 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
 }
 
 int WriteClientReport(const Options& o) {
-  vlt::ProgramState& st = vlt::State();
-  st.install = OpenInstallation(o.appFolder);
-  st.clients = OpenClients(st.install);
-  if (*o.client < 1 || *o.client > st.clients.ClientCount)
+  const vlt::Installation inst = OpenInstallation(o.appFolder);
+  const vlt::ClientTable clients = OpenClients(inst);
+  if (*o.client < 1 || *o.client > clients.ClientCount)
     throw Failure{"Client " + std::to_string(*o.client) +
-                  " does not exist: " + st.install.DataFileName.string() + " holds " +
-                  std::to_string(st.clients.ClientCount) + " client(s)."};
-  st.clients.CurrentClient = static_cast<std::int16_t>(*o.client);
-  st.OnePageSummary = o.summary;
-  vlt::ScoreAndReport();
+                  " does not exist: " + inst.DataFileName.string() + " holds " +
+                  std::to_string(clients.ClientCount) + " client(s)."};
+  vlt::ScoreAndReport(inst, clients, static_cast<int>(*o.client), o.summary);
   return 0;
+}
+
+// What the report makes of a scale: the profile's "Scale not scored" mark, the invalid-test
+// page, or a scored scale.
+const char* ScaleStatus(const vlt::ScoringState& s, int scale) {
+  if (s.OmittedCount[scale] > 4) return "not scored";
+  if (s.Percentile[1] >= 95) return "invalid test";
+  return "scored";
 }
 
 int PrintScores(const Options& o) {
@@ -132,7 +140,7 @@ int PrintScores(const Options& o) {
   const vlt::ScoringTables tables =
       vlt::LoadScoringTables(inst.AppFolder / vlt::kScoringTablesFileName);
   // Everything is scored before anything is printed, so a failure prints no partial table.
-  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range\n";
+  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n";
   for (int n = 1; n <= clients.ClientCount; ++n) {
     vlt::ScoringState s;
     try {
@@ -145,7 +153,7 @@ int PrintScores(const Options& o) {
       csv += std::to_string(n) + "," + vlt::ScaleNames[scale] + "," +
              std::to_string(s.RawScore[scale]) + "," + std::to_string(s.Percentile[scale]) + "," +
              std::to_string(s.OmittedCount[scale]) + "," + std::to_string(s.PointItemCount[scale]) +
-             "," + vlt::RiskRange(s.Percentile[scale]) + "\n";
+             "," + vlt::RiskRange(s.Percentile[scale]) + "," + ScaleStatus(s, scale) + "\n";
     }
   }
   std::fwrite(csv.data(), 1, csv.size(), stdout);

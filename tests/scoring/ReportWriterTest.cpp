@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "scoring/ReportWriter.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/ScoringTestSupport.h"
 #include "shell/IniFile.h"
-#include "shell/ProgramState.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -42,15 +45,17 @@ class Installation {
  public:
   Installation() {
     fs::copy(kFixtures / "install", dir_.path(), fs::copy_options::recursive);
-    State() = ProgramState{};
-    State().install = ReadInstallation(dir_.path());
-    LoadClients(State().clients, State().install.DataFileName);
+    install = ReadInstallation(dir_.path());
+    LoadClients(clients, install.DataFileName);
   }
-  ~Installation() { State() = ProgramState{}; }
   const fs::path& path() const { return dir_.path(); }
 
  private:
   test::TempDir dir_;
+
+ public:
+  vlt::Installation install;
+  ClientTable clients;
 };
 
 // A scored client made up directly, for the layout of single blocks.
@@ -86,38 +91,32 @@ TEST(ReportGolden, ScoreAndReportWritesTheExpectedBytes) {
   };
   for (const auto& c : cases) {
     Installation inst;
-    WriteProfileString(State().install.IniFile, "Settings", "DistributorCode",
+    WriteProfileString(inst.install.IniFile, "Settings", "DistributorCode",
                        std::string(1, c.distributor));
-    State().install = ReadInstallation(inst.path());
-    State().clients.CurrentClient = static_cast<std::int16_t>(c.client);
-    State().OnePageSummary = c.summary;
-    ScoreAndReport();
-    const std::string written = ReadFileBytes(ReportFileName());
+    inst.install = ReadInstallation(inst.path());
+    const ScoredClient scored = ScoreAndReport(inst.install, inst.clients, c.client, c.summary);
+    const std::string written = ReadFileBytes(ReportFileName(inst.path()));
     EXPECT_EQ(written, ReadFileBytes(kFixtures / "golden" / c.golden)) << c.golden;
     ReportLines(written);
-    ASSERT_TRUE(LastScore().has_value());
-    EXPECT_EQ(LastScore()->state.TestNumber, c.client);
+    EXPECT_EQ(scored.state.TestNumber, c.client);
   }
 }
 
 TEST(ReportGolden, ScoreAndReportRereadsTheTablesForEveryCall) {
   Installation inst;
-  State().clients.CurrentClient = 1;
-  ScoreAndReport();
-  const int before = LastScore()->state.Percentile[1];
+  const int before = ScoreAndReport(inst.install, inst.clients, 1, false).state.Percentile[1];
   std::string tables = ReadFileBytes(inst.path() / "VLTB.TXT");
   // Female truthfulness, raw 5: 56 -> 57.
   tables.replace(tables.find("15,28,40,50,56,"), 15, "15,28,40,50,57,");
   WriteFileBytes(inst.path() / "VLTB.TXT", tables);
-  ScoreAndReport();
+  const int after = ScoreAndReport(inst.install, inst.clients, 1, false).state.Percentile[1];
   EXPECT_EQ(before, 56);
-  EXPECT_EQ(LastScore()->state.Percentile[1], 57);
+  EXPECT_EQ(after, 57);
 }
 
 TEST(ReportGolden, NoClientSelectedIsAnError) {
   Installation inst;
-  State().clients.CurrentClient = 0;
-  EXPECT_THROW(ScoreAndReport(), ReportError);
+  EXPECT_THROW(ScoreAndReport(inst.install, inst.clients, 0, false), ReportError);
 }
 
 TEST(ReportLayout, ProfileLinesNumberFieldsAndBars) {
@@ -592,6 +591,7 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
     Crafted cr;
     cr.options.AppFolder = dir.path();
     cr.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
+    WriteFileBytes(dir.path() / "REPORT.PRN", "the previous report\r\n");
     try {
       WriteReport(dir.path() / "REPORT.PRN", cr.state, cr.tables, cr.options);
       ADD_FAILURE() << c.file << ": " << c.content;
@@ -600,10 +600,11 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
       EXPECT_NE(m.find(c.message), std::string::npos) << m;
       EXPECT_NE(m.find((dir.path() / c.file).string()), std::string::npos) << m;
     }
-    // The part written before the failure is left behind.
-    const std::string partial = ReadFileBytes(dir.path() / "REPORT.PRN");
-    EXPECT_NE(partial.find("VLT RESPONSES"), std::string::npos);
-    EXPECT_EQ(partial.find("SIGNIFICANT ITEMS"), std::string::npos);
+    // No part of the failed report replaces the previous one, and nothing is left beside it.
+    EXPECT_EQ(ReadFileBytes(dir.path() / "REPORT.PRN"), "the previous report\r\n");
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find("REPORT.PRN."), std::string::npos)
+          << entry.path();
   }
 }
 
@@ -640,7 +641,58 @@ TEST(ReportErrors, UnwritableReportFile) {
   Crafted c;
   c.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
   fs::create_directory(dir.path() / "REPORT.PRN");
-  EXPECT_THROW(WriteReport(dir.path() / "REPORT.PRN", c.state, c.tables, c.options), ReportError);
+  try {
+    WriteReport(dir.path() / "REPORT.PRN", c.state, c.tables, c.options);
+    FAIL() << "a report was written over a folder";
+  } catch (const ReportError& e) {
+    EXPECT_NE(std::string(e.what()).find((dir.path() / "REPORT.PRN").string() +
+                                         ": it is a folder, not a file"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(ReportErrors, AFullOrReadOnlyDiskKeepsThePreviousReport) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  test::TempDir dir;
+  auto disk = test::Mount::Tmpfs(dir.path(), "64k");
+  ASSERT_TRUE(disk);
+  const fs::path report = dir.path() / "REPORT.PRN";
+  WriteFileBytes(report, "the previous report\r\n");
+  Crafted c;
+  c.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
+  const struct {
+    const char* what;
+    std::function<void()> fault, mend;
+    const char* reason;
+  } cases[] = {
+      {"full",
+       [&] {
+         std::ofstream filler(dir.path() / "filler", std::ios::binary);
+         const std::string block(4096, 'f');
+         for (int i = 0; i < 64 && filler.write(block.data(), 4096); ++i) {
+         }
+       },
+       [&] { fs::remove(dir.path() / "filler"); }, "No space left on device"},
+      {"read-only", [&] { ASSERT_TRUE(disk->SetReadOnly(true)); },
+       [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, "Read-only file system"},
+  };
+  for (const auto& f : cases) {
+    SCOPED_TRACE(f.what);
+    f.fault();
+    try {
+      WriteReport(report, c.state, c.tables, c.options);
+      ADD_FAILURE() << "the report was written";
+    } catch (const ReportError& e) {
+      EXPECT_NE(std::string(e.what()).find(f.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("The file was not changed"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFileBytes(report), "the previous report\r\n");
+    f.mend();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+  WriteReport(report, c.state, c.tables, c.options);
+  EXPECT_EQ(ReadFileBytes(report), ReportText(c.state, c.tables, c.options));
 }
 
 }  // namespace

@@ -15,13 +15,14 @@
 #include <random>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/PrivateServices.h"
 #include "support/SoundCapture.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 #include "support/WaveFiles.h"
 #include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
@@ -111,26 +112,21 @@ class SoundOutputTest : public test::GuiTest {
     GuiTest::SetUp();
     if (!serverProblem.empty()) GTEST_SKIP() << "no private PulseAudio server: " << serverProblem;
     if (!test::HaveProgram("parecord")) GTEST_SKIP() << "parecord is not installed";
-    auto& install = State().install;
+    auto& install = session.install;
     install.AppFolder = dir.path();
     install.DatabaseFileName = dir.path() / "VLT32.MDB";
     install.DataFileName = dir.path() / "data" / "DATA201.VLT";
     install.SoundRoot = dir.path() / "snd";
     fs::create_directories(install.DataFileName.parent_path());
     test::WriteQuestionDb(install.DatabaseFileName, {"English"});
-    auto& c = State().clients;
+    auto& c = session.clients;
     c = ClientTable{};
     c.Clients[1] = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
     c.CurrentClient = 1;
   }
 
-  void TearDown() override {
-    State() = ProgramState{};
-    GuiTest::TearDown();
-  }
-
   void Recording(const std::string& name, const std::string& bytes) {
-    const fs::path file = SoundFileName(State().install.SoundRoot, "English", name);
+    const fs::path file = SoundFileName(session.install.SoundRoot, "English", name);
     fs::create_directories(file.parent_path());
     test::WriteFileBytes(file, bytes);
   }
@@ -155,6 +151,7 @@ class SoundOutputTest : public test::GuiTest {
   }
 
   test::TempDir dir;
+  Session session = test::MakeSession();
 };
 
 TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLastOff) {
@@ -188,7 +185,7 @@ TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLa
     EXPECT_EQ(Screen(form), "2");
     abandoned = Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   QTest::qWait(500);
   capture.Stop();
   const auto& heard = capture.samples();
@@ -274,7 +271,7 @@ TEST_F(SoundOutputTest, DamagedRecordingsAreSkippedOnceNotedAndTheTestGoesOn) {
     screens.push_back(Screen(form));
     Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   const std::string noted = err.Text();
   QTest::qWait(300);
   capture.Stop();

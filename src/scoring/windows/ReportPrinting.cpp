@@ -20,7 +20,7 @@
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/PrintWait.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
 #include "shell/windows/FormConventions.h"
@@ -68,14 +68,14 @@ QString CupsSays(const std::string& reason) {
 PrintResult PrintToPort(QWidget* parent, const Installation& inst) {
   const auto device = ResolveAppPath(inst.AppFolder, GetINIPrintDevice(inst.IniFile));
   try {
-    const std::string bytes = ReportForPort(ReportFileName());
+    const std::string bytes = ReportForPort(ReportFileName(inst.AppFolder));
     PrintProgress progress;
     const auto giveUp = PrintWaitTimings().portGiveUp;
     WaitForPrinter(parent,
                    QStringLiteral("Waiting for the printer device \"%1\" to take the report.")
                        .arg(Q(device.string())),
                    progress, [&] { SendToPort(bytes, device, progress, giveUp); });
-    AddPortPageBreak(ReportFileName());
+    AddPortPageBreak(ReportFileName(inst.AppFolder));
     return {};
   } catch (const PrintError& e) {
     return Failure(Q(e.what()));
@@ -103,8 +103,9 @@ QPageSize PageSizeOf(const std::string& media) {
 
 // The printer path: CUPS is asked whether the queue is there and takes jobs, the report is
 // drawn into a PDF, and CUPS takes that PDF as one job, whose fate it then tells.
-PrintResult PrintThroughCups(QWidget* parent, const std::string& bytes, const QString& title) {
-  const std::string wanted = GetINIPrinterName(State().install.IniFile);
+PrintResult PrintThroughCups(QWidget* parent, const Installation& inst, const std::string& bytes,
+                             const QString& title) {
+  const std::string wanted = GetINIPrinterName(inst.IniFile);
   PrintProgress progress;
   CupsQueueState queue;
   try {
@@ -174,17 +175,17 @@ PrintResult PrintThroughCups(QWidget* parent, const std::string& bytes, const QS
 }
 
 // The report in REPORT.PRN, printed by the path the settings choose; no box is shown.
-PrintResult PrintOnce(QWidget* parent, const QString& title) {
-  const Installation& inst = State().install;
+PrintResult PrintOnce(QWidget* parent, const Installation& inst, const QString& title) {
   if (inst.PrintDOS) return PrintToPort(parent, inst);
   std::string bytes;
   try {
-    bytes = ReadReportText(ReportFileName());
+    bytes = ReadReportText(ReportFileName(inst.AppFolder));
   } catch (const PrintError& e) {
     return Failure(Q(e.what()));
   }
   ui::WaitCursorOn();
-  PrintResult r = SetupOverride() ? PrintToStandIn(bytes) : PrintThroughCups(parent, bytes, title);
+  PrintResult r =
+      SetupOverride() ? PrintToStandIn(bytes) : PrintThroughCups(parent, inst, bytes, title);
   ui::WaitCursorOff();
   return r;
 }
@@ -349,9 +350,8 @@ bool SaveReportsAsPdfAsking(QWidget* parent, const std::vector<std::filesystem::
   return true;
 }
 
-bool PrintReport(QWidget* parent) {
-  const int client = State().clients.CurrentClient;
-  const PrintResult r = PrintOnce(parent, JobTitle(client));
+bool PrintReport(QWidget* parent, const Installation& install, int client) {
+  const PrintResult r = PrintOnce(parent, install, JobTitle(client));
   if (r.kind == PrintResult::Waiting) {
     ui::MessageBox(parent, kPrintTitle,
                    QStringLiteral("The report went to the printer \"%1\" as job %2, but the "
@@ -362,12 +362,15 @@ bool PrintReport(QWidget* parent) {
                        .arg(CupsSays(r.reason.toStdString())),
                    ui::Icon::Information);
   }
-  Tell(parent, r, {ReportFileName()}, QStringLiteral("Veltrane report client %1.pdf").arg(client));
+  Tell(parent, r, {ReportFileName(install.AppFolder)},
+       QStringLiteral("Veltrane report client %1.pdf").arg(client));
   return r.kind == PrintResult::Printed || r.kind == PrintResult::Waiting;
 }
 
-bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
+bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient) {
+  const auto reportFile = ReportFileName(session.install.AppFolder);
   QString error;
   int printed = 0;
   std::size_t tried = 0;
@@ -377,14 +380,14 @@ bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
   ui::WaitCursorOn();
   try {
     printed = RunPrintPasses(
-        clients, ReportFileName(),
+        clients, reportFile,
         [&](int n, int client) {
           if (onClient) onClient(n, client);
-          State().clients.CurrentClient = static_cast<std::int16_t>(client);
-          ScoreAndReport();
+          session.clients.CurrentClient = static_cast<std::int16_t>(client);
+          ScoreAndReport(session.install, session.clients, client, onePageSummary);
         },
         [&] {
-          const PrintResult r = PrintOnce(parent, JobTitle(clients[tried++]));
+          const PrintResult r = PrintOnce(parent, session.install, JobTitle(clients[tried++]));
           if (r.kind == PrintResult::Waiting && waitingCount++ == 0) waiting = r;
           if (r.kind == PrintResult::Failed || r.kind == PrintResult::Refused) failed = r;
           return !failed;
@@ -392,7 +395,7 @@ bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
   } catch (const ReportError& e) {
     error =
         QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
-            .arg(State().clients.CurrentClient)
+            .arg(session.clients.CurrentClient)
             .arg(QString::fromStdString(e.what()));
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());
@@ -414,7 +417,7 @@ bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
     if (!waits.isEmpty()) failed->message += QStringLiteral("\n\n") + waits;
     std::vector<std::filesystem::path> unprinted;
     for (std::size_t n = tried; n <= clients.size(); ++n)
-      unprinted.push_back(NumberedCopyName(ReportFileName().parent_path(), static_cast<int>(n)));
+      unprinted.push_back(NumberedCopyName(reportFile.parent_path(), static_cast<int>(n)));
     Tell(parent, *failed, unprinted, QStringLiteral("Veltrane reports not printed.pdf"));
   } else if (!waits.isEmpty()) {
     ui::MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);

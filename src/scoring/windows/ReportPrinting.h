@@ -13,21 +13,27 @@ class QWidget;
 
 namespace vlt {
 
-// Prints REPORT.PRN by the path State().install.PrintDOS selects: the printer device named by
+struct Installation;
+struct Session;
+
+// Prints REPORT.PRN by the path install.PrintDOS selects: the printer device named by
 // [Settings] PrintDevice, or the CUPS queue named by [Settings] PrinterName (the system's default
 // when empty), as one job of a PDF drawn from the report. Neither path ever blocks the window
 // (see PrintWait.h). Every failure is shown in a message box over `parent` and leaves REPORT.PRN
 // in place; a queue that refuses the job offers Save as PDF; a paused queue keeps the job, and a
-// box says it waits. True when the report went out whole or waits in a queue.
-bool PrintReport(QWidget* parent);
+// box says it waits. True when the report went out whole or waits in a queue. `client` names the
+// print job and the suggested PDF file (by number, never by name).
+bool PrintReport(QWidget* parent, const Installation& install, int client);
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … beside REPORT.PRN), and only then are the copies printed one by one. `onClient(n,
 // client)` runs before client number n of the run is scored. A failure is shown in one box and
 // ends the run, offering the reports not printed as a PDF when the queue refused; reports that
-// wait in a paused queue are told of once, at the end. CurrentClient is left at the last client
-// scored. True when every report was printed or waits in a queue.
-bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
+// wait in a paused queue are told of once, at the end. Each report carries the one-page summary
+// when `onePageSummary` is set. The session's CurrentClient is left at the last client scored.
+// True when every report was printed or waits in a queue.
+bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
 
 // Lays the report out on a printer that is already chosen (a real one or a PDF file): one page per

@@ -10,7 +10,7 @@
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Ui.h"
 
@@ -33,9 +33,11 @@ bool IsScrollKey(int key) {
 
 }  // namespace
 
-ViewReportForm::ViewReportForm(QWidget* parent)
+ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary)
     : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"), kFormWidth,
-               kFormHeight) {
+               kFormHeight),
+      session_(session),
+      onePageSummary_(onePageSummary) {
   // The viewer centres itself each time it becomes active instead.
   SetCenterOnLoad(false);
 
@@ -70,7 +72,8 @@ ViewReportForm::ViewReportForm(QWidget* parent)
   setTabOrder(cmdCancel, Text1);
   cmdPrintReport->setFocus();
 
-  connect(cmdPrintReport, &QPushButton::clicked, this, [this] { PrintReport(this); });
+  connect(cmdPrintReport, &QPushButton::clicked, this,
+          [this] { PrintReport(this, session_.install, session_.clients.CurrentClient); });
   connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -89,8 +92,9 @@ void ViewReportForm::FormActivate() {
   std::string bytes;
   QString error;
   try {
-    ScoreAndReport();
-    bytes = ReadReportText(ReportFileName());
+    ScoreAndReport(session_.install, session_.clients, session_.clients.CurrentClient,
+                   onePageSummary_);
+    bytes = ReadReportText(ReportFileName(session_.install.AppFolder));
   } catch (const ReportError& e) {
     error = QString::fromStdString(e.what());
   } catch (const PrintError& e) {
@@ -122,8 +126,8 @@ void ViewReportForm::FormActivate() {
 void ViewReportForm::SaveAsPdf() {
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
   SaveReportsAsPdfAsking(
-      this, {ReportFileName()},
-      QStringLiteral("Veltrane report client %1.pdf").arg(State().clients.CurrentClient));
+      this, {ReportFileName(session_.install.AppFolder)},
+      QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient));
 }
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {
@@ -148,8 +152,8 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowViewReport(QWidget* parent) {
-  ViewReportForm form(parent);
+void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary) {
+  ViewReportForm form(session, parent, onePageSummary);
   form.MOUSEWAIT();
   ui::ShowModal(&form);
   form.MOUSEDEFAULT();
