@@ -94,6 +94,15 @@ std::string Tail(const fs::path& log) {
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
+// Stops a service by its process id, then removes its folder.
+void StopService(ChildProcess& daemon, fs::path& dir) {
+  daemon.Stop();
+  if (dir.empty()) return;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  dir.clear();
+}
+
 }  // namespace
 
 std::string ChildProcess::Start(const std::vector<std::string>& argv,
@@ -203,14 +212,7 @@ std::string PrivatePulseServer::Start(int rate) {
   return {};
 }
 
-void PrivatePulseServer::Stop() {
-  daemon_.Stop();
-  if (!dir_.empty()) {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    dir_.clear();
-  }
-}
+void PrivatePulseServer::Stop() { StopService(daemon_, dir_); }
 
 std::string PrivateCups::Start() {
   if (geteuid() != 0) return "a private CUPS scheduler with a cups-pdf queue needs root";
@@ -228,7 +230,7 @@ std::string PrivateCups::Start() {
                             fs::perms::others_read | fs::perms::others_exec);
   WriteText(dir_ / "etc/cupsd.conf",
             "Listen " + Socket() +
-                "\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                 "ErrorPolicy abort-job\nPreserveJobHistory Yes\nMaxLogSize 0\n"
                 "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
@@ -251,14 +253,7 @@ std::string PrivateCups::Start() {
   return {};
 }
 
-void PrivateCups::Stop() {
-  daemon_.Stop();
-  if (!dir_.empty()) {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    dir_.clear();
-  }
-}
+void PrivateCups::Stop() { StopService(daemon_, dir_); }
 
 int PrivateCups::Tool(std::vector<std::string> argv, std::string* output) {
   if (!HaveProgram(argv[0]) && HaveProgram("/usr/sbin/" + argv[0]))
