@@ -7,7 +7,7 @@
 
 #include "BenchSupport.h"
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "testing/windows/NewEntryForm.h"
 
 namespace {
@@ -21,8 +21,8 @@ std::vector<vlt::GridItem> Items() {
   return items;
 }
 
-void SetUpClient() {
-  vlt::ClientTable& t = vlt::State().clients;
+void SetUpClient(vlt::Session& session) {
+  vlt::ClientTable& t = session.clients;
   vlt::ClientRecord r = vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026");
   for (int i = 0; i < vlt::kItemCount; ++i) r.Responses[i] = static_cast<char>('1' + i % 2);
   t.Clients[1] = r;
@@ -32,11 +32,12 @@ void SetUpClient() {
 
 // The grids alone: what the window does when it first becomes active.
 void BM_BuildGrids(benchmark::State& state) {
-  SetUpClient();
+  vlt::Session session;
+  SetUpClient(session);
   const auto items = Items();
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<vlt::NewEntryForm>(nullptr, items);
+    auto form = std::make_unique<vlt::NewEntryForm>(session, nullptr, items);
     state.ResumeTiming();
     form->BuildGrids();
     benchmark::DoNotOptimize(form->Grid(2));
@@ -50,10 +51,11 @@ BENCHMARK(BM_BuildGrids)->Unit(benchmark::kMillisecond);
 
 // The whole opening: the window made, shown and its grids built and painted.
 void BM_OpenWindow(benchmark::State& state) {
-  SetUpClient();
+  vlt::Session session;
+  SetUpClient(session);
   const auto items = Items();
   for (auto _ : state) {
-    auto form = std::make_unique<vlt::NewEntryForm>(nullptr, items);
+    auto form = std::make_unique<vlt::NewEntryForm>(session, nullptr, items);
     form->show();
     form->BuildGrids();
     QApplication::processEvents();

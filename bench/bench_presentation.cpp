@@ -13,7 +13,7 @@
 #include "../tests/testing/QuestionDbFixture.h"
 #include "BenchSupport.h"
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "testing/QuestionStore.h"
 #include "testing/windows/PresentQAForm.h"
 #include "testing/windows/SoundPlayer.h"
@@ -34,7 +34,8 @@ int ItemOnScreen(QTextEdit* question) {
 
 void BM_EnterToNextItem(benchmark::State& state) {
   vlt::test::TempDir dir;
-  auto& install = vlt::State().install;
+  vlt::Session session;
+  auto& install = session.install;
   install.DatabaseFileName = dir.path() / "VLT32.MDB";
   install.DataFileName = dir.path() / "DATA201.VLT";
   install.SoundRoot = dir.path();
@@ -45,13 +46,13 @@ void BM_EnterToNextItem(benchmark::State& state) {
     vlt::test::WriteFakeRecording(
         vlt::SoundFileName(install.SoundRoot, "English", "A" + std::to_string(id) + "_1"));
   }
-  auto& clients = vlt::State().clients;
+  auto& clients = session.clients;
   clients = vlt::ClientTable{};
   clients.Clients[1] = vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026");
   clients.CurrentClient = 1;
   vlt::SetSoundDeviceFactory([] { return std::make_unique<SilentDevice>(); });
 
-  vlt::PresentQAForm form;
+  vlt::PresentQAForm form(session);
   if (!form.Load()) {
     state.SkipWithError("the question table could not be loaded");
     return;

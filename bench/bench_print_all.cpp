@@ -15,7 +15,7 @@
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Ui.h"
 
 namespace {
@@ -33,7 +33,7 @@ class Installation {
     fs::create_directories(dir_ / "data");
     fs::create_directories(dir_ / "pdf");
     vlt::WriteProfileString(dir_ / "VLT.ini", "Settings", "PrintDOS", "False");
-    vlt::ProgramState& st = vlt::State();
+    vlt::Session& st = session;
     st.install = vlt::ReadInstallation(dir_);
     for (int i = 1; i <= vlt::ClientsCapacity; ++i) {
       vlt::ClientRecord r = vlt::SampleClientRecord("03/14/2026");
@@ -50,6 +50,9 @@ class Installation {
  private:
   vlt::test::TempDir folder_;
   fs::path dir_ = folder_.path();
+
+ public:
+  vlt::Session session;
 };
 
 void PrintToPdfFiles(const fs::path& folder, int* jobs) {
@@ -74,7 +77,8 @@ void BM_PrintAll51ToPdf(benchmark::State& state) {
   for (int i = 1; i <= vlt::ClientsCapacity; ++i) all.push_back(i);
   for (auto _ : state) {
     jobs = 0;
-    if (!vlt::PrintClientReports(nullptr, all) || boxes != 0 || jobs != vlt::ClientsCapacity) {
+    if (!vlt::PrintClientReports(nullptr, inst.session, all, false) || boxes != 0 ||
+        jobs != vlt::ClientsCapacity) {
       state.SkipWithError("the print run failed");
       break;
     }
@@ -90,12 +94,11 @@ BENCHMARK(BM_PrintAll51ToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OneReportToPdf(benchmark::State& state) {
   Installation inst;
-  vlt::State().clients.CurrentClient = 7;
-  vlt::ScoreAndReport();
+  vlt::ScoreAndReport(inst.session.install, inst.session.clients, 7, false);
   const QString pdf = QString::fromStdString((inst.path() / "pdf" / "one.pdf").string());
   for (auto _ : state) {
     QString error;
-    if (!vlt::SaveReportAsPdf(vlt::ReportFileName(), pdf, &error)) {
+    if (!vlt::SaveReportAsPdf(vlt::ReportFileName(inst.path()), pdf, &error)) {
       state.SkipWithError(error.toStdString().c_str());
       break;
     }

@@ -10,7 +10,7 @@
 #include "clients/ClientFile.h"
 #include "scoring/ReportWriter.h"
 #include "scoring/ScoreAndReport.h"
-#include "shell/ProgramState.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -55,14 +55,11 @@ struct AppFolder {
 // one-page summary).
 void BM_ScoreAndReport51Clients(benchmark::State& state) {
   AppFolder app;
-  vlt::State().install = vlt::ReadInstallation(app.path);
-  vlt::State().clients = Clients();
-  vlt::State().OnePageSummary = true;
+  const vlt::Installation install = vlt::ReadInstallation(app.path);
+  const vlt::ClientTable clients = Clients();
   for (auto _ : state) {
-    for (int n = 1; n <= vlt::ClientsCapacity; ++n) {
-      vlt::State().clients.CurrentClient = static_cast<std::int16_t>(n);
-      vlt::ScoreAndReport();
-    }
+    for (int n = 1; n <= vlt::ClientsCapacity; ++n)
+      benchmark::DoNotOptimize(vlt::ScoreAndReport(install, clients, n, true));
   }
   state.counters["per_client"] =
       benchmark::Counter(vlt::ClientsCapacity, benchmark::Counter::kIsIterationInvariantRate |

@@ -16,7 +16,7 @@
 #include "../tests/support/TempDir.h"
 #include "BenchSupport.h"
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/MainMenuForm.h"
 
@@ -57,14 +57,14 @@ class PaintWatch : public QObject {
 
 // One start-up from `from`; returns the seconds until the splash painted.
 double StartUpOnce(const Installation& inst, Clock::time_point from) {
-  vlt::State() = vlt::ProgramState{};
+  vlt::Session session;
   PaintWatch watch;
   vlt::ui::MainMenuForm::SetStartupObserver([&](int step, vlt::ui::MainMenuForm*) {
     if (step != 11) return;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("frmAbout")) w->installEventFilter(&watch);
   });
-  auto main = std::make_unique<vlt::ui::MainMenuForm>();
+  auto main = std::make_unique<vlt::ui::MainMenuForm>(session);
   if (!main->Load(inst.dir) || !watch.painted) std::abort();
   vlt::ui::MainMenuForm::SetStartupObserver({});
   main.reset();

@@ -13,7 +13,6 @@
 
 #include "clients/ClientFile.h"
 #include "scoring/ScoreAndReport.h"
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 
@@ -117,16 +116,13 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
 }
 
 int WriteClientReport(const Options& o) {
-  vlt::ProgramState& st = vlt::State();
-  st.install = OpenInstallation(o.appFolder);
-  st.clients = OpenClients(st.install);
-  if (*o.client < 1 || *o.client > st.clients.ClientCount)
+  const vlt::Installation inst = OpenInstallation(o.appFolder);
+  const vlt::ClientTable clients = OpenClients(inst);
+  if (*o.client < 1 || *o.client > clients.ClientCount)
     throw Failure{"Client " + std::to_string(*o.client) +
-                  " does not exist: " + st.install.DataFileName.string() + " holds " +
-                  std::to_string(st.clients.ClientCount) + " client(s)."};
-  st.clients.CurrentClient = static_cast<std::int16_t>(*o.client);
-  st.OnePageSummary = o.summary;
-  vlt::ScoreAndReport();
+                  " does not exist: " + inst.DataFileName.string() + " holds " +
+                  std::to_string(clients.ClientCount) + " client(s)."};
+  vlt::ScoreAndReport(inst, clients, static_cast<int>(*o.client), o.summary);
   return 0;
 }
 

@@ -1,46 +1,35 @@
 #include "scoring/ScoreAndReport.h"
 
-#include "clients/ClientFile.h"
 #include "scoring/ReportWriter.h"
-#include "shell/ProgramState.h"
 
 namespace vlt {
-namespace {
 
-std::optional<LastScoring>& LastScoreSlot() {
-  static std::optional<LastScoring> last;
-  return last;
+std::filesystem::path ReportFileName(const std::filesystem::path& appFolder) {
+  return appFolder / "REPORT.PRN";
 }
 
-}  // namespace
-
-std::filesystem::path ReportFileName() { return State().install.AppFolder / "REPORT.PRN"; }
-
-const std::optional<LastScoring>& LastScore() { return LastScoreSlot(); }
-
-void ScoreAndReport() {
-  ProgramState& st = State();
-  const int slot = st.clients.CurrentClient;
-  if (slot < 1 || slot > ClientsCapacity)
-    throw ReportError("No client is selected to score (client slot " + std::to_string(slot) + ").");
+ScoredClient ScoreAndReport(const Installation& install, const ClientTable& clients, int client,
+                            bool onePageSummary) {
+  if (client < 1 || client > ClientsCapacity)
+    throw ReportError("No client is selected to score (client slot " + std::to_string(client) +
+                      ").");
 
   // The tables are reread for every client: nothing is cached between scorings.
-  ScoringTables tables = LoadScoringTables(st.install.AppFolder / kScoringTablesFileName);
-  ScoringState state;
+  ScoredClient scored{LoadScoringTables(install.AppFolder / kScoringTablesFileName), {}};
   try {
-    state = ScoreClient(st.clients.Clients[slot], static_cast<std::int16_t>(slot), tables);
+    scored.state =
+        ScoreClient(clients.Clients[client], static_cast<std::int16_t>(client), scored.tables);
   } catch (const ReportError& e) {
-    throw ReportError("Client " + std::to_string(slot) + " of " + st.install.DataFileName.string() +
+    throw ReportError("Client " + std::to_string(client) + " of " + install.DataFileName.string() +
                       ": " + e.what());
   }
-  auto& last = LastScoreSlot();
-  last = LastScoring{std::move(tables), std::move(state)};
 
   ReportOptions options;
-  options.AppFolder = st.install.AppFolder;
-  options.DistributorCode = st.install.DistributorCode;
-  options.OnePageSummary = st.OnePageSummary;
-  WriteReport(ReportFileName(), last->state, last->tables, options);
+  options.AppFolder = install.AppFolder;
+  options.DistributorCode = install.DistributorCode;
+  options.OnePageSummary = onePageSummary;
+  WriteReport(ReportFileName(install.AppFolder), scored.state, scored.tables, options);
+  return scored;
 }
 
 }  // namespace vlt

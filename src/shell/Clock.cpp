@@ -4,22 +4,13 @@
 #include <ctime>
 
 namespace vlt {
-namespace {
-std::function<CivilDate()>& TodaySource() {
-  static std::function<CivilDate()> source;
-  return source;
-}
-}  // namespace
 
-CivilDate Today() {
-  if (TodaySource()) return TodaySource()();
+CivilDate SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
-
-void SetTodayForTesting(std::function<CivilDate()> today) { TodaySource() = std::move(today); }
 
 std::string FormatRecordDate(const CivilDate& d) {
   char buf[16];

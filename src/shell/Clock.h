@@ -1,6 +1,6 @@
 #pragma once
-// "Today", behind a seam so tests and reports never depend on the machine's date.
-#include <functional>
+// Calendar dates, and the machine's "today" (the session holds the clock windows use, so tests
+// can pin it).
 #include <string>
 
 namespace vlt {
@@ -11,9 +11,8 @@ struct CivilDate {
   int day;
 };
 
-CivilDate Today();
-// Replaces the clock; an empty function restores the system clock.
-void SetTodayForTesting(std::function<CivilDate()> today);
+// The machine's local date.
+CivilDate SystemToday();
 
 // "mm/dd/yyyy", the record's date format.
 std::string FormatRecordDate(const CivilDate& d);

@@ -10,11 +10,12 @@
 
 #include "clients/ClientFile.h"
 #include "clients/windows/VerifyForm.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 
 namespace vlt {
 namespace {
@@ -25,23 +26,25 @@ using test::RecordBytes;
 
 class ClientFileFixture : public test::GuiTest {
  protected:
+  Session session = test::MakeSession();
+
   void SetUp() override {
     GuiTest::SetUp();
-    State().install.DataFileName = dir.path() / "DATA201.VLT";
-    State().clients = ClientTable{};
-    State().CurrentNameDeleted = false;
+    session.install.DataFileName = dir.path() / "DATA201.VLT";
+    session.clients = ClientTable{};
+    session.CurrentNameDeleted = false;
   }
   void TearDown() override {
     GuiTest::TearDown();
-    State().clients = ClientTable{};
+    session.clients = ClientTable{};
   }
   void WriteFile(const std::vector<ClientRecord>& records) {
-    test::WriteClientFile(State().install.DataFileName, records);
-    LoadClients(State().clients, State().install.DataFileName);
-    fileBefore = ReadFileBytes(State().install.DataFileName);
+    test::WriteClientFile(session.install.DataFileName, records);
+    LoadClients(session.clients, session.install.DataFileName);
+    fileBefore = ReadFileBytes(session.install.DataFileName);
   }
   std::string Record(int n) {
-    return ReadFileBytes(State().install.DataFileName).substr((n - 1) * kRecordSize, kRecordSize);
+    return ReadFileBytes(session.install.DataFileName).substr((n - 1) * kRecordSize, kRecordSize);
   }
 
   test::TempDir dir;
@@ -58,7 +61,7 @@ class VerifyFormTest : public ClientFileFixture {
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
     SetField(second.Responses, EveryDigitAnswerSheet());
     WriteFile({first, second});
-    State().clients.CurrentClient = 2;
+    session.clients.CurrentClient = 2;
   }
 
   void Run(std::function<void(VerifyForm*)> drive) {
@@ -71,7 +74,7 @@ class VerifyFormTest : public ClientFileFixture {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    nav::Verify(nullptr);
+    nav::Verify(nullptr, session);
     EXPECT_TRUE(ran);
   }
   static void Type(const std::string& keys) {
@@ -118,7 +121,7 @@ TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
@@ -131,7 +134,7 @@ TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
   EXPECT_EQ(boxes[0].title, "Data Verification.");
   EXPECT_EQ(boxes[0].text, "Data Verification complete. No corrections needed.");
   EXPECT_EQ(boxes[0].icon, ui::Icon::None);
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
@@ -165,12 +168,12 @@ TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
   std::string expected = second;
   expected[6] = '0';
   expected[129] = '4';
-  ClientRecord record = State().clients.Clients[2];
+  ClientRecord record = session.clients.Clients[2];
   EXPECT_EQ(FieldText(record.Responses), expected);
   EXPECT_EQ(Record(2).substr(41, 153), expected);
   EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
   EXPECT_EQ(Record(2).substr(0, 41), fileBefore.substr(kRecordSize, 41));
-  EXPECT_EQ(State().clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount, 2);
 }
 
 TEST_F(VerifyFormTest, KeysAllowedBySection) {
@@ -189,14 +192,14 @@ TEST_F(VerifyFormTest, KeysAllowedBySection) {
     Type("5");
     EXPECT_EQ(beeps, 2);
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
   std::string second = EveryDigitAnswerSheet();
   second[0] = '0';
   second[1] = '0';
-  const ClientRecord before = State().clients.Clients[2];
+  const ClientRecord before = session.clients.Clients[2];
   Run([&](VerifyForm* form) {
     Type(second);
     ASSERT_EQ(boxes.size(), 1u);
@@ -208,8 +211,8 @@ TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), RecordBytes(before));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
 }
 
 // ---- Deleting names -------------------------------------------------------------------
@@ -226,9 +229,9 @@ class DeleteNamesTest : public ClientFileFixture {
 
 TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
   WriteFile({Client("Al First", '0'), Client("Bea Second", '0')});
-  State().clients.CurrentClient = 2;
+  session.clients.CurrentClient = 2;
   AnswerBoxes({ui::Answer::No});
-  nav::DeleteClientNames(nullptr);
+  nav::DeleteClientNames(nullptr, session);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "WARNING!");
   EXPECT_EQ(boxes[0].text,
@@ -240,24 +243,24 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
             "Are you SURE you want to do this?");
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(State().clients.CurrentClient, 2);
-  EXPECT_EQ(State().clients.Clients[1].NameDeleted[0], '0');
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  EXPECT_EQ(session.clients.CurrentClient, 2);
+  EXPECT_EQ(session.clients.Clients[1].NameDeleted[0], '0');
 }
 
 TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   WriteFile({Client("X$k4 zz", '1'), Client("Bea Q Second", '0'), Client("q#R  w", '1'),
              Client("", '0')});
-  State().clients.CurrentClient = 3;
+  session.clients.CurrentClient = 3;
   AnswerBoxes({ui::Answer::Yes});
-  nav::DeleteClientNames(nullptr);
+  nav::DeleteClientNames(nullptr, session);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
   EXPECT_EQ(boxes[1].text, "Process complete. Press Enter to continue.");
   EXPECT_EQ(boxes[1].icon, ui::Icon::None);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
-  EXPECT_TRUE(State().CurrentNameDeleted);
-  EXPECT_EQ(State().clients.ClientCount, 4);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_TRUE(session.CurrentNameDeleted);
+  EXPECT_EQ(session.clients.ClientCount, 4);
 
   EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
   EXPECT_EQ(Record(3), fileBefore.substr(2 * kRecordSize, kRecordSize));
@@ -280,22 +283,22 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   // A blank name stays blank and is marked.
   EXPECT_EQ(Record(4).substr(0, 25), std::string(25, ' '));
   EXPECT_EQ(Record(4)[195], '1');
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName).size(), fileBefore.size());
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName).size(), fileBefore.size());
   // The table holds what the file holds.
-  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), after2);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), after2);
 }
 
 TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   WriteFile({Client("Al First", '0')});
-  State().install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+  session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
   AnswerBoxes({ui::Answer::Yes});
-  nav::DeleteClientNames(nullptr);
+  nav::DeleteClientNames(nullptr, session);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);
-  EXPECT_EQ(State().clients.Clients[1].NameDeleted[0], '0');
-  EXPECT_EQ(FieldTrimmed(State().clients.Clients[1].Name), "Al First");
-  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.Clients[1].NameDeleted[0], '0');
+  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Al First");
+  EXPECT_EQ(session.clients.CurrentClient, 1);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 
 #include "clients/ClientInfo.h"
 #include "clients/windows/ClientInfoForm.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestSession.h"
 
 namespace vlt {
 namespace {
@@ -67,23 +68,25 @@ void Type(const QString& keys) {
 
 class ClientInfoFormTest : public GuiTest {
  protected:
+  Session session = test::MakeSession();
+
   void SetUp() override {
     GuiTest::SetUp();
     test::WriteFileBytes(install.path() / "VLT.ini",
                          "[Path]\nFilePath=" + install.path().string() + "\n");
-    State() = ProgramState{};
-    State().install = ReadInstallation(install.path());
+    session = test::MakeSession();
+    session.install = ReadInstallation(install.path());
   }
   void TearDown() override {
     GuiTest::TearDown();
-    State() = ProgramState{};
+    session = test::MakeSession();
   }
 
   void WriteClients(const std::vector<ClientRecord>& records) {
-    test::WriteClientFile(State().install.DataFileName, records);
-    LoadClients(State().clients, State().install.DataFileName);
+    test::WriteClientFile(session.install.DataFileName, records);
+    LoadClients(session.clients, session.install.DataFileName);
   }
-  std::string FileBytes() const { return ReadFileBytes(State().install.DataFileName); }
+  std::string FileBytes() const { return ReadFileBytes(session.install.DataFileName); }
 
   template <class T>
   static T* Child(QWidget* form, const char* name) {
@@ -102,7 +105,7 @@ class ClientInfoFormTest : public GuiTest {
       driven = true;
       if (form->isVisible()) form->reject();
     });
-    nav::ClientInfo(nullptr);
+    nav::ClientInfo(nullptr, session);
     EXPECT_TRUE(driven);
   }
 
@@ -206,7 +209,7 @@ TEST_F(ClientInfoFormTest, KeysTable) {
         combo->hidePopup();
       }
       // Nothing was accepted: no slot is filled.
-      EXPECT_EQ(State().clients.CurrentClient, 0);
+      EXPECT_EQ(session.clients.CurrentClient, 0);
     });
   }
 }
@@ -239,11 +242,11 @@ TEST_F(ClientInfoFormTest, NewClientIsPreparedInMemoryOnly) {
   WriteClients({Ann(), Ann()});
   const std::string before = FileBytes();
   RunForm([&](ClientInfoForm*) { Type("Jos\u00e9 Pe\u00f1a\rn\r1\r5\r7\r\r"); });
-  EXPECT_TRUE(State().ProceedToNext);
-  EXPECT_EQ(State().clients.ClientCount, 2);
-  ASSERT_EQ(State().clients.CurrentClient, 3);
+  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  ASSERT_EQ(session.clients.CurrentClient, 3);
   EXPECT_EQ(FileBytes(), before);
-  const ClientRecord& r = State().clients.Clients[3];
+  const ClientRecord& r = session.clients.Clients[3];
   EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1"
                                            "a") +
                                    std::string(16, ' '));
@@ -260,7 +263,7 @@ TEST_F(ClientInfoFormTest, NewClientIsPreparedInMemoryOnly) {
 TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
   WriteClients({Ann()});
   const std::string before = FileBytes();
-  const ClientRecord slot2 = State().clients.Clients[2];
+  const ClientRecord slot2 = session.clients.Clients[2];
   RunForm([&](ClientInfoForm*) {
     Type("Bob\r55\r1\r");
     auto* cancel =
@@ -268,10 +271,10 @@ TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
     cancel->setFocus(Qt::TabFocusReason);
     Type("\r");
   });
-  EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(State().clients.ClientCount, 1);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
-  EXPECT_EQ(std::memcmp(&State().clients.Clients[2], &slot2, sizeof slot2), 0);
+  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(session.clients.ClientCount, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(std::memcmp(&session.clients.Clients[2], &slot2, sizeof slot2), 0);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_TRUE(boxes.empty());
 }
@@ -301,15 +304,15 @@ TEST_F(ClientInfoFormTest, InformationOkChecksNameAgeRaceGenderEducationInThatOr
   EXPECT_EQ(BoxTexts(),
             (std::vector<QString>{kNameMsg, kAgeMsg, kRaceMsg, kGenderMsg, kEducationMsg}));
   EXPECT_EQ(beeps, 5);
-  EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(State().clients.CurrentClient, 0);
+  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(session.clients.CurrentClient, 0);
 }
 
 class EditClientTest : public ClientInfoFormTest {
  protected:
   void SetUp() override {
     ClientInfoFormTest::SetUp();
-    State().EditingClient = true;
+    session.EditingClient = true;
   }
   // From "Information OK", where an edit starts, to the name field.
   static void ToName() { Type("\t\t"); }
@@ -318,7 +321,7 @@ class EditClientTest : public ClientInfoFormTest {
 TEST_F(EditClientTest, EditCountStory) {
   // Two changes with one left before the limit: the second locks the fields.
   WriteClients({Ann(), Ann('1')});
-  State().clients.CurrentClient = 2;
+  session.clients.CurrentClient = 2;
   const std::string before = FileBytes();
   RunForm([&](ClientInfoForm* form) {
     EXPECT_EQ(Focused()->objectName(), "cmdMenuChoice(0)");
@@ -349,7 +352,7 @@ TEST_F(EditClientTest, EditCountStory) {
     EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
     Type("\r");
   });
-  EXPECT_TRUE(State().ProceedToNext);
+  EXPECT_TRUE(session.ProceedToNext);
 
   // The record written: exactly 196 bytes in place of record 2, field by field.
   const std::string after = FileBytes();
@@ -365,7 +368,7 @@ TEST_F(EditClientTest, EditCountStory) {
   EXPECT_EQ(rec.substr(41, 153), std::string(153, '1'));
   EXPECT_EQ(rec.substr(194, 1), "3");
   EXPECT_EQ(rec.substr(195, 1), "0");
-  EXPECT_EQ(std::memcmp(&State().clients.Clients[2], rec.data(), kRecordSize), 0);
+  EXPECT_EQ(std::memcmp(&session.clients.Clients[2], rec.data(), kRecordSize), 0);
 
   // The next visit: both boxes, nothing editable, nothing written.
   boxes.clear();
@@ -380,7 +383,7 @@ TEST_F(EditClientTest, EditCountStory) {
   EXPECT_EQ(boxes[0].text, kLimitOnOpen);
   EXPECT_EQ(boxes[1].title, "Edit Limit Reached");
   EXPECT_EQ(boxes[1].text, kLimitOnActivate);
-  EXPECT_TRUE(State().ProceedToNext);
+  EXPECT_TRUE(session.ProceedToNext);
   EXPECT_EQ(FileBytes(), after);
 }
 
@@ -401,11 +404,11 @@ TEST_F(EditClientTest, WithTwoChangesStoredTheNextChangeLocks) {
 
 TEST_F(EditClientTest, AVisitWithoutChangesWritesNothing) {
   WriteClients({Ann(), Ann('1')});
-  State().clients.CurrentClient = 2;
+  session.clients.CurrentClient = 2;
   const std::string before = FileBytes();
-  const auto file = State().install.DataFileName;
+  const auto file = session.install.DataFileName;
   // Any attempt to write would fail here and say so in a box.
-  State().install.DataFileName = install.path() / "absent" / "DATA201.VLT";
+  session.install.DataFileName = install.path() / "absent" / "DATA201.VLT";
   RunForm([&](ClientInfoForm* form) {
     ToName();
     Type("\t\t\t\t\t");  // every field visited, each accepted as it is
@@ -413,7 +416,7 @@ TEST_F(EditClientTest, AVisitWithoutChangesWritesNothing) {
     EXPECT_EQ(form->ChangeCount(), 1);
     Type("\r");
   });
-  EXPECT_TRUE(State().ProceedToNext);
+  EXPECT_TRUE(session.ProceedToNext);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(ReadFileBytes(file), before);
 }
@@ -429,8 +432,8 @@ TEST_F(EditClientTest, ADeletedNameIsLockedAndNothingIsWritten) {
               "Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
     Type("\r");
   });
-  EXPECT_TRUE(State().CurrentNameDeleted);
-  EXPECT_TRUE(State().ProceedToNext);
+  EXPECT_TRUE(session.CurrentNameDeleted);
+  EXPECT_TRUE(session.ProceedToNext);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Name Deleted");
   EXPECT_EQ(
@@ -450,15 +453,15 @@ TEST_F(EditClientTest, CancelLeavesTheRecordAsItWas) {
     Child<QPushButton>(form, "cmdMenuChoice(1)")->setFocus(Qt::TabFocusReason);
     Type("\r");
   });
-  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_FALSE(session.ProceedToNext);
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(FieldTrimmed(State().clients.Clients[1].Name), "Ann Smith");
+  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Ann Smith");
 }
 
 TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   WriteClients({Ann()});
-  const ClientRecord stored = State().clients.Clients[1];
-  State().install.DataFileName = install.path() / "absent" / "DATA201.VLT";
+  const ClientRecord stored = session.clients.Clients[1];
+  session.install.DataFileName = install.path() / "absent" / "DATA201.VLT";
   RunForm([&](ClientInfoForm* form) {
     ToName();
     Type("Zed\t");
@@ -468,8 +471,8 @@ TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith("The client's information could not be saved."));
-  EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(std::memcmp(&State().clients.Clients[1], &stored, sizeof stored), 0);
+  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(std::memcmp(&session.clients.Clients[1], &stored, sizeof stored), 0);
 }
 
 }  // namespace

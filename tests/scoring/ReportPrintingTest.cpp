@@ -55,8 +55,8 @@ TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpenin
 
 TEST_F(ReportPrintingTest, PrinterPathPrintsOneJobWithOneSheetPerPiece) {
   WriteFileBytes(inst.Report(), kThreePages);
-  test::PdfPrinter printer(inst.path());
-  EXPECT_TRUE(PrintReport(nullptr));
+  test::PdfPrinter printer(inst);
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.pdfs.size(), 1u);
   EXPECT_EQ(PdfPageCount(printer.pdfs[0]), 3);
@@ -101,8 +101,8 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
   WriteFileBytes(inst.Report(), kThreePages);
   const auto device = inst.path() / "lp0";
   inst.UsePrintDevice(device);
-  EXPECT_TRUE(PrintReport(nullptr));
-  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
   EXPECT_TRUE(boxes.empty());
   const std::string report = ReadFileBytes(inst.Report());
   EXPECT_EQ(report, kThreePages + "\f\r\n\f\r\n");
@@ -112,7 +112,7 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
 TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("/dev/usb/vlt-no-such-lp9");
-  EXPECT_FALSE(PrintReport(nullptr));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -124,14 +124,14 @@ TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
 TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("printer-output.prn");
-  EXPECT_TRUE(PrintReport(nullptr));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
   EXPECT_EQ(ReadFileBytes(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
 }
 
 TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPrinted) {
   WriteFileBytes(inst.Report(), kThreePages);
   WriteProfileString(inst.path() / "VLT.ini", "Settings", "PrinterName", "vlt-no-such-printer");
-  EXPECT_FALSE(PrintReport(nullptr));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\"")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
@@ -141,7 +141,7 @@ TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPri
 TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
   if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
   WriteFileBytes(inst.Report(), kThreePages);
-  EXPECT_FALSE(PrintReport(nullptr));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No printer is set up")));
 }
@@ -150,22 +150,22 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
   // A PDF that cannot be created is the printer refusing the job.
   WriteFileBytes(inst.Report(), kThreePages);
   {
-    test::PdfPrinter printer(inst.path() / "no-such-folder");
-    EXPECT_FALSE(PrintReport(nullptr));
+    test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
+    EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
 
   std::filesystem::remove(inst.Report());
-  test::PdfPrinter printer(inst.path());
-  EXPECT_FALSE(PrintReport(nullptr));
+  test::PdfPrinter printer(inst);
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("REPORT.PRN")));
   EXPECT_FALSE(std::filesystem::exists(inst.Report()));
 }
 
 TEST_F(ReportPrintingTest, TheRealReportOfTheSampleClientPrintsOneSheetPerPage) {
-  ScoreAndReport();
+  ScoreAndReport(inst.session.install, inst.session.clients, 1, false);
   const std::string report = ReadFileBytes(inst.Report());
   const auto pieces = SplitReportPages(report);
   ASSERT_GE(pieces.size(), 2u);

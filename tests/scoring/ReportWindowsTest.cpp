@@ -63,7 +63,7 @@ class ReportWindowsTest : public test::GuiTest {
 
 TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachActivation) {
   test::ReportsInstallation inst(2);
-  State().clients.CurrentClient = 2;
+  inst.session.clients.CurrentClient = 2;
   bool ran = false;
   WhenModal(
       "frmViewReport", test::Active([&](QDialog* d) {
@@ -81,7 +81,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
         EXPECT_FALSE(v->Text1->toPlainText().contains(QLatin1Char('\f')));
 
         // Another window comes to the front and goes; the report is made again.
-        SetField(State().clients.Clients[2].Name, "Renamed Client");
+        SetField(inst.session.clients.Clients[2].Name, "Renamed Client");
         QWidget other;
         other.show();
         other.activateWindow();
@@ -94,7 +94,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
         ran = true;
         Key(Qt::Key_Escape);
       }));
-  ShowViewReport(nullptr);
+  ShowViewReport(nullptr, inst.session, false);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(fs::exists(inst.Report()));
@@ -117,7 +117,7 @@ TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
               v->cmdCancel->setFocus();
               Key(Qt::Key_Return);
             }));
-  ShowViewReport(nullptr);
+  ShowViewReport(nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
 }
 
@@ -143,7 +143,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
         Key(Qt::Key_C, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
       }));
-  ShowViewReport(nullptr);
+  ShowViewReport(nullptr, inst.session, false);
   EXPECT_EQ(ReadFileBytes(device), shown + "\f\r\n");
   EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
   EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(SplitReportPages(shown).size()));
@@ -155,7 +155,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
 TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
   test::ReportsInstallation inst(1);
   fs::remove(inst.path() / "VLTB.TXT");
-  ShowViewReport(nullptr);
+  ShowViewReport(nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Client Report"));
@@ -167,7 +167,7 @@ TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
 
 TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
   test::ReportsInstallation inst(0);
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Empty Data Disk"));
@@ -178,12 +178,12 @@ TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
 
 TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst.path());
+  test::PdfPrinter printer(inst);
   for (int option = 0; option < 3; ++option) {
     WhenModal("frmSupervisorOptions",
               test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
     WhenModal("frmMyInputBox", test::Active([](QDialog*) { Key(Qt::Key_Escape); }));
-    nav::SupervisorOptions(nullptr);
+    nav::SupervisorOptions(nullptr, inst.session);
   }
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
@@ -196,7 +196,7 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
 
 TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSixFromTheCopies) {
   test::ReportsInstallation inst(6);
-  test::PdfPrinter printer(inst.path());
+  test::PdfPrinter printer(inst);
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 1); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
@@ -217,7 +217,7 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
 
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
@@ -228,25 +228,25 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
   EXPECT_NE(printer.reports[0].find("NAME           : Client 4"), std::string::npos);
   EXPECT_NE(printer.reports[1].find("NAME           : Client 6"), std::string::npos);
   EXPECT_FALSE(fs::exists(inst.path() / "temp3"));
-  EXPECT_EQ(State().clients.CurrentClient, 6);
+  EXPECT_EQ(inst.session.clients.CurrentClient, 6);
   for (const auto& pdf : printer.pdfs) EXPECT_GE(test::PdfPageCount(pdf), 2);
 }
 
 TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOneCurrent) {
   test::ReportsInstallation inst(3);
-  State().clients.CurrentClient = 2;
+  inst.session.clients.CurrentClient = 2;
   // Copies left by an earlier run must be overwritten before anything is printed.
   for (int i = 1; i <= 3; ++i)
     test::WriteFileBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
   std::vector<std::string> copiesAtFirstPrint;
-  test::PdfPrinter printer(inst.path(), [&] {
+  test::PdfPrinter printer(inst, {}, [&] {
     if (!copiesAtFirstPrint.empty()) return;
     for (int i = 1; i <= 3; ++i)
       copiesAtFirstPrint.push_back(ReadFileBytes(inst.path() / ("temp" + std::to_string(i))));
   });
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
 
   ASSERT_EQ(printer.reports.size(), 3u);
   ASSERT_EQ(copiesAtFirstPrint.size(), 3u);
@@ -255,16 +255,16 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
               std::string::npos);
     EXPECT_EQ(printer.reports[i], copiesAtFirstPrint[i]);
   }
-  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_EQ(inst.session.clients.CurrentClient, 1);
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst.path() / "no-such-folder");
+  test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(printer.reports.size(), 1u);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
@@ -274,7 +274,7 @@ TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
 TEST_F(ReportWindowsTest,
        SwitchingTabsShowsAllClientsAndBackTheCurrentNameWithTheRememberedOption) {
   test::ReportsInstallation inst(3);
-  State().clients.CurrentClient = 2;
+  inst.session.clients.CurrentClient = 2;
   WhenModal(
       "frmSupervisorOptions", test::Active([&](QDialog* d) {
         auto* label = Child<QLabel>(d, "lblNameDisplay");
@@ -304,7 +304,7 @@ TEST_F(ReportWindowsTest,
         EXPECT_TRUE(opt2->isChecked());
         Key(Qt::Key_Escape);
       }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
 }
 
@@ -316,7 +316,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               EXPECT_FALSE(box->isChecked());
               TabTo(box);
               Key(Qt::Key_Space);
-              EXPECT_TRUE(State().OnePageSummary);
+              EXPECT_TRUE(box->isChecked());
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
             }));
@@ -325,9 +325,8 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               shown = static_cast<ViewReportForm*>(d)->Text1->toPlainText();
               Key(Qt::Key_Escape);
             }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
-  EXPECT_FALSE(State().OnePageSummary);
 
   // The next opening starts unchecked, and the report has no summary.
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
@@ -335,7 +334,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_FALSE(shown.isEmpty());
   EXPECT_FALSE(QString::fromStdString(ReadFileBytes(inst.Report()))
                    .contains(QLatin1String("ONE-PAGE SUMMARY")));
@@ -349,7 +348,7 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
 }
 
@@ -361,17 +360,17 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr);
+  nav::SupervisorOptions(nullptr, inst.session);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(FieldTrimmed(State().clients.Clients[1].Name), "Client 1");
+  EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
 }
 
 // ---- Print selection ----
 
 TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst.path());
+  test::PdfPrinter printer(inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               auto* list = Child<QListWidget>(d, "lbNameDisplay");
               auto* frame = Child<QWidget>(d, "fraClient");
@@ -391,21 +390,21 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
               TabTo(Choice(d, 2));
               Key(Qt::Key_Return);
             }));
-  ShowPrintSelected(nullptr);
+  ShowPrintSelected(nullptr, inst.session, false);
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::ReportsInstallation inst(2);
-  test::PdfPrinter printer(inst.path());
+  test::PdfPrinter printer(inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               TabTo(Choice(d, 0));
               Key(Qt::Key_Return);
               EXPECT_TRUE(d->isVisible());
               Key(Qt::Key_Escape);
             }));
-  ShowPrintSelected(nullptr);
+  ShowPrintSelected(nullptr, inst.session, false);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No client is selected.")));
   EXPECT_TRUE(printer.reports.empty());

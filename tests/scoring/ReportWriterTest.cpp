@@ -7,7 +7,6 @@
 #include "scoring/ScoreAndReport.h"
 #include "scoring/ScoringTestSupport.h"
 #include "shell/IniFile.h"
-#include "shell/ProgramState.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
@@ -42,15 +41,17 @@ class Installation {
  public:
   Installation() {
     fs::copy(kFixtures / "install", dir_.path(), fs::copy_options::recursive);
-    State() = ProgramState{};
-    State().install = ReadInstallation(dir_.path());
-    LoadClients(State().clients, State().install.DataFileName);
+    install = ReadInstallation(dir_.path());
+    LoadClients(clients, install.DataFileName);
   }
-  ~Installation() { State() = ProgramState{}; }
   const fs::path& path() const { return dir_.path(); }
 
  private:
   test::TempDir dir_;
+
+ public:
+  vlt::Installation install;
+  ClientTable clients;
 };
 
 // A scored client made up directly, for the layout of single blocks.
@@ -86,38 +87,32 @@ TEST(ReportGolden, ScoreAndReportWritesTheExpectedBytes) {
   };
   for (const auto& c : cases) {
     Installation inst;
-    WriteProfileString(State().install.IniFile, "Settings", "DistributorCode",
+    WriteProfileString(inst.install.IniFile, "Settings", "DistributorCode",
                        std::string(1, c.distributor));
-    State().install = ReadInstallation(inst.path());
-    State().clients.CurrentClient = static_cast<std::int16_t>(c.client);
-    State().OnePageSummary = c.summary;
-    ScoreAndReport();
-    const std::string written = ReadFileBytes(ReportFileName());
+    inst.install = ReadInstallation(inst.path());
+    const ScoredClient scored = ScoreAndReport(inst.install, inst.clients, c.client, c.summary);
+    const std::string written = ReadFileBytes(ReportFileName(inst.path()));
     EXPECT_EQ(written, ReadFileBytes(kFixtures / "golden" / c.golden)) << c.golden;
     ReportLines(written);
-    ASSERT_TRUE(LastScore().has_value());
-    EXPECT_EQ(LastScore()->state.TestNumber, c.client);
+    EXPECT_EQ(scored.state.TestNumber, c.client);
   }
 }
 
 TEST(ReportGolden, ScoreAndReportRereadsTheTablesForEveryCall) {
   Installation inst;
-  State().clients.CurrentClient = 1;
-  ScoreAndReport();
-  const int before = LastScore()->state.Percentile[1];
+  const int before = ScoreAndReport(inst.install, inst.clients, 1, false).state.Percentile[1];
   std::string tables = ReadFileBytes(inst.path() / "VLTB.TXT");
   // Female truthfulness, raw 5: 56 -> 57.
   tables.replace(tables.find("15,28,40,50,56,"), 15, "15,28,40,50,57,");
   WriteFileBytes(inst.path() / "VLTB.TXT", tables);
-  ScoreAndReport();
+  const int after = ScoreAndReport(inst.install, inst.clients, 1, false).state.Percentile[1];
   EXPECT_EQ(before, 56);
-  EXPECT_EQ(LastScore()->state.Percentile[1], 57);
+  EXPECT_EQ(after, 57);
 }
 
 TEST(ReportGolden, NoClientSelectedIsAnError) {
   Installation inst;
-  State().clients.CurrentClient = 0;
-  EXPECT_THROW(ScoreAndReport(), ReportError);
+  EXPECT_THROW(ScoreAndReport(inst.install, inst.clients, 0, false), ReportError);
 }
 
 TEST(ReportLayout, ProfileLinesNumberFieldsAndBars) {

@@ -17,10 +17,11 @@
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
+#include "shell/Session.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestSession.h"
 
 namespace vlt::test {
 
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 inline constexpr const char* kTestSecretCode = "S";
 
 // A copy of the sample installation's texts with `clients` clients "Client 1", "Client 2", …
-// (the sample answers), client 1 current, made the running program's installation.
+// (the sample answers), client 1 current, loaded into a session as start-up would.
 class ReportsInstallation {
  public:
   explicit ReportsInstallation(int clients) {
@@ -42,9 +43,8 @@ class ReportsInstallation {
     WriteProfileString(path() / "VLT.ini", "Settings", "PrintDOS", "False");
     StoreSecretCode(path() / "VLT.ini", kTestSecretCode);
 
-    ProgramState& st = State();
-    st = ProgramState{};
-    st.install = ReadInstallation(path());
+    Session& st = session;
+    st = MakeSession(path());
     for (int i = 1; i <= clients; ++i) {
       ClientRecord r = SampleClientRecord("03/14/2026");
       SetField(r.Name, "Client " + std::to_string(i));
@@ -55,7 +55,6 @@ class ReportsInstallation {
     st.clients.ClientCount = static_cast<std::int16_t>(clients);
     st.clients.CurrentClient = clients > 0 ? 1 : 0;
   }
-  ~ReportsInstallation() { State() = ProgramState{}; }
 
   const fs::path& path() const { return dir_.path(); }
   fs::path Report() const { return path() / "REPORT.PRN"; }
@@ -63,21 +62,28 @@ class ReportsInstallation {
   // The port path, copying to `device`.
   void UsePrintDevice(const fs::path& device) {
     WriteProfileString(path() / "VLT.ini", "Settings", "PrintDevice", device.string());
-    State().install.PrintDOS = true;
+    session.install.PrintDOS = true;
   }
 
  private:
   TempInstallation dir_;
+
+ public:
+  Session session;
 };
 
-// Stands in for the system's printer: every print job becomes print<n>.pdf in `folder`, and
-// what REPORT.PRN held when the job started is kept.
+// Stands in for the system's printer: every print job becomes print<n>.pdf in `folder` (the
+// installation's folder when empty), and what the installation's REPORT.PRN held when the job
+// started is kept.
 class PdfPrinter {
  public:
-  explicit PdfPrinter(fs::path folder, std::function<void()> onPrint = {})
-      : folder_(std::move(folder)), onPrint_(std::move(onPrint)) {
+  explicit PdfPrinter(const ReportsInstallation& inst, fs::path folder = {},
+                      std::function<void()> onPrint = {})
+      : report_(inst.Report()),
+        folder_(folder.empty() ? inst.path() : std::move(folder)),
+        onPrint_(std::move(onPrint)) {
     SetPrinterSetup([this](QPrinter& printer, QString*) {
-      reports.push_back(ReadFileBytes(ReportFileName()));
+      reports.push_back(ReadFileBytes(report_));
       if (onPrint_) onPrint_();
       pdfs.push_back(folder_ / ("print" + std::to_string(pdfs.size() + 1) + ".pdf"));
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -91,6 +97,7 @@ class PdfPrinter {
   std::vector<fs::path> pdfs;
 
  private:
+  fs::path report_;
   fs::path folder_;
   std::function<void()> onPrint_;
 };

@@ -35,7 +35,7 @@ TEST_F(AboutTest, SplashRevealsInTenTicksAndHoldsSevenMoreWhenClosed) {
   splash->setAttribute(Qt::WA_DeleteOnClose);
   splash->SetSplash(true);
   Watch(splash);
-  splash->Load();
+  splash->Load('b');
   QPointer<AboutForm> alive(splash);
   EXPECT_TRUE(splash->isVisible());
   EXPECT_EQ(splash->windowTitle(), "Initializing...");
@@ -68,7 +68,7 @@ TEST_F(AboutTest, RealTimingIsTenMillisecondsThenOneSecond) {
   ui::AboutForm::SetTimerIntervalForTesting({});
   AboutForm about;
   about.SetSplash(false);
-  about.Load();
+  about.Load('b');
   EXPECT_EQ(Timer1(&about)->interval(), 10);
   EXPECT_TRUE(Timer1(&about)->isActive());
   about.Unload();  // the About box closes at once, mid-reveal
@@ -79,8 +79,8 @@ TEST_F(AboutTest, RealTimingIsTenMillisecondsThenOneSecond) {
 TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
   const std::vector<ClientRecord> none;
   ShellInstallation inst(&none);
-  ui::MainMenuForm main;
-  State().install = ReadInstallation(inst.dir.path());
+  ui::MainMenuForm main(session);
+  session.install = ReadInstallation(inst.dir.path());
   main.show();
   for (int round = 0; round < 2; ++round) {
     main.mnuHelpAbout->trigger();
@@ -112,9 +112,8 @@ TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
 
 TEST_F(AboutTest, BrandingFollowsTheDistributorCode) {
   for (char code : {'b', 'n'}) {
-    State().install.DistributorCode = code;
     AboutForm about;
-    about.Load();
+    about.Load(code);
     const auto* logo = about.findChild<QLabel*>("imgQNRLogo");
     const auto lines = ui::BrandingFor(code);
     EXPECT_EQ(logo->pixmap().toImage(), ui::BrandLogo(code, logo->size()).toImage());

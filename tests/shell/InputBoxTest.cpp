@@ -21,8 +21,8 @@ class SecretCodeTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    State().install = ReadInstallation(dir.path());
-    ASSERT_TRUE(StoreSecretCode(State().install.IniFile, "X"));
+    session.install = ReadInstallation(dir.path());
+    ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "X"));
     // Each prompt takes the next entry; with none left it is cancelled with Escape.
     WhenModal("frmMyInputBox", [this](QDialog* d) {
       prompts.push_back(d->windowTitle());
@@ -58,7 +58,7 @@ TEST_F(SecretCodeTest, AnswersByTheEntryRule) {
     entries.assign(c.entries.begin(), c.entries.end());
     prompts.clear();
     boxes.clear();
-    EXPECT_EQ(nav::AskSecretCode(nullptr), c.result);
+    EXPECT_EQ(nav::AskSecretCode(nullptr, session), c.result);
     const int expectedPrompts = static_cast<int>(c.entries.size()) + (c.result ? 0 : 1);
     EXPECT_EQ(prompts.size(), expectedPrompts);
     for (const auto& p : prompts) EXPECT_EQ(p, "Secret Code");
@@ -86,7 +86,7 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
     checked = true;
     QTest::keyClick(field, Qt::Key_Escape);
   });
-  EXPECT_FALSE(nav::AskSecretCode(nullptr));
+  EXPECT_FALSE(nav::AskSecretCode(nullptr, session));
   EXPECT_TRUE(checked);
   EXPECT_TRUE(boxes.empty());
 }
@@ -115,17 +115,17 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
     QTest::keyClick(field, Qt::Key_Return);
     step = 1;
   });
-  EXPECT_TRUE(nav::AskSecretCode(nullptr));
+  EXPECT_TRUE(nav::AskSecretCode(nullptr, session));
   EXPECT_EQ(step, 1);
 }
 
 TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
   for (const char* settings :
        {"[Settings]\r\nNumLock=True\r\n", "[Settings]\r\nSecretCode=X\r\n"}) {
-    WriteFileBytes(State().install.IniFile, settings);
+    WriteFileBytes(session.install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();
-    EXPECT_FALSE(nav::AskSecretCode(nullptr));
+    EXPECT_FALSE(nav::AskSecretCode(nullptr, session));
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Secret Code");

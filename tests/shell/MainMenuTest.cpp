@@ -52,7 +52,7 @@ class MainMenuTest : public ShellTest {
  protected:
   // Runs start-up on the installation and waits until the main window is active.
   std::unique_ptr<MainMenuForm> Start(const ShellInstallation& inst) {
-    auto main = std::make_unique<MainMenuForm>();
+    auto main = std::make_unique<MainMenuForm>(session);
     EXPECT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -84,10 +84,10 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
   MainMenuForm::SetStartupObserver([&](int step, MainMenuForm* f) {
     auto* splash = qobject_cast<ui::AboutForm*>(VisibleWindow("frmAbout"));
     seen.push_back({step, f->isVisible(), splash != nullptr, splash && splash->FadeDone(),
-                    State().clients.ClientCount,
+                    session.clients.ClientCount,
                     "SystemDB=" + ReadProfileString(inst.ini(), "Options", "SystemDB", "", 512)});
   });
-  auto main = std::make_unique<MainMenuForm>();
+  auto main = std::make_unique<MainMenuForm>(session);
   ASSERT_TRUE(main->Load(inst.dir.path()));
 
   std::vector<int> steps;
@@ -117,10 +117,10 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(intervalsAsked, (std::vector<int>{10, 1000, 1000, 1000, 1000, 1000, 1000, 1000}));
 
   EXPECT_EQ(ListLines(*main).size(), 3);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_FALSE(main->NumLockOn());
   EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
-  EXPECT_TRUE(State().install.PrintDOS);
+  EXPECT_TRUE(session.install.PrintDOS);
   EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
   EXPECT_TRUE(main->UnloadOthersOnActivate());
   EXPECT_TRUE(main->timNumLock->isActive());
@@ -145,7 +145,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
     }
     return ui::Answer::Ok;
   });
-  auto main = std::make_unique<MainMenuForm>();
+  auto main = std::make_unique<MainMenuForm>(session);
   ASSERT_TRUE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) {
@@ -155,14 +155,14 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
     EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
   }
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(State().clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount, 2);
   EXPECT_EQ(ListLines(*main).size(), 2);
 }
 
 TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
   ShellInstallation inst(nullptr);
   AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>();
+  auto main = std::make_unique<MainMenuForm>(session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text, "Data disk not found!\n\nInsert data disk in drive A to continue.");
@@ -198,7 +198,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
   if (folder.empty()) GTEST_SKIP() << "no folder here refuses to create a file";
   ShellInstallation inst(nullptr, "NumLock=False\r\n", folder);
   AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>();
+  auto main = std::make_unique<MainMenuForm>(session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);  // OK tried again, Cancel ended
   for (const auto& b : boxes) {
@@ -215,7 +215,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
 TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   const auto records = Clients(52);
   ShellInstallation inst(&records);
-  auto main = std::make_unique<MainMenuForm>();
+  auto main = std::make_unique<MainMenuForm>(session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].title.isEmpty() || boxes[0].title == ui::ApplicationTitle());
@@ -234,7 +234,7 @@ TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
   EXPECT_FALSE(Choice(*main, 1)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 2));
   main->cmdNonDeviant->click();  // the sample client does not overflow the table either
-  EXPECT_EQ(State().clients.ClientCount, 51);
+  EXPECT_EQ(session.clients.ClientCount, 51);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
 }
 
@@ -256,18 +256,18 @@ TEST_F(MainMenuTest, ClientListLinesAndSelection) {
 
   main->lbNameDisplay->setFocus(Qt::TabFocusReason);
   QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
   QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
-  EXPECT_EQ(State().clients.CurrentClient, 2);
+  EXPECT_EQ(session.clients.CurrentClient, 2);
   QTest::keyClick(main->lbNameDisplay, Qt::Key_End);
-  EXPECT_EQ(State().clients.CurrentClient, 12);
+  EXPECT_EQ(session.clients.CurrentClient, 12);
   QTest::keyClick(main->lbNameDisplay, Qt::Key_Up);
-  EXPECT_EQ(State().clients.CurrentClient, 11);
+  EXPECT_EQ(session.clients.CurrentClient, 11);
   // A mouse click selects too.
   main->lbNameDisplay->scrollToTop();
   QTest::mouseClick(main->lbNameDisplay->viewport(), Qt::LeftButton, {},
                     main->lbNameDisplay->visualItemRect(main->lbNameDisplay->item(2)).center());
-  EXPECT_EQ(State().clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.CurrentClient, 3);
 }
 
 TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn) {
@@ -277,7 +277,7 @@ TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn)
   EXPECT_TRUE(std::filesystem::exists(inst.dataFile()));
   EXPECT_EQ(std::filesystem::file_size(inst.dataFile()), 0u);
   EXPECT_EQ(main->lbNameDisplay->count(), 0);
-  EXPECT_EQ(State().clients.CurrentClient, 0);
+  EXPECT_EQ(session.clients.CurrentClient, 0);
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   QTest::keyClick(Choice(*main, 1), Qt::Key_Tab);
   QTest::keyClick(Choice(*main, 2), Qt::Key_Tab);
@@ -299,7 +299,7 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
   EXPECT_FALSE(edit->isEnabled());  // nothing selected yet
   QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_FALSE(edit->isEnabled());  // an arrow key types no character
   QTest::keyClick(main->lbNameDisplay, Qt::Key_Return);
   EXPECT_TRUE(edit->isEnabled());
@@ -309,17 +309,17 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   bool menuHidden = false;
   WhenModal("frmClientInfo", [&](QDialog* d) {
     menuHidden = !main->frMainMenu->isVisible();
-    EXPECT_TRUE(State().EditingClient);
+    EXPECT_TRUE(session.EditingClient);
     EXPECT_FALSE(main->UnloadOthersOnActivate());
     // The client form reports accepted information through ProceedToNext as it goes.
-    QObject::connect(d, &QObject::destroyed, [] { State().ProceedToNext = true; });
+    QObject::connect(d, &QObject::destroyed, [this] { session.ProceedToNext = true; });
     d->done(QDialog::Accepted);
   });
   SkipModal("frmNewEntry");
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(modalsOpened.join(","), "frmClientInfo,frmNewEntry");
   EXPECT_TRUE(menuHidden);
-  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_FALSE(session.ProceedToNext);
   EXPECT_TRUE(main->UnloadOthersOnActivate());
   EXPECT_TRUE(main->frMainMenu->isVisible());
   // Becoming active again withdraws the choice until a line is chosen anew.
@@ -330,7 +330,7 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   ASSERT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   // A line selected while the list has no focus offers it once the list gets the focus.
   main->lbNameDisplay->setCurrentRow(1);
-  EXPECT_EQ(State().clients.CurrentClient, 2);
+  EXPECT_EQ(session.clients.CurrentClient, 2);
   EXPECT_FALSE(edit->isEnabled());
   QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);  // past the disabled first button
   ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
@@ -410,7 +410,7 @@ TEST_F(MainMenuTest, EnterClicksTheFocusedButtonOnceAndLettersDoNothing) {
   EXPECT_EQ(QApplication::focusWidget(), add);
   QTest::keyClick(add, Qt::Key_Return);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
-  EXPECT_FALSE(State().EditingClient);
+  EXPECT_FALSE(session.EditingClient);
   EXPECT_TRUE(main->frMainMenu->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), add);  // back where it was
   QTest::keyClick(add, Qt::Key_Tab);
@@ -456,11 +456,11 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
   EXPECT_NE(ReadFileBytes(inst.ini()).find("NumLock=False"), std::string::npos);
 
   choose(Qt::Key_P);
-  EXPECT_FALSE(State().install.PrintDOS);
+  EXPECT_FALSE(session.install.PrintDOS);
   EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
   EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=False"), std::string::npos);
   choose(Qt::Key_P);
-  EXPECT_TRUE(State().install.PrintDOS);
+  EXPECT_TRUE(session.install.PrintDOS);
   EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
   EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=True"), std::string::npos);
   EXPECT_NE(ReadFileBytes(inst.ini()).find("Other=kept"), std::string::npos);
@@ -475,8 +475,8 @@ TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
   EXPECT_FALSE(main->cmdSoundDemo->isVisible());
   EXPECT_EQ(main->cmdNonDeviant->text(), "+ Non-Deviant Test");
   main->cmdNonDeviant->click();
-  EXPECT_EQ(State().clients.ClientCount, 4);
-  EXPECT_EQ(State().clients.CurrentClient, 4);
+  EXPECT_EQ(session.clients.ClientCount, 4);
+  EXPECT_EQ(session.clients.CurrentClient, 4);
   const std::string file = ReadFileBytes(inst.dataFile());
   ASSERT_EQ(file.size(), 4 * kRecordSize);
   const ClientRecord expected = SampleClientRecord("03/14/2026");

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "clients/ClientRecord.h"
-#include "shell/ProgramState.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/MainMenuForm.h"
 #include "support/ClientFileBytes.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestSession.h"
 
 namespace vlt::test {
 
@@ -44,13 +44,13 @@ struct ShellInstallation {
   }
 };
 
-// Every shell window test: fresh program state, a fast splash, and no window of ours left
+// Every shell window test: a fresh session, a fast splash, and no window of ours left
 // for the shared teardown to find.
 class ShellTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    State() = ProgramState{};
+    session = MakeSession();
     ui::AboutForm::SetTimerIntervalForTesting([this](int designMs) {
       intervalsAsked.push_back(designMs);
       return 1;
@@ -62,6 +62,7 @@ class ShellTest : public GuiTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     GuiTest::TearDown();
   }
+  Session session;                  // what start-up would own
   std::vector<int> intervalsAsked;  // design intervals the About timer was started with
 };
 

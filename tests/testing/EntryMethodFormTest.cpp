@@ -11,12 +11,13 @@
 #include <cstring>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestSession.h"
 
 namespace vlt {
 namespace {
@@ -75,16 +76,18 @@ QString Help(QDialog* d) { return d->findChild<QLabel*>("MsgPanel")->text(); }
 
 class EntryMethodTest : public GuiTest {
  protected:
+  Session session = test::MakeSession();
+
   void SetUp() override {
     GuiTest::SetUp();
     test::WriteFileBytes(install.path() / "VLT.ini",
                          "[Path]\nFilePath=" + install.path().string() + "\n");
     ASSERT_TRUE(StoreSecretCode(install.path() / "VLT.ini", "K"));
-    State() = ProgramState{};
-    State().install = ReadInstallation(install.path());
+    session = test::MakeSession();
+    session.install = ReadInstallation(install.path());
     WriteClients(2);
-    before = ReadFileBytes(State().install.DataFileName);
-    slot3 = State().clients.Clients[3];
+    before = ReadFileBytes(session.install.DataFileName);
+    slot3 = session.clients.Clients[3];
     // The client information of every new client in these tests.
     WhenModal("frmClientInfo", [](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() && Focused()->objectName() == "txtName"; }));
@@ -102,28 +105,28 @@ class EntryMethodTest : public GuiTest {
   }
   void TearDown() override {
     GuiTest::TearDown();
-    State() = ProgramState{};
+    session = test::MakeSession();
   }
 
   void WriteClients(int count) {
     ClientRecord r = NewClientRecord("Old Client", "50", '1', '1', '1', "01/01/2025");
-    test::WriteClientFile(State().install.DataFileName, std::vector<ClientRecord>(count, r));
-    LoadClients(State().clients, State().install.DataFileName);
+    test::WriteClientFile(session.install.DataFileName, std::vector<ClientRecord>(count, r));
+    LoadClients(session.clients, session.install.DataFileName);
   }
   void Database(const std::vector<std::string>& tables) {
-    WriteQuestionDb(State().install.DatabaseFileName, tables);
+    WriteQuestionDb(session.install.DatabaseFileName, tables);
   }
 
   // Opens the entry-method window as Add New Client does and presses choice `index` with Enter.
   void Choose(int index) {
-    State().EditingClient = false;
+    session.EditingClient = false;
     WhenModal("frmSelectEntryMethod", [index](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
       Choice(d, index)->setFocus(Qt::TabFocusReason);
       Press(Qt::Key_Return);
       EXPECT_FALSE(d->isVisible());
     });
-    nav::SelectEntryMethod(nullptr);
+    nav::SelectEntryMethod(nullptr, session);
   }
 
   // No new client: its slot is blank once dropped (untouched when never filled), client 1 is
@@ -131,10 +134,10 @@ class EntryMethodTest : public GuiTest {
   void ExpectNoNewClient(bool dropped = true) {
     const ClientRecord blank = BlankRecord();
     const ClientRecord& expected = dropped ? blank : slot3;
-    EXPECT_EQ(State().clients.ClientCount, 2);
-    EXPECT_EQ(State().clients.CurrentClient, 1);
-    EXPECT_EQ(std::memcmp(&State().clients.Clients[3], &expected, sizeof expected), 0);
-    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), before);
+    EXPECT_EQ(session.clients.ClientCount, 2);
+    EXPECT_EQ(session.clients.CurrentClient, 1);
+    EXPECT_EQ(std::memcmp(&session.clients.Clients[3], &expected, sizeof expected), 0);
+    EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 
   int Opened(const QString& name) const { return static_cast<int>(modalsOpened.count(name)); }
@@ -169,7 +172,7 @@ TEST_F(EntryMethodTest, FourChoicesWithTheirHelpLines) {
     }
     d->reject();
   });
-  nav::SelectEntryMethod(nullptr);
+  nav::SelectEntryMethod(nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
 }
 
@@ -189,7 +192,7 @@ TEST_F(EntryMethodTest, ScanAndCancelReturnWithNoClient) {
     Press(Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
   });
-  nav::SelectEntryMethod(nullptr);
+  nav::SelectEntryMethod(nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
   ExpectNoNewClient(false);
 }
@@ -199,7 +202,7 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
   QString presented;
   WhenModal("frmPresentQA", [&](QDialog* d) {
     presented = d->windowTitle();
-    EXPECT_TRUE(State().clients.CurrentClient == 3);
+    EXPECT_TRUE(session.clients.CurrentClient == 3);
     d->reject();  // abandoned
   });
   Choose(0);
@@ -238,7 +241,7 @@ TEST_F(EntryMethodTest, WithTwoTablesBothAreOfferedInDatabaseOrder) {
     ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
     Press(Qt::Key_Return);  // Spanish
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(State().ProceedToNext);
+    EXPECT_TRUE(session.ProceedToNext);
   });
   QString presented;
   WhenModal("frmPresentQA", [&](QDialog* d) {
@@ -265,7 +268,7 @@ TEST_F(EntryMethodTest, CancelOnTheLanguageWindowDropsTheNewClient) {
   Choose(0);
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
-  EXPECT_FALSE(State().ProceedToNext);
+  EXPECT_FALSE(session.ProceedToNext);
   EXPECT_TRUE(boxes.empty());
   ExpectNoNewClient();
 }
@@ -283,9 +286,9 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says.toStdString());
-    std::filesystem::remove(State().install.DatabaseFileName);
+    std::filesystem::remove(session.install.DatabaseFileName);
     if (c.database) Database(c.tables);
-    LoadClients(State().clients, State().install.DataFileName);
+    LoadClients(session.clients, session.install.DataFileName);
     modalsOpened.clear();
     boxes.clear();
     Choose(0);
@@ -294,7 +297,7 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
     EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
-    EXPECT_FALSE(State().ProceedToNext);
+    EXPECT_FALSE(session.ProceedToNext);
     ExpectNoNewClient();
   }
 }
@@ -332,9 +335,9 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
   for (const auto& b : boxes) wrongSaid |= b.text == "Incorrect Secret Code.  Please try again.";
   EXPECT_TRUE(wrongSaid);
   // The test was stored as client 3.
-  EXPECT_EQ(State().clients.ClientCount, 3);
-  EXPECT_EQ(State().clients.CurrentClient, 3);
-  const std::string bytes = ReadFileBytes(State().install.DataFileName);
+  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.CurrentClient, 3);
+  const std::string bytes = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(bytes.size(), 3 * kRecordSize);
   EXPECT_EQ(bytes.substr(0, 2 * kRecordSize), before);
   EXPECT_EQ(bytes.substr(2 * kRecordSize, 41),
@@ -347,8 +350,8 @@ TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
   bool flagAtGrid = true;
   int slotAtGrid = 0;
   WhenModal("frmNewEntry", [&](QDialog* d) {
-    flagAtGrid = State().ProceedToNext;
-    slotAtGrid = State().clients.CurrentClient;
+    flagAtGrid = session.ProceedToNext;
+    slotAtGrid = session.clients.CurrentClient;
     d->reject();
   });
   Choose(1);
@@ -365,7 +368,7 @@ TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
 
 TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
   WriteClients(ClientsCapacity);
-  before = ReadFileBytes(State().install.DataFileName);
+  before = ReadFileBytes(session.install.DataFileName);
   for (int index : {0, 1}) {
     modalsOpened.clear();
     boxes.clear();
@@ -374,8 +377,8 @@ TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("No new client can be added."))
         << boxes[0].text.toStdString();
-    EXPECT_EQ(State().clients.ClientCount, ClientsCapacity);
-    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), before);
+    EXPECT_EQ(session.clients.ClientCount, ClientsCapacity);
+    EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 }
 

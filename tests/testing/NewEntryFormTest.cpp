@@ -8,11 +8,12 @@
 #include <QTest>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 #include "testing/TestLayout.h"
 #include "testing/windows/NewEntryForm.h"
 
@@ -51,10 +52,12 @@ using test::RecordBytes;
 
 class NewEntryFormTest : public test::GuiTest {
  protected:
+  Session session = test::MakeSession();
+
   void SetUp() override {
     GuiTest::SetUp();
     WriteQuestionDatabase(dir.path() / "VLT32.MDB");
-    ProgramState& s = State();
+    Session& s = session;
     s.install.DatabaseFileName = dir.path() / "VLT32.MDB";
     s.install.DataFileName = dir.path() / "DATA201.VLT";
     s.clients = ClientTable{};
@@ -70,15 +73,15 @@ class NewEntryFormTest : public test::GuiTest {
   }
   void TearDown() override {
     GuiTest::TearDown();
-    State().clients = ClientTable{};
+    session.clients = ClientTable{};
   }
 
   // A new client in slot ClientCount + 1, as the client information form leaves it.
   void AddNewClient() {
-    ClientTable& t = State().clients;
+    ClientTable& t = session.clients;
     t.Clients[t.ClientCount + 1] = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
     t.CurrentClient = static_cast<std::int16_t>(t.ClientCount + 1);
-    State().EditingClient = false;
+    session.EditingClient = false;
   }
 
   // Opens the grid; `drive` runs while it is up and must close it.
@@ -92,7 +95,7 @@ class NewEntryFormTest : public test::GuiTest {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    nav::NewEntry(nullptr);
+    nav::NewEntry(nullptr, session);
     EXPECT_TRUE(ran);
   }
 
@@ -110,8 +113,8 @@ class NewEntryFormTest : public test::GuiTest {
 };
 
 TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
-  State().clients.CurrentClient = 2;
-  State().EditingClient = true;
+  session.clients.CurrentClient = 2;
+  session.EditingClient = true;
   Run([&](NewEntryForm* form) {
     EXPECT_EQ(form->windowTitle(), "Edit Client Responses");
     EXPECT_EQ(form->findChild<QLabel*>("lblClientName")->text(), "Bea Second");
@@ -178,7 +181,7 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
     EXPECT_EQ(Help(form), "DISCARD data, close this window and return to Main Menu");
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
@@ -197,9 +200,9 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
     ASSERT_TRUE(Button(form, 0)->hasFocus());
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(State().clients.ClientCount, 3);
-  EXPECT_TRUE(State().ProceedToNext);
-  const std::string file = ReadFileBytes(State().install.DataFileName);
+  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_TRUE(session.ProceedToNext);
+  const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), 3 * kRecordSize);
   EXPECT_EQ(file.substr(0, 2 * kRecordSize), fileBefore);
   ClientRecord expected = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
@@ -235,7 +238,7 @@ TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
     EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kCyan);
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
@@ -317,10 +320,10 @@ TEST_F(NewEntryFormTest, CancelForANewClientWritesNothing) {
     ASSERT_TRUE(Button(form, 1)->hasFocus());
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(State().clients.ClientCount, 2);
-  EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
@@ -329,15 +332,15 @@ TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
     Key('1');
     form->close();
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(State().clients.ClientCount, 2);
-  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
-  State().clients.CurrentClient = 1;
-  State().EditingClient = true;
-  const ClientRecord before = State().clients.Clients[1];
+  session.clients.CurrentClient = 1;
+  session.EditingClient = true;
+  const ClientRecord before = session.clients.Clients[1];
   Run([&](NewEntryForm* form) {
     Key('2');
     Key('1');
@@ -345,8 +348,8 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
     ASSERT_TRUE(Button(form, 0)->hasFocus());
     Key(Qt::Key_Space);
   });
-  EXPECT_EQ(State().clients.ClientCount, 2);
-  const std::string file = ReadFileBytes(State().install.DataFileName);
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), fileBefore.size());
   ClientRecord expected = before;
   expected.Responses[0] = '2';
@@ -356,47 +359,47 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
 }
 
 TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
-  State().clients.CurrentClient = 2;
-  State().EditingClient = true;
-  const ClientRecord before = State().clients.Clients[2];
+  session.clients.CurrentClient = 2;
+  session.EditingClient = true;
+  const ClientRecord before = session.clients.Clients[2];
   Run([&](NewEntryForm* form) {
     Key('0');
     form->close();
   });
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-  EXPECT_EQ(RecordBytes(State().clients.Clients[2]), RecordBytes(before));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
 }
 
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndDropsTheNewClient) {
   AddNewClient();
-  State().install.DatabaseFileName = dir.path() / "missing.MDB";
-  nav::NewEntry(nullptr);
+  session.install.DatabaseFileName = dir.path() / "missing.MDB";
+  nav::NewEntry(nullptr, session);
   EXPECT_TRUE(modalsOpened.isEmpty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
-  EXPECT_EQ(RecordBytes(State().clients.Clients[3]), RecordBytes(BlankRecord()));
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
+  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
   AddNewClient();
   Run([&](NewEntryForm* form) {
     Key('1');
-    const auto file = State().install.DataFileName;
-    State().install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+    const auto file = session.install.DataFileName;
+    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
     Key(Qt::Key_Return);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Button(form, 0)->isEnabled());
-    EXPECT_EQ(State().clients.ClientCount, 2);
+    EXPECT_EQ(session.clients.ClientCount, 2);
     EXPECT_TRUE(Button(form, 0)->hasFocus());
-    State().install.DataFileName = file;
+    session.install.DataFileName = file;
     Key(Qt::Key_Return);
   });
-  EXPECT_EQ(State().clients.ClientCount, 3);
-  EXPECT_EQ(ReadFileBytes(State().install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
+  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestSession.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
@@ -57,6 +58,8 @@ const QString kSpanishArrowHelp = QStringLiteral(
 
 class PresentQATest : public test::GuiTest {
  protected:
+  Session session = test::MakeSession();
+
   void SetUp() override {
     GuiTest::SetUp();
     boxes.clear();
@@ -64,7 +67,7 @@ class PresentQATest : public test::GuiTest {
     beeps = 0;
     sound = std::make_shared<SoundLog>();
     SetSoundDeviceFactory([log = sound] { return std::make_unique<FakeSoundDevice>(log); });
-    auto& install = State().install;
+    auto& install = session.install;
     install.AppFolder = dir.path();
     install.DatabaseFileName = dir.path() / "VLT32.MDB";
     install.DataFileName = dir.path() / "data" / "DATA201.VLT";
@@ -75,7 +78,7 @@ class PresentQATest : public test::GuiTest {
       test::WriteFakeRecording(SoundFileName(install.SoundRoot, "English", name));
 
     // One client already stored, and a new one registered in the next slot.
-    auto& c = State().clients;
+    auto& c = session.clients;
     c = ClientTable{};
     c.Clients[1] = SampleClientRecord("01/02/2026");
     c.CurrentClient = 1;
@@ -83,8 +86,8 @@ class PresentQATest : public test::GuiTest {
     c.ClientCount = 1;
     c.Clients[2] = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
     c.CurrentClient = 2;
-    State().EditingClient = false;
-    State().ProceedToNext = true;
+    session.EditingClient = false;
+    session.ProceedToNext = true;
     fileBefore = ReadFileBytes(install.DataFileName);
   }
 
@@ -190,9 +193,9 @@ class PresentQATest : public test::GuiTest {
 
   // The stored file after a completed test: the old record untouched, the new one appended.
   void ExpectSaved(const std::string& responses) {
-    EXPECT_TRUE(State().ProceedToNext);
-    EXPECT_EQ(State().clients.ClientCount, 2);
-    const std::string bytes = ReadFileBytes(State().install.DataFileName);
+    EXPECT_TRUE(session.ProceedToNext);
+    EXPECT_EQ(session.clients.ClientCount, 2);
+    const std::string bytes = ReadFileBytes(session.install.DataFileName);
     ASSERT_EQ(bytes.size(), 2 * kRecordSize);
     EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
     ClientRecord expected = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
@@ -204,12 +207,12 @@ class PresentQATest : public test::GuiTest {
   }
 
   void ExpectNothingSaved() {
-    EXPECT_FALSE(State().ProceedToNext);
-    EXPECT_EQ(ReadFileBytes(State().install.DataFileName), fileBefore);
-    EXPECT_EQ(State().clients.ClientCount, 1);
-    EXPECT_EQ(State().clients.CurrentClient, 1);
-    EXPECT_EQ(FieldText(State().clients.Clients[2].Name), std::string(25, ' '));
-    EXPECT_EQ(FieldText(State().clients.Clients[2].Responses), std::string(153, ' '));
+    EXPECT_FALSE(session.ProceedToNext);
+    EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+    EXPECT_EQ(session.clients.ClientCount, 1);
+    EXPECT_EQ(session.clients.CurrentClient, 1);
+    EXPECT_EQ(FieldText(session.clients.Clients[2].Name), std::string(25, ' '));
+    EXPECT_EQ(FieldText(session.clients.Clients[2].Responses), std::string(153, ' '));
     EXPECT_FALSE(modalsOpened.contains("frmMyInputBox"));
   }
 
@@ -225,7 +228,7 @@ TEST_F(PresentQATest, TheWholeTestInEnglishWithKeysIsSaved) {
     EXPECT_EQ(form->windowTitle(), "Question Presentation");
     seen = Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
 
   EXPECT_EQ(seen, ExpectedScreens());
   ASSERT_EQ(boxes.size(), 3u);
@@ -297,12 +300,12 @@ TEST_F(PresentQATest, FirstScreensShowTheirHelpColoursAndHighlight) {
     EXPECT_TRUE(boxes.empty());
     Abandon(form);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   ExpectNothingSaved();
 }
 
 TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
-  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  test::WriteQuestionDb(session.install.DatabaseFileName, {"English", "Spanish"});
   const auto es = PresentationLanguage::Spanish;
   WhenModal("frmSelectLanguage", [&](QDialog* d) {
     ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
@@ -331,7 +334,7 @@ TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
     Press(form, Qt::Key_Up);
     seen = Walk(form, es, &responses);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
 
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectLanguage", "frmPresentQA"}));
   std::vector<std::string> expected = ExpectedScreens();
@@ -353,7 +356,7 @@ TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
 
 TEST_F(PresentQATest, SpanishChoiceHelpIsTheSameWithoutSound) {
   sound->usable = false;
-  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  test::WriteQuestionDb(session.install.DatabaseFileName, {"English", "Spanish"});
   WhenModal("frmSelectLanguage", [&](QDialog* d) {
     ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
     Press(d, Qt::Key_Tab);
@@ -367,7 +370,7 @@ TEST_F(PresentQATest, SpanishChoiceHelpIsTheSameWithoutSound) {
         QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
     Abandon(form);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   EXPECT_TRUE(sound->calls.empty());
   ExpectNothingSaved();
 }
@@ -399,7 +402,7 @@ TEST_F(PresentQATest, F10OnItem103ShowsItem102AndTheSectionEndsAgain) {
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item103");
     Abandon(form);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   ExpectNothingSaved();
 }
 
@@ -427,7 +430,7 @@ TEST_F(PresentQATest, F10BeepsOnItemOneAndDoesNothingOnInstructions) {
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
     Abandon(form);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   EXPECT_TRUE(boxes.empty());
   ExpectNothingSaved();
 }
@@ -448,7 +451,7 @@ TEST_F(PresentQATest, ShiftAltF10AbandonsSilentlyFromAnyScreen) {
       EXPECT_FALSE(form->isVisible());
       EXPECT_EQ(boxes.size(), before);
     });
-    nav::PresentQA(nullptr);
+    nav::PresentQA(nullptr, session);
     ExpectNothingSaved();
     EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
   }
@@ -501,7 +504,7 @@ TEST_F(PresentQATest, RecordingsFollowTheFocusEachAfterAStop) {
     EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Q103.wav"}));
     Abandon(form);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   ExpectNothingSaved();
   // Closing the window stops the device.
   EXPECT_EQ(sound->calls.back(), "stop");
@@ -517,19 +520,19 @@ TEST_F(PresentQATest, WithoutAnAudioOutputThePresentationIsSilent) {
     Press(form, Qt::Key_Up);
     Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   // Asked once whether there is an output; never told to play or stop afterwards.
   EXPECT_TRUE(sound->calls.empty());
   ExpectSaved(responses);
 }
 
 TEST_F(PresentQATest, CancellingTheLanguageWindowEndsBeforeThePresentation) {
-  test::WriteQuestionDb(State().install.DatabaseFileName, {"English", "Spanish"});
+  test::WriteQuestionDb(session.install.DatabaseFileName, {"English", "Spanish"});
   WhenModal("frmSelectLanguage", [&](QDialog* d) {
     ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
     Press(d, Qt::Key_Escape);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectLanguage"});
   EXPECT_TRUE(boxes.empty());
   ExpectNothingSaved();
@@ -544,9 +547,9 @@ TEST_F(PresentQATest, AQuestionTableThatCannotBeReadStopsWithOneMessage) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    std::filesystem::remove(State().install.DatabaseFileName);
-    if (!c.tables.empty()) test::WriteQuestionDb(State().install.DatabaseFileName, c.tables);
-    nav::PresentQA(nullptr);
+    std::filesystem::remove(session.install.DatabaseFileName);
+    if (!c.tables.empty()) test::WriteQuestionDb(session.install.DatabaseFileName, c.tables);
+    nav::PresentQA(nullptr, session);
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -557,11 +560,11 @@ TEST_F(PresentQATest, AQuestionTableThatCannotBeReadStopsWithOneMessage) {
 TEST_F(PresentQATest, AShortQuestionTableIsRefused) {
   {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(State().install.DatabaseFileName.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(session.install.DatabaseFileName.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "DELETE FROM English WHERE ID = 77", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   EXPECT_TRUE(modalsOpened.isEmpty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("153 items")) << boxes[0].text.toStdString();
@@ -570,7 +573,7 @@ TEST_F(PresentQATest, AShortQuestionTableIsRefused) {
 
 TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
   std::string responses;
-  const auto folder = State().install.DataFileName.parent_path();
+  const auto folder = session.install.DataFileName.parent_path();
   const auto away = dir.path() / "away";
   WhenModal("frmPresentQA", [&](QDialog* form) {
     Walk(form, PresentationLanguage::English, &responses, "item153");
@@ -584,7 +587,7 @@ TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
     });
     Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
   EXPECT_EQ(boxes.back().icon, ui::Icon::Critical);
@@ -592,20 +595,20 @@ TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
 }
 
 TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
-  const auto folder = State().install.DataFileName.parent_path();
+  const auto folder = session.install.DataFileName.parent_path();
   WhenModal("frmPresentQA", [&](QDialog* form) {
     Walk(form, PresentationLanguage::English, nullptr, "item153");
     std::filesystem::remove_all(folder);
     AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
     Walk(form, PresentationLanguage::English, nullptr);
   });
-  nav::PresentQA(nullptr);
+  nav::PresentQA(nullptr, session);
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
-  EXPECT_FALSE(State().ProceedToNext);
-  EXPECT_EQ(State().clients.ClientCount, 1);
-  EXPECT_EQ(State().clients.CurrentClient, 1);
-  EXPECT_FALSE(std::filesystem::exists(State().install.DataFileName));
+  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(session.clients.ClientCount, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_FALSE(std::filesystem::exists(session.install.DataFileName));
 }
 
 // Every text the sample installation can put on the screen fits its field without scrolling
@@ -613,7 +616,7 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
 TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   const std::filesystem::path bank = std::filesystem::path(VLT_APP_DIR) / "VLT32.MDB";
   ASSERT_TRUE(std::filesystem::exists(bank)) << "build the sample installation first: " << bank;
-  PresentQAForm form;
+  PresentQAForm form(session);
   form.show();
   for (const char* name : {"frQandA", "fraQuestions", "fraAnswer", "fraInstructions"})
     form.findChild<QWidget*>(name)->show();

@@ -13,7 +13,7 @@
 
 #include "clients/ClientFile.h"
 #include "shell/Clock.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
@@ -99,9 +99,10 @@ void Critical(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-ClientInfoForm::ClientInfoForm(QWidget* parent)
+ClientInfoForm::ClientInfoForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"),
-               kFormWidth, kFormHeight) {
+               kFormWidth, kFormHeight),
+      session_(session) {
   frClient = new QGroupBox(this);
   frClient->setObjectName(QStringLiteral("frClient"));
   frClient->setGeometry(ui::TwipRect(kFrame));
@@ -217,7 +218,7 @@ ClientInfoValues ClientInfoForm::ScreenValues() const {
 }
 
 void ClientInfoForm::Load() {
-  auto& s = State();
+  auto& s = session_;
   editing_ = s.EditingClient;
   s.ProceedToNext = false;
   counter_.Start(0, {});
@@ -230,7 +231,7 @@ void ClientInfoForm::Load() {
 }
 
 void ClientInfoForm::RecordToScreen() {
-  auto& s = State();
+  auto& s = session_;
   const int slot = s.clients.CurrentClient;
   if (slot < 1 || slot > ClientsCapacity) return;
   const ClientRecord& record = s.clients.Clients[static_cast<std::size_t>(slot)];
@@ -262,7 +263,7 @@ void ClientInfoForm::RecordToScreen() {
 }
 
 bool ClientInfoForm::RecordToDB() {
-  auto& s = State();
+  auto& s = session_;
   const int slot = s.clients.CurrentClient;
   if (slot < 1 || slot > ClientsCapacity) return false;
   return ApplyClientInfo(s.clients.Clients[static_cast<std::size_t>(slot)], ScreenValues());
@@ -297,7 +298,7 @@ void ClientInfoForm::OpenedOnce() {
     MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
   else
     txtName->setFocus(Qt::OtherFocusReason);
-  if (State().CurrentNameDeleted) {
+  if (session_.CurrentNameDeleted) {
     ui::MessageBox(this, QStringLiteral("Name Deleted"),
                    QStringLiteral("This client's name has been deleted.\n"
                                   "Editing this information is no longer permitted."),
@@ -311,7 +312,7 @@ void ClientInfoForm::OpenedOnce() {
 }
 
 QString ClientInfoForm::OkHelp() const {
-  if (State().CurrentNameDeleted)
+  if (session_.CurrentNameDeleted)
     return QStringLiteral(
         "Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
   if (counter_.Count() < kEditLimit)
@@ -493,7 +494,7 @@ void ClientInfoForm::MenuChoiceClick(int index) {
 
 void ClientInfoForm::InformationOk() {
   if (closing_) return;
-  auto& s = State();
+  auto& s = session_;
   const bool lockedFromStart = editing_ && (s.CurrentNameDeleted || storedCount_ >= kEditLimit);
   if (!lockedFromStart) {
     for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race,
@@ -510,7 +511,7 @@ void ClientInfoForm::InformationOk() {
       CancelInput();
       return;
     }
-    if (!PrepareNewClient(s.clients, screen, Today())) {
+    if (!PrepareNewClient(s.clients, screen, s.today())) {
       Critical(this, QStringLiteral("The client's information cannot be stored."));
       return;
     }
@@ -545,7 +546,7 @@ void ClientInfoForm::InformationOk() {
 }
 
 void ClientInfoForm::CancelInput() {
-  State().ProceedToNext = false;
+  session_.ProceedToNext = false;
   closing_ = true;
   QDialog::reject();
 }
@@ -556,8 +557,8 @@ void ClientInfoForm::reject() {
 
 namespace nav {
 
-void ClientInfo(QWidget* parent) {
-  ClientInfoForm form(parent);
+void ClientInfo(QWidget* parent, Session& session) {
+  ClientInfoForm form(session, parent);
   form.Load();
   ui::ShowModal(&form);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // frmClientInfo: the client's name, age, gender, ethnicity/race and education, typed for a new
 // client or corrected for an existing one (three changes in all, never after the name was
-// deleted). Reports through State().ProceedToNext.
+// deleted). Reports through the session's ProceedToNext.
 #include <array>
 
 #include "clients/ClientInfo.h"
@@ -14,10 +14,12 @@ class QLineEdit;
 
 namespace vlt {
 
+struct Session;
+
 class ClientInfoForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit ClientInfoForm(QWidget* parent = nullptr);
+  ClientInfoForm(Session& session, QWidget* parent = nullptr);
 
   // Form_Load: clears the baselines and, for an existing client, shows its record.
   void Load();
@@ -61,6 +63,7 @@ class ClientInfoForm : public ui::Form {
   void InformationOk();
   void CancelInput();
 
+  Session& session_;
   QGroupBox* frClient = nullptr;
   std::array<QLabel*, kClientFieldCount> lblInfo{};
   QLineEdit* txtName = nullptr;

@@ -4,13 +4,13 @@
 
 #include "clients/ClientFile.h"
 #include "clients/NameScrambler.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt::nav {
 
-void DeleteClientNames(QWidget* parent) {
+void DeleteClientNames(QWidget* parent, Session& session) {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -25,7 +25,7 @@ void DeleteClientNames(QWidget* parent) {
                      ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
 
-  ProgramState& state = State();
+  Session& state = session;
   const auto file = state.install.DataFileName;
   try {
     vlt::DeleteClientNames(state.clients,

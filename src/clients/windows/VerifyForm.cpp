@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -68,11 +68,12 @@ QLabel* MakeQuestionLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-VerifyForm::VerifyForm(QWidget* parent)
+VerifyForm::VerifyForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmVerify"), QStringLiteral("Test Data Input Verification"),
                kFormWidth, kFormHeight),
-      logic_([] {
-        const ClientTable& t = State().clients;
+      session_(session),
+      logic_([&session] {
+        const ClientTable& t = session.clients;
         const int slot = t.CurrentClient;
         return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
                                                     : std::string();
@@ -175,8 +176,8 @@ void VerifyForm::Handle(Verification::Result result) {
       ui::MessageBox(this, QStringLiteral("Data Verification."),
                      QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
-      Finish(
-          SaveRecord(FieldText(State().clients.Clients[State().clients.CurrentClient].Responses)));
+      Finish(SaveRecord(
+          FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses)));
       return;
     case R::CorrectionNeeded:
       ui::MessageBox(
@@ -199,7 +200,7 @@ void VerifyForm::Handle(Verification::Result result) {
 }
 
 bool VerifyForm::SaveRecord(const std::string& responses) {
-  ProgramState& state = State();
+  Session& state = session_;
   for (;;) {
     try {
       SaveCurrentResponses(state.clients, state.install.DataFileName, responses);
@@ -220,7 +221,7 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
 void VerifyForm::Finish(bool saved) {
   if (closing_) return;
   closing_ = true;
-  State().ProceedToNext = saved;
+  session_.ProceedToNext = saved;
   QDialog::done(saved ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -235,10 +236,10 @@ void VerifyForm::reject() {
 
 namespace nav {
 
-void Verify(QWidget* parent) {
-  const ClientTable& table = State().clients;
+void Verify(QWidget* parent, Session& session) {
+  const ClientTable& table = session.clients;
   if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return;
-  VerifyForm form(parent);
+  VerifyForm form(session, parent);
   ui::ShowModal(&form);
 }
 

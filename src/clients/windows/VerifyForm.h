@@ -11,11 +11,13 @@ class QPushButton;
 
 namespace vlt {
 
+struct Session;
+
 class VerifyForm : public ui::Form {
   Q_OBJECT
  public:
-  // Works on the slot CurrentClient of the client table.
-  explicit VerifyForm(QWidget* parent);
+  // Works on the slot CurrentClient of the session's client table.
+  VerifyForm(Session& session, QWidget* parent);
 
   const Verification& Logic() const { return logic_; }
 
@@ -32,6 +34,7 @@ class VerifyForm : public ui::Form {
   bool SaveRecord(const std::string& responses);
   void Finish(bool saved);
 
+  Session& session_;
   Verification logic_;
   QGroupBox* frAll = nullptr;
   QGroupBox* Frame1 = nullptr;

@@ -9,7 +9,7 @@
 
 #include "clients/ClientRecord.h"
 #include "scoring/windows/ReportPrinting.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Ui.h"
 
@@ -40,9 +40,11 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-PrintSelectedForm::PrintSelectedForm(QWidget* parent)
+PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool onePageSummary)
     : ui::Form(parent, QStringLiteral("frmPrintSelected"), QStringLiteral("Print Selected Reports"),
-               kFormWidth, kFormHeight) {
+               kFormWidth, kFormHeight),
+      session_(session),
+      onePageSummary_(onePageSummary) {
   fraAll = new QGroupBox(this);
   fraAll->setObjectName(QStringLiteral("fraAll"));
   fraAll->setGeometry(ui::TwipRect(kFraAll));
@@ -93,7 +95,7 @@ void PrintSelectedForm::FormActivate() {
 }
 
 void PrintSelectedForm::FillList() {
-  const ClientTable& table = State().clients;
+  const ClientTable& table = session_.clients;
   lbNameDisplay->clear();
   for (int client = 1; client <= table.ClientCount; ++client) {
     lbNameDisplay->addItem(
@@ -133,7 +135,7 @@ void PrintSelectedForm::PrintSelected() {
                    ui::Icon::Information);
     return;
   }
-  PrintClientReports(this, clients, [this](int, int client) {
+  PrintClientReports(this, session_, clients, onePageSummary_, [this](int, int client) {
     lbNameDisplay->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   accept();
@@ -144,7 +146,7 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (watched != lbNameDisplay) break;
-        if (State().clients.ClientCount < 1) {
+        if (session_.clients.ClientCount < 1) {
           focusNextChild();
         } else {
           ui::SetFrameHighlight(fraClient, true);
@@ -168,8 +170,8 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowPrintSelected(QWidget* parent) {
-  PrintSelectedForm form(parent);
+void ShowPrintSelected(QWidget* parent, Session& session, bool onePageSummary) {
+  PrintSelectedForm form(session, parent, onePageSummary);
   ui::ShowModal(&form);
 }
 

@@ -9,10 +9,13 @@ class QPlainTextEdit;
 
 namespace vlt {
 
+struct Session;
+
 class PrintSelectedForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit PrintSelectedForm(QWidget* parent);
+  // Prints with the one-page summary when `onePageSummary` is set.
+  PrintSelectedForm(Session& session, QWidget* parent, bool onePageSummary);
 
   QGroupBox* fraAll;
   QPlainTextEdit* txtInstructions;
@@ -28,9 +31,12 @@ class PrintSelectedForm : public ui::Form {
   void FillList();
   void UpdatePrintChoice();
   void PrintSelected();
+
+  Session& session_;
+  bool onePageSummary_ = false;
 };
 
 // Shows the print selection modally.
-void ShowPrintSelected(QWidget* parent);
+void ShowPrintSelected(QWidget* parent, Session& session, bool onePageSummary);
 
 }  // namespace vlt

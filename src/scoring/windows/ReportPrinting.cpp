@@ -12,7 +12,7 @@
 
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
 #include "shell/windows/FormConventions.h"
@@ -28,8 +28,8 @@ PrinterSetup& SetupOverride() {
   return s;
 }
 
-bool SystemPrinterSetup(QPrinter& printer, QString* error) {
-  const QString name = QString::fromStdString(GetINIPrinterName(State().install.IniFile));
+bool SystemPrinterSetup(const std::filesystem::path& ini, QPrinter& printer, QString* error) {
+  const QString name = QString::fromStdString(GetINIPrinterName(ini));
   QPrinterInfo info;
   if (name.isEmpty()) {
     info = QPrinterInfo::defaultPrinter();
@@ -155,12 +155,11 @@ bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdf
   return true;
 }
 
-bool PrintReport(QWidget* parent) {
-  const Installation& inst = State().install;
+bool PrintReport(QWidget* parent, const Installation& inst) {
   if (inst.PrintDOS) {
     const auto device = ResolveAppPath(inst.AppFolder, GetINIPrintDevice(inst.IniFile));
     try {
-      PrintReportToPort(ReportFileName(), device);
+      PrintReportToPort(ReportFileName(inst.AppFolder), device);
       return true;
     } catch (const PrintError& e) {
       ui::MessageBox(parent, kPrintTitle, QString::fromStdString(e.what()), ui::Icon::Critical);
@@ -172,10 +171,12 @@ bool PrintReport(QWidget* parent) {
   bool printed = false;
   ui::WaitCursorOn();
   try {
-    const std::string bytes = ReadReportText(ReportFileName());
+    const std::string bytes = ReadReportText(ReportFileName(inst.AppFolder));
     QPrinter printer(QPrinter::HighResolution);
-    const PrinterSetup& setup =
-        SetupOverride() ? SetupOverride() : PrinterSetup(SystemPrinterSetup);
+    const PrinterSetup setup =
+        SetupOverride() ? SetupOverride() : [&inst](QPrinter& p, QString* e) {
+          return SystemPrinterSetup(inst.IniFile, p, e);
+        };
     if (setup(printer, &error)) printed = PaintReport(printer, bytes, &error);
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());
@@ -185,7 +186,8 @@ bool PrintReport(QWidget* parent) {
   return printed;
 }
 
-bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
+bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient) {
   QString error;
   int printed = 0;
@@ -193,21 +195,21 @@ bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
   ui::WaitCursorOn();
   try {
     printed = RunPrintPasses(
-        clients, ReportFileName(),
+        clients, ReportFileName(session.install.AppFolder),
         [&](int n, int client) {
           if (onClient) onClient(n, client);
-          State().clients.CurrentClient = static_cast<std::int16_t>(client);
-          ScoreAndReport();
+          session.clients.CurrentClient = static_cast<std::int16_t>(client);
+          ScoreAndReport(session.install, session.clients, client, onePageSummary);
         },
         [&] {
           // PrintReport shows its own box on failure.
-          printFailed = !PrintReport(parent);
+          printFailed = !PrintReport(parent, session.install);
           return !printFailed;
         });
   } catch (const ReportError& e) {
     error =
         QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
-            .arg(State().clients.CurrentClient)
+            .arg(session.clients.CurrentClient)
             .arg(QString::fromStdString(e.what()));
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());

@@ -13,17 +13,22 @@ class QWidget;
 
 namespace vlt {
 
-// Prints REPORT.PRN by the path State().install.PrintDOS selects: the printer device named by
+struct Installation;
+struct Session;
+
+// Prints REPORT.PRN by the path install.PrintDOS selects: the printer device named by
 // [Settings] PrintDevice, or the printer named by [Settings] PrinterName (the system's default
 // printer when empty). Every failure is shown in a message box over `parent` and leaves REPORT.PRN
 // in place. True only when the report went out whole.
-bool PrintReport(QWidget* parent);
+bool PrintReport(QWidget* parent, const Installation& install);
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … beside REPORT.PRN), and only then are the copies printed one by one. `onClient(n,
 // client)` runs before client number n of the run is scored. A failure is shown in a box and ends
-// the run. CurrentClient is left at the last client scored. True when every report was printed.
-bool PrintClientReports(QWidget* parent, const std::vector<int>& clients,
+// the run. Each report carries the one-page summary when `onePageSummary` is set. The session's
+// CurrentClient is left at the last client scored. True when every report was printed.
+bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
 
 // Lays the report out on a printer that is already chosen (a real one or a PDF file): one page per

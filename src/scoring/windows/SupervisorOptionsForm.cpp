@@ -15,7 +15,7 @@
 #include "scoring/windows/PrintSelectedForm.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "scoring/windows/ViewReportForm.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
@@ -72,12 +72,10 @@ QLabel* Comment(QGroupBox* frame, const char* name, const QString& text) {
 
 }  // namespace
 
-SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
+SupervisorOptionsForm::SupervisorOptionsForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSupervisorOptions"), QStringLiteral("Supervisor Options"),
-               kFormWidth, kFormHeight) {
-  // The box starts unchecked at every load, and the report writer reads it from here.
-  State().OnePageSummary = false;
-
+               kFormWidth, kFormHeight),
+      session_(session) {
   frControls = BlueFrame(this, "frControls", QString(), kFrControls);
   frControls->setFlat(true);
 
@@ -123,8 +121,6 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   chkPrintSummarypage->setObjectName(QStringLiteral("chkPrintSummarypage"));
   chkPrintSummarypage->setGeometry(ui::TwipRect(kChkSummary));
   ui::SetTextColour(chkPrintSummarypage, ui::kWhite);
-  connect(chkPrintSummarypage, &QCheckBox::toggled, this,
-          [](bool on) { State().OnePageSummary = on; });
 
   Frame3 = BlueFrame(verify, "Frame3", QStringLiteral("Option Comments"), kCommentFrame);
   Label1 = Comment(
@@ -169,23 +165,15 @@ SupervisorOptionsForm::SupervisorOptionsForm(QWidget* parent)
   connect(sstSupervisorOperations, &QTabWidget::currentChanged, this,
           [this](int tab) { TabChanged(tab); });
 
-  const ClientTable& table = State().clients;
+  const ClientTable& table = session_.clients;
   if (table.ClientCount >= 1) {
     lblNameDisplay->setText(CurrentClientName());
     noClients_ = false;
   }
 }
 
-SupervisorOptionsForm::~SupervisorOptionsForm() { State().OnePageSummary = false; }
-
-void SupervisorOptionsForm::done(int result) {
-  // The summary box lives only while this window does.
-  State().OnePageSummary = false;
-  ui::Form::done(result);
-}
-
 QString SupervisorOptionsForm::CurrentClientName() const {
-  const ClientTable& table = State().clients;
+  const ClientTable& table = session_.clients;
   const int current = table.CurrentClient;
   if (current < 1 || current > table.ClientCount) return QString();
   return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(table.Clients[current].Name)));
@@ -229,7 +217,7 @@ void SupervisorOptionsForm::MenuChoiceClick(int index) {
 void SupervisorOptionsForm::ExecuteSelection() {
   closing_ = true;
   const int tab = sstSupervisorOperations->currentIndex();
-  if (State().clients.ClientCount < 1) {
+  if (session_.clients.ClientCount < 1) {
     ui::MessageBox(this, kOperationTitle[tab],
                    QStringLiteral("Database empty.\nCannot perform this function."),
                    ui::Icon::Information);
@@ -238,26 +226,28 @@ void SupervisorOptionsForm::ExecuteSelection() {
   }
   switch (tab) {
     case kDeleteNames:
-      nav::DeleteClientNames(this);
+      nav::DeleteClientNames(this, session_);
       break;
     case kVerifyData:
-      nav::Verify(this);
+      nav::Verify(this, session_);
       break;
     case kReports:
     default:
-      if (!nav::AskSecretCode(this)) break;
+      if (!nav::AskSecretCode(this, session_)) break;
+      // The summary box's state goes with the reports it asks for.
+      const bool summary = chkPrintSummarypage->isChecked();
       switch (printOption_) {
         case 0:
-          ShowViewReport(this);
+          ShowViewReport(this, session_, summary);
           break;
         case 1:
-          ShowPrintSelected(this);
+          ShowPrintSelected(this, session_, summary);
           break;
         case 2: {
           std::vector<int> all;
-          for (int i = 1; i <= State().clients.ClientCount; ++i) all.push_back(i);
-          PrintClientReports(this, all);
-          State().clients.CurrentClient = 1;
+          for (int i = 1; i <= session_.clients.ClientCount; ++i) all.push_back(i);
+          PrintClientReports(this, session_, all, summary);
+          session_.clients.CurrentClient = 1;
           break;
         }
       }
@@ -285,8 +275,8 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace nav {
 
-void SupervisorOptions(QWidget* parent) {
-  SupervisorOptionsForm form(parent);
+void SupervisorOptions(QWidget* parent, Session& session) {
+  SupervisorOptionsForm form(session, parent);
   ui::ShowModal(&form);
 }
 

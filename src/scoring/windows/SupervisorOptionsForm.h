@@ -13,13 +13,14 @@ class QTabWidget;
 
 namespace vlt {
 
+struct Session;
+
 class SupervisorOptionsForm : public ui::Form {
   Q_OBJECT
  public:
   enum Tab { kReports = 0, kVerifyData = 1, kDeleteNames = 2 };
 
-  explicit SupervisorOptionsForm(QWidget* parent);
-  ~SupervisorOptionsForm() override;
+  SupervisorOptionsForm(Session& session, QWidget* parent);
 
   QGroupBox* frControls;
   QTabWidget* sstSupervisorOperations;
@@ -33,9 +34,6 @@ class SupervisorOptionsForm : public ui::Form {
   QGroupBox* frCurrentClient;
   QLabel* lblNameDisplay;
 
- public slots:
-  void done(int result) override;
-
  protected:
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
@@ -46,6 +44,7 @@ class SupervisorOptionsForm : public ui::Form {
   void ExecuteSelection();
   QString CurrentClientName() const;
 
+  Session& session_;
   int lastButton_ = -1;  // the last button pressed
   int printOption_ = 0;  // the chosen print option, 0 to 2
   int lastTab_ = kReports;

@@ -13,7 +13,7 @@
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/ReportPrinting.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Ui.h"
 
@@ -53,9 +53,11 @@ bool IsScrollKey(int key) {
 
 void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
 
-ViewReportForm::ViewReportForm(QWidget* parent)
+ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary)
     : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"), kFormWidth,
-               kFormHeight) {
+               kFormHeight),
+      session_(session),
+      onePageSummary_(onePageSummary) {
   // The viewer centres itself each time it becomes active instead.
   SetCenterOnLoad(false);
 
@@ -90,7 +92,8 @@ ViewReportForm::ViewReportForm(QWidget* parent)
   setTabOrder(cmdCancel, Text1);
   cmdPrintReport->setFocus();
 
-  connect(cmdPrintReport, &QPushButton::clicked, this, [this] { PrintReport(this); });
+  connect(cmdPrintReport, &QPushButton::clicked, this,
+          [this] { PrintReport(this, session_.install); });
   connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -109,8 +112,9 @@ void ViewReportForm::FormActivate() {
   std::string bytes;
   QString error;
   try {
-    ScoreAndReport();
-    bytes = ReadReportText(ReportFileName());
+    ScoreAndReport(session_.install, session_.clients, session_.clients.CurrentClient,
+                   onePageSummary_);
+    bytes = ReadReportText(ReportFileName(session_.install.AppFolder));
   } catch (const ReportError& e) {
     error = QString::fromStdString(e.what());
   } catch (const PrintError& e) {
@@ -140,7 +144,7 @@ void ViewReportForm::FormActivate() {
 }
 
 void ViewReportForm::SaveAsPdf() {
-  const int client = State().clients.CurrentClient;
+  const int client = session_.clients.CurrentClient;
   QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
@@ -149,7 +153,7 @@ void ViewReportForm::SaveAsPdf() {
   const QString file = Provider() ? Provider()(this, suggested) : AskPdfFileName(this, suggested);
   if (file.isEmpty()) return;
   QString error;
-  if (!SaveReportAsPdf(ReportFileName(), file, &error)) {
+  if (!SaveReportAsPdf(ReportFileName(session_.install.AppFolder), file, &error)) {
     ui::MessageBox(this, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
     return;
   }
@@ -181,8 +185,8 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowViewReport(QWidget* parent) {
-  ViewReportForm form(parent);
+void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary) {
+  ViewReportForm form(session, parent, onePageSummary);
   form.MOUSEWAIT();
   ui::ShowModal(&form);
   form.MOUSEDEFAULT();

@@ -12,10 +12,13 @@ class QPushButton;
 
 namespace vlt {
 
+struct Session;
+
 class ViewReportForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit ViewReportForm(QWidget* parent);
+  // The report of the session's CurrentClient, with the one-page summary when asked for.
+  ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary);
 
   void MOUSEWAIT();
   void MOUSEDEFAULT();
@@ -33,11 +36,13 @@ class ViewReportForm : public ui::Form {
 
  private:
   void SaveAsPdf();
+  const Session& session_;
+  bool onePageSummary_ = false;
   bool failed_ = false;
 };
 
-// Shows the viewer modally for State().clients.CurrentClient.
-void ShowViewReport(QWidget* parent);
+// Shows the viewer modally for the session's CurrentClient.
+void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary);
 
 // Where "Save as PDF" writes: asks with a save dialog (shown through ui::ShowModal) and answers
 // the chosen file, or an empty text when the user cancelled. Tests give a file name instead.

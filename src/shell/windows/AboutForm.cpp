@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "shell/ProgramState.h"
 #include "shell/windows/Logos.h"
 
 namespace vlt::ui {
@@ -117,9 +116,8 @@ void AboutForm::StartTimer(int designMs) {
   Timer1->start(hook ? hook(designMs) : designMs);
 }
 
-void AboutForm::Load() {
+void AboutForm::Load(char code) {
   fadeDone_ = false;
-  const char code = State().install.DistributorCode;
   const BrandLines lines = BrandingFor(code);
   imgQNRLogo->setPixmap(BrandLogo(code, imgQNRLogo->size()));
   SSPanel1->setText(lines.company);
@@ -195,7 +193,7 @@ void AboutForm::closeEvent(QCloseEvent* e) {
   Form::closeEvent(e);
 }
 
-void ShowAbout(QWidget* parent) {
+void ShowAbout(QWidget* parent, char distributorCode) {
   auto& open = OpenAbout();
   if (open && open->isVisible()) {
     open->raise();
@@ -206,7 +204,7 @@ void ShowAbout(QWidget* parent) {
   about->setAttribute(Qt::WA_DeleteOnClose);
   about->SetSplash(false);
   open = about;
-  about->Load();
+  about->Load(distributorCode);
 }
 
 }  // namespace vlt::ui

@@ -24,8 +24,9 @@ class AboutForm : public Form {
   // The reveal has finished (and, while the splash closes, after each one-second tick).
   bool FadeDone() const { return fadeDone_; }
 
-  // Form_Load: branding, splash mode, then shows itself modeless and starts the reveal.
-  void Load();
+  // Form_Load: branding by the installation's distributor code, splash mode, then shows itself
+  // modeless and starts the reveal.
+  void Load(char distributorCode);
   // Unloads the window; in splash mode only after seven one-second ticks.
   void Unload();
   // Closes at once, skipping the splash's hold (the program is ending after an error).
@@ -64,6 +65,6 @@ class AboutForm : public Form {
 };
 
 // mnuHelpAbout: the About box, modeless over `parent`; a second request raises the open one.
-void ShowAbout(QWidget* parent);
+void ShowAbout(QWidget* parent, char distributorCode);
 
 }  // namespace vlt::ui

@@ -18,7 +18,7 @@
 #include "clients/ClientFile.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
 #include "shell/Text1252.h"
@@ -104,8 +104,9 @@ void MainMenuForm::SetStartupObserver(std::function<void(int, MainMenuForm*)> ob
   Observer() = std::move(observer);
 }
 
-MainMenuForm::MainMenuForm(QWidget* parent)
-    : Form(parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090) {
+MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
+    : Form(parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090),
+      session_(session) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   SetCenterOnLoad(true);
@@ -137,7 +138,8 @@ MainMenuForm::MainMenuForm(QWidget* parent)
   connect(mnuExit, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
   connect(mnuOptionsNumLock, &QAction::triggered, this, [this] { NumLockClick(); });
   connect(mnuOptionsPrintDOS, &QAction::triggered, this, [this] { PrintDOSClick(); });
-  connect(mnuHelpAbout, &QAction::triggered, this, [this] { ShowAbout(this); });
+  connect(mnuHelpAbout, &QAction::triggered, this,
+          [this] { ShowAbout(this, session_.install.DistributorCode); });
 
   const QRect client = Rect("frmMainMenu");
   const int menuHeight = menuBar->sizeHint().height();
@@ -271,7 +273,7 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
 }
 
 bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
-  ProgramState& state = State();
+  Session& state = session_;
   // Steps 2-8: nothing here can fail in a way that stops the program.
   const auto ini = appFolder / kSettingsFileName;
   WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
@@ -284,7 +286,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   const bool ok =
       RunStartupStep(10,
                      [this] {
-                       imgQNRLogo->setPixmap(IsMakerBranding(State().install.DistributorCode)
+                       imgQNRLogo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
                                                  ? Image1->pixmap()
                                                  : Image3->pixmap());
                      }) &&
@@ -293,14 +295,15 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                        splash_ = new AboutForm(nullptr);
                        splash_->setAttribute(Qt::WA_DeleteOnClose);
                        splash_->SetSplash(true);
-                       splash_->Load();
+                       splash_->Load(session_.install.DistributorCode);
                      }) &&
       [this] {
         while (splash_ && !splash_->FadeDone())
           QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return true;
       }() &&
-      RunStartupStep(12, [] { LoadClients(State().clients, State().install.DataFileName); }) &&
+      RunStartupStep(12,
+                     [this] { LoadClients(session_.clients, session_.install.DataFileName); }) &&
       RunStartupStep(13,
                      [this] {
                        if (splash_) splash_->Unload();
@@ -310,11 +313,11 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
       RunStartupStep(16, [this] { Activate(); }) &&
       RunStartupStep(17,
                      [this] {
-                       numLockOn_ = GetININumLock(State().install.IniFile);
+                       numLockOn_ = GetININumLock(session_.install.IniFile);
                        mnuOptionsNumLock->setChecked(numLockOn_);
-                       State().install.NumLock = numLockOn_;
-                       State().install.PrintDOS = GetINIPrintDOS(State().install.IniFile);
-                       mnuOptionsPrintDOS->setChecked(State().install.PrintDOS);
+                       session_.install.NumLock = numLockOn_;
+                       session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
+                       mnuOptionsPrintDOS->setChecked(session_.install.PrintDOS);
                      }) &&
       RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
       // The section table is a constant of the test layout; nothing to fill.
@@ -335,7 +338,7 @@ void MainMenuForm::FormActivate() {
                    windowHeight / 2 - (frMainMenu->height() + Twips(1000)) / 2);
   MenuChoicesOff();
   UpdateEditChoice();
-  ClientTable& table = State().clients;
+  ClientTable& table = session_.clients;
   if (table.ClientCount == 0) table.CurrentClient = 0;
   FillClientList();
   MenuChoiceButton(0)->setEnabled(false);
@@ -345,7 +348,7 @@ void MainMenuForm::FormActivate() {
 }
 
 void MainMenuForm::FillClientList() {
-  const ClientTable& table = State().clients;
+  const ClientTable& table = session_.clients;
   if (table.ClientCount < 1) return;
   const QSignalBlocker block(lbNameDisplay);
   lbNameDisplay->clear();
@@ -365,11 +368,11 @@ void MainMenuForm::ClientSelected() {
   if (selected.isEmpty()) return;
   bool ok = false;
   const int slot = selected.front()->text().section(QLatin1Char('-'), 0, 0).toInt(&ok);
-  if (ok) State().clients.CurrentClient = static_cast<std::int16_t>(slot);
+  if (ok) session_.clients.CurrentClient = static_cast<std::int16_t>(slot);
 }
 
 void MainMenuForm::ClientListFocusIn() {
-  if (State().clients.ClientCount < 1) {
+  if (session_.clients.ClientCount < 1) {
     MenuChoiceButton(1)->setFocus(Qt::TabFocusReason);
   } else {
     SetFrameHighlight(fraClient, true);
@@ -428,26 +431,26 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
 }
 
 void MainMenuForm::MenuChoiceClick(int index) {
-  ProgramState& state = State();
+  Session& state = session_;
   switch (index) {
     case 0:
       state.EditingClient = true;
       unloadOthersOnActivate_ = false;
       RunWithMenuHidden([this, &state] {
-        nav::ClientInfo(this);
+        nav::ClientInfo(this, session_);
         if (state.ProceedToNext) {
           state.ProceedToNext = false;
-          nav::NewEntry(this);
+          nav::NewEntry(this, session_);
         }
         unloadOthersOnActivate_ = true;
       });
       break;
     case 1:
       state.EditingClient = false;
-      RunWithMenuHidden([this] { nav::SelectEntryMethod(this); });
+      RunWithMenuHidden([this] { nav::SelectEntryMethod(this, session_); });
       break;
     case 2:
-      RunWithMenuHidden([this] { nav::SupervisorOptions(this); });
+      RunWithMenuHidden([this] { nav::SupervisorOptions(this, session_); });
       break;
     case 3:
       EndProgram();
@@ -491,15 +494,15 @@ void MainMenuForm::BringProgramToFront() {
 
 void MainMenuForm::NumLockClick() {
   numLockOn_ = !numLockOn_;
-  SetININumLock(State().install.IniFile, numLockOn_);
-  State().install.NumLock = numLockOn_;
+  SetININumLock(session_.install.IniFile, numLockOn_);
+  session_.install.NumLock = numLockOn_;
   mnuOptionsNumLock->setChecked(numLockOn_);
 }
 
 void MainMenuForm::PrintDOSClick() {
-  bool& printDOS = State().install.PrintDOS;
+  bool& printDOS = session_.install.PrintDOS;
   printDOS = !printDOS;
-  SetINIPrintDOS(State().install.IniFile, printDOS);
+  SetINIPrintDOS(session_.install.IniFile, printDOS);
   mnuOptionsPrintDOS->setChecked(printDOS);
 }
 
@@ -508,7 +511,7 @@ void MainMenuForm::NumLockTick() {
 }
 
 void MainMenuForm::NonDeviantClick() {
-  ClientTable& table = State().clients;
+  ClientTable& table = session_.clients;
   if (table.ClientCount >= ClientsCapacity) {
     Beep();
     return;
@@ -516,10 +519,10 @@ void MainMenuForm::NonDeviantClick() {
   WaitCursorOn();
   const int slot = table.ClientCount + 1;
   const ClientTable before = table;
-  table.Clients[slot] = SampleClientRecord(FormatRecordDate(Today()));
+  table.Clients[slot] = SampleClientRecord(FormatRecordDate(session_.today()));
   table.CurrentClient = static_cast<std::int16_t>(slot);
   try {
-    SaveCurrentClient(table, State().install.DataFileName);
+    SaveCurrentClient(table, session_.install.DataFileName);
   } catch (const ClientFileError& e) {
     table = before;
     WaitCursorOff();

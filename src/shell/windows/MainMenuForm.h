@@ -14,6 +14,10 @@ class QMenu;
 class QMenuBar;
 class QTimer;
 
+namespace vlt {
+struct Session;
+}
+
 namespace vlt::ui {
 
 class AboutForm;
@@ -21,7 +25,8 @@ class AboutForm;
 class MainMenuForm : public Form {
   Q_OBJECT
  public:
-  explicit MainMenuForm(QWidget* parent = nullptr);
+  // Works on `session`, which start-up owns and fills in Load().
+  explicit MainMenuForm(Session& session, QWidget* parent = nullptr);
   ~MainMenuForm() override;
 
   // Form_Load: the start-up sequence on the installation in `appFolder`. Returns false when a
@@ -82,6 +87,7 @@ class MainMenuForm : public Form {
   QTimer* timNumLock = nullptr;
 
  private:
+  Session& session_;
   QWidget* clientArea_ = nullptr;
   QPointer<AboutForm> splash_;
   bool numLockOn_ = false;

@@ -1,20 +1,20 @@
 #include <QDir>
 
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
+#include "shell/Session.h"
 #include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt::nav {
 
-bool AskSecretCode(QWidget* parent) {
-  const auto& ini = State().install.IniFile;
+bool AskSecretCode(QWidget* parent, const Session& session) {
+  const auto& ini = session.install.IniFile;
   const auto stored = ReadSecretCodeHash(ini);
   if (!stored) {
     // Without a stored code nothing could ever match; say how to set one instead of asking.
     const QString folder =
-        QDir::toNativeSeparators(QString::fromStdString(State().install.AppFolder.string()));
+        QDir::toNativeSeparators(QString::fromStdString(session.install.AppFolder.string()));
     ui::MessageBox(parent, QStringLiteral("Secret Code"),
                    QStringLiteral("No secret code is set for this installation, so the "
                                   "supervisor's choices are not available.\n\n"

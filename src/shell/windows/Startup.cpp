@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "shell/Session.h"
 #include "shell/windows/Logos.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/SingleInstance.h"
@@ -23,7 +24,9 @@ int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
   ui::ApplyApplicationFont();
   QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
-  ui::MainMenuForm main;
+  // The running program's data: every window gets it from here, through the main window.
+  Session session;
+  ui::MainMenuForm main(session);
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
                    &ui::MainMenuForm::BringProgramToFront);
   if (!main.Load(appFolder)) return 1;

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
@@ -118,12 +118,13 @@ class ResponseGridView : public QTableWidget {
 
 }  // namespace
 
-NewEntryForm::NewEntryForm(QWidget* parent, std::vector<GridItem> items)
+NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items)
     : ui::Form(parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
+      session_(session),
       items_(std::move(items)) {
   // Centred when the window becomes active, together with placing the grids.
   SetCenterOnLoad(false);
-  const ClientTable& table = State().clients;
+  const ClientTable& table = session_.clients;
   const int slot = table.CurrentClient;
   const ClientRecord* record =
       slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot] : nullptr;
@@ -446,7 +447,7 @@ void NewEntryForm::MenuChoiceClick(int index) {
 void NewEntryForm::Save() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  ProgramState& state = State();
+  Session& state = session_;
   ClientTable& table = state.clients;
   try {
     SaveCurrentResponses(table, state.install.DataFileName, logic_->Responses());
@@ -470,7 +471,7 @@ void NewEntryForm::Save() {
 void NewEntryForm::Cancel() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  ProgramState& state = State();
+  Session& state = session_;
   // A new client's record never reached the file; drop it from the table too.
   if (!state.EditingClient) ClearCurrentClient(state.clients);
   state.ProceedToNext = false;
@@ -480,11 +481,11 @@ void NewEntryForm::Cancel() {
 
 void NewEntryForm::Check() {
   // The hidden check button writes the answers without closing or counting the client.
-  ClientTable& table = State().clients;
+  ClientTable& table = session_.clients;
   const int slot = table.CurrentClient;
   if (slot < 1 || slot > ClientsCapacity) return;
   try {
-    SaveCurrentResponses(table, State().install.DataFileName, logic_->Responses());
+    SaveCurrentResponses(table, session_.install.DataFileName, logic_->Responses());
   } catch (const std::exception& e) {
     ui::MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
   }
@@ -501,8 +502,8 @@ void NewEntryForm::reject() {
 
 namespace nav {
 
-void NewEntry(QWidget* parent) {
-  ProgramState& state = State();
+void NewEntry(QWidget* parent, Session& session) {
+  Session& state = session;
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {
@@ -519,7 +520,7 @@ void NewEntry(QWidget* parent) {
     state.ProceedToNext = false;
     return;
   }
-  NewEntryForm form(parent, std::move(items));
+  NewEntryForm form(session, parent, std::move(items));
   ui::ShowModal(&form);
   // The question database closes with the window.
   store.reset();

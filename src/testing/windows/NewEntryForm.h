@@ -16,12 +16,14 @@ class QTableWidget;
 
 namespace vlt {
 
+struct Session;
+
 class NewEntryForm : public ui::Form {
   Q_OBJECT
  public:
   // `items`: the rows of the "English" question table in table order. Works on the slot
-  // CurrentClient of the client table.
-  NewEntryForm(QWidget* parent, std::vector<GridItem> items);
+  // CurrentClient of the session's client table.
+  NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items);
   ~NewEntryForm() override;
 
   // Builds the grids from the items and the client's answers; runs once, when the window
@@ -53,6 +55,7 @@ class NewEntryForm : public ui::Form {
   void PaintRow(int grid, int row);
   void ScrollToRow(int grid, int row);
 
+  Session& session_;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
   QLabel* lblClientName = nullptr;

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "clients/ClientFile.h"
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
@@ -102,9 +102,10 @@ QString FieldText(const std::string& text) {
 
 }  // namespace
 
-PresentQAForm::PresentQAForm(QWidget* parent)
+PresentQAForm::PresentQAForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmPresentQA"), QStringLiteral("Question Presentation"),
-               kFormWidth, kFormHeight) {
+               kFormWidth, kFormHeight),
+      session_(session) {
   const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
@@ -186,11 +187,11 @@ QString PresentQAForm::ChoiceHelp() const {
 }
 
 bool PresentQAForm::Load() {
-  if (nav::LanguageCount() > 1) {
-    State().ProceedToNext = false;
+  if (nav::LanguageCount(session_) > 1) {
+    session_.ProceedToNext = false;
     QString chosen;
-    nav::SelectLanguage(parentWidget(), &chosen);
-    if (!State().ProceedToNext) return false;
+    nav::SelectLanguage(parentWidget(), session_, &chosen);
+    if (!session_.ProceedToNext) return false;
     language_ = chosen;
   } else {
     language_ = QStringLiteral("English");
@@ -199,7 +200,7 @@ bool PresentQAForm::Load() {
 
   const QString title = windowTitle();
   try {
-    store_ = std::make_unique<QuestionStore>(State().install.DatabaseFileName);
+    store_ = std::make_unique<QuestionStore>(session_.install.DatabaseFileName);
   } catch (const QuestionStoreError&) {
     // Counting the languages has just said that the database cannot be read.
     DropClient();
@@ -220,7 +221,7 @@ bool PresentQAForm::Load() {
         parentWidget(), title,
         QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
                        "numbered 1 to %3.")
-            .arg(language_, Q(State().install.DatabaseFileName.string()))
+            .arg(language_, Q(session_.install.DatabaseFileName.string()))
             .arg(kItemCount),
         ui::Icon::Critical);
     DropClient();
@@ -236,9 +237,9 @@ bool PresentQAForm::Load() {
 }
 
 void PresentQAForm::DropClient() {
-  ClearCurrentClient(State().clients);
-  State().clients.CurrentClient = 1;
-  State().ProceedToNext = false;
+  ClearCurrentClient(session_.clients);
+  session_.clients.CurrentClient = 1;
+  session_.ProceedToNext = false;
 }
 
 void PresentQAForm::showEvent(QShowEvent* e) {
@@ -380,10 +381,10 @@ void PresentQAForm::Abandon() {
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
-  auto& clients = State().clients;
+  auto& clients = session_.clients;
   while (true) {
     try {
-      SaveCurrentResponses(clients, State().install.DataFileName, sequence_->ResponseString());
+      SaveCurrentResponses(clients, session_.install.DataFileName, sequence_->ResponseString());
       break;
     } catch (const std::exception& e) {
       // The answers are still here; let the supervisor fix the disk and try again.
@@ -399,7 +400,7 @@ void PresentQAForm::Complete() {
     }
   }
   clients.ClientCount = static_cast<std::int16_t>(clients.ClientCount + 1);
-  State().ProceedToNext = true;
+  session_.ProceedToNext = true;
   closing_ = true;
   accept();
 }
@@ -420,7 +421,7 @@ void PresentQAForm::done(int result) {
 void PresentQAForm::PlaySound(const std::string& baseName) {
   if (!audio_ || !sound_) return;
   sound_->Stop();
-  const auto file = SoundFileName(State().install.SoundRoot, language_.toStdString(), baseName);
+  const auto file = SoundFileName(session_.install.SoundRoot, language_.toStdString(), baseName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return;
   sound_->Play(QString::fromStdString(file.string()));
@@ -580,8 +581,8 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace vlt::nav {
 
-void PresentQA(QWidget* parent) {
-  PresentQAForm form(parent);
+void PresentQA(QWidget* parent, Session& session) {
+  PresentQAForm form(session, parent);
   if (!form.Load()) return;
   ui::ShowModal(&form);
 }

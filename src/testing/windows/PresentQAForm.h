@@ -16,12 +16,13 @@ class QTextEdit;
 
 namespace vlt {
 
+struct Session;
 class SoundDevice;
 
 class PresentQAForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit PresentQAForm(QWidget* parent = nullptr);
+  PresentQAForm(Session& session, QWidget* parent = nullptr);
   ~PresentQAForm() override;
 
   // The language table presented ("English" or "Spanish").
@@ -68,6 +69,7 @@ class PresentQAForm : public ui::Form {
   QString ArrowHelp() const;
   QString ChoiceHelp() const;
 
+  Session& session_;
   QGroupBox* fraInstructions = nullptr;
   QTextEdit* txtInstructions = nullptr;
   QWidget* frQandA = nullptr;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "shell/ProgramState.h"
 #include "shell/SecretCode.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/windows/SelectLanguageForm.h"
@@ -37,9 +37,10 @@ constexpr ChoiceText kChoices[] = {
 
 }  // namespace
 
-SelectEntryMethodForm::SelectEntryMethodForm(QWidget* parent)
+SelectEntryMethodForm::SelectEntryMethodForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
-               kFormWidth, kFormHeight) {
+               kFormWidth, kFormHeight),
+      session_(session) {
   for (auto** frame : {&fraEmpty, &fraEntryMethod}) {
     *frame = new QGroupBox(this);
     (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
@@ -100,7 +101,7 @@ void SelectEntryMethodForm::ShowEmptyFrame() {
 }
 
 bool SelectEntryMethodForm::RoomForNewClient() {
-  if (State().clients.ClientCount < ClientsCapacity) return true;
+  if (session_.clients.ClientCount < ClientsCapacity) return true;
   ui::MessageBox(this, ui::ApplicationTitle(),
                  QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
                                 "No new client can be added.")
@@ -110,21 +111,21 @@ bool SelectEntryMethodForm::RoomForNewClient() {
 }
 
 void SelectEntryMethodForm::OnScreenPresentation() {
-  auto& s = State();
+  auto& s = session_;
   if (!RoomForNewClient()) return;
-  nav::ClientInfo(this);
+  nav::ClientInfo(this, s);
   if (!s.ProceedToNext) return;
 
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(this, &tables)) {
-    DiscardNewClient();
+  if (!ReadLanguageTables(this, s, &tables)) {
+    DiscardNewClient(s);
     s.ProceedToNext = false;
     return;
   }
   if (tables.size() >= 2) {
     s.ProceedToNext = false;
     QString language;
-    nav::SelectLanguage(this, &language);
+    nav::SelectLanguage(this, s, &language);
     if (!s.ProceedToNext) return;
   } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
     // With fewer than two tables the test is presented from "English", which is missing here.
@@ -136,7 +137,7 @@ void SelectEntryMethodForm::OnScreenPresentation() {
             : QStringLiteral("The question database holds no English question table, so the test "
                              "cannot be presented on the screen.\nThe new client was not added."),
         ui::Icon::Critical);
-    DiscardNewClient();
+    DiscardNewClient(s);
     s.ProceedToNext = false;
     return;
   }
@@ -146,14 +147,14 @@ void SelectEntryMethodForm::OnScreenPresentation() {
   ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
                  QStringLiteral("The test will begin as soon as you press Enter."), ui::Icon::None,
                  ui::Buttons::Ok);
-  nav::PresentQA(this);
+  nav::PresentQA(this, s);
   ShowEmptyFrame();
   QApplication::processEvents();
 
   // A finished test is left only with the supervisor's code.
   if (s.ProceedToNext) {
     SetHelp(QStringLiteral("Enter the secret code to continue."));
-    while (!nav::AskSecretCode(this)) {
+    while (!nav::AskSecretCode(this, s)) {
       // Without a stored code no entry can ever match, and the prompt has said so: asking
       // again would never end.
       if (!ReadSecretCodeHash(s.install.IniFile)) break;
@@ -162,19 +163,19 @@ void SelectEntryMethodForm::OnScreenPresentation() {
 }
 
 void SelectEntryMethodForm::AnswerSheet() {
-  auto& s = State();
+  auto& s = session_;
   if (!RoomForNewClient()) return;
-  nav::ClientInfo(this);
+  nav::ClientInfo(this, s);
   if (s.ProceedToNext) {
     s.ProceedToNext = false;
-    nav::NewEntry(this);
+    nav::NewEntry(this, s);
   }
 }
 
 namespace nav {
 
-void SelectEntryMethod(QWidget* parent) {
-  SelectEntryMethodForm form(parent);
+void SelectEntryMethod(QWidget* parent, Session& session) {
+  SelectEntryMethodForm form(session, parent);
   ui::ShowModal(&form);
 }
 

@@ -7,10 +7,12 @@ class QGroupBox;
 
 namespace vlt {
 
+struct Session;
+
 class SelectEntryMethodForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit SelectEntryMethodForm(QWidget* parent = nullptr);
+  SelectEntryMethodForm(Session& session, QWidget* parent = nullptr);
 
  protected:
   void MenuChoiceClick(int index) override;
@@ -26,6 +28,7 @@ class SelectEntryMethodForm : public ui::Form {
   bool RoomForNewClient();
   void Finish();
 
+  Session& session_;
   QGroupBox* fraEntryMethod = nullptr;
   QGroupBox* fraEmpty = nullptr;
   bool busy_ = false;

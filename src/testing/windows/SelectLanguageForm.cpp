@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "shell/ProgramState.h"
+#include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/QuestionStore.h"
@@ -23,8 +23,8 @@ constexpr int kCancel = 3;
 
 }  // namespace
 
-bool ReadLanguageTables(QWidget* parent, std::vector<std::string>* tables) {
-  const auto& file = State().install.DatabaseFileName;
+bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std::string>* tables) {
+  const auto& file = session.install.DatabaseFileName;
   try {
     QuestionStore store(file);
     *tables = store.LanguageTables();
@@ -39,17 +39,17 @@ bool ReadLanguageTables(QWidget* parent, std::vector<std::string>* tables) {
   }
 }
 
-void DiscardNewClient() {
-  auto& s = State();
+void DiscardNewClient(Session& s) {
   if (s.EditingClient) return;
   // Only the slot past the stored clients holds an unsaved new client.
   if (s.clients.CurrentClient == s.clients.ClientCount + 1) ClearCurrentClient(s.clients);
   s.clients.CurrentClient = 1;
 }
 
-SelectLanguageForm::SelectLanguageForm(QWidget* parent, QString* language)
+SelectLanguageForm::SelectLanguageForm(Session& session, QWidget* parent, QString* language)
     : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
                QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
+      session_(session),
       language_(language) {
   fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
   fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
@@ -70,7 +70,8 @@ SelectLanguageForm::SelectLanguageForm(QWidget* parent, QString* language)
 
 int SelectLanguageForm::LanguageCount() {
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), &tables))
+  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), session_,
+                          &tables))
     return -1;
   filled_ = 0;
   for (const auto& table : tables) {
@@ -102,7 +103,7 @@ void SelectLanguageForm::MenuChoiceClick(int index) {
   if (closing_) return;
   if (index >= 0 && index < filled_) {
     if (language_) *language_ = MenuChoiceButton(index)->text();
-    State().ProceedToNext = true;
+    session_.ProceedToNext = true;
     closing_ = true;
     QDialog::accept();
   } else if (index == kCancel) {
@@ -111,8 +112,8 @@ void SelectLanguageForm::MenuChoiceClick(int index) {
 }
 
 void SelectLanguageForm::CancelPresentation() {
-  DiscardNewClient();
-  State().ProceedToNext = false;
+  DiscardNewClient(session_);
+  session_.ProceedToNext = false;
   closing_ = true;
   QDialog::reject();
 }
@@ -123,17 +124,17 @@ void SelectLanguageForm::reject() {
 
 namespace nav {
 
-int LanguageCount() {
-  SelectLanguageForm form(QApplication::activeWindow());
+int LanguageCount(Session& session) {
+  SelectLanguageForm form(session, QApplication::activeWindow());
   return std::max(0, form.LanguageCount());
 }
 
-void SelectLanguage(QWidget* parent, QString* language) {
-  SelectLanguageForm form(parent, language);
+void SelectLanguage(QWidget* parent, Session& session, QString* language) {
+  SelectLanguageForm form(session, parent, language);
   if (form.LanguageCount() < 0) {
     // Nothing to choose from: the same end as a cancelled choice.
-    DiscardNewClient();
-    State().ProceedToNext = false;
+    DiscardNewClient(session);
+    session.ProceedToNext = false;
     return;
   }
   ui::ShowModal(&form);

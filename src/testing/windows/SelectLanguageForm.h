@@ -11,18 +11,20 @@ class QGroupBox;
 
 namespace vlt {
 
+struct Session;
+
 // The language tables of the installation's question database, in the database's order.
 // When the database cannot be read, says so in a message box and returns false.
-bool ReadLanguageTables(QWidget* parent, std::vector<std::string>* tables);
+bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std::string>* tables);
 
 // Drops a new client that has not reached the file: its slot is blanked and client 1 is
 // current again. An existing client is never touched.
-void DiscardNewClient();
+void DiscardNewClient(Session& session);
 
 class SelectLanguageForm : public ui::Form {
   Q_OBJECT
  public:
-  explicit SelectLanguageForm(QWidget* parent = nullptr, QString* language = nullptr);
+  SelectLanguageForm(Session& session, QWidget* parent = nullptr, QString* language = nullptr);
 
   // Fills one button per language table; -1 when the database cannot be read.
   int LanguageCount();
@@ -38,6 +40,7 @@ class SelectLanguageForm : public ui::Form {
  private:
   void CancelPresentation();
 
+  Session& session_;
   QGroupBox* fraLanguage = nullptr;
   QString* language_ = nullptr;
   int filled_ = 0;

@@ -1,0 +1,24 @@
+#pragma once
+// One running program's data: the installation it works on and the client table. Start-up owns
+// the one session and passes it to the main window, which passes it on to every window.
+#include <functional>
+
+#include "clients/ClientFile.h"
+#include "shell/Clock.h"
+#include "shell/Settings.h"
+
+namespace vlt {
+
+struct Session {
+  Installation install;  // paths and settings read at start-up
+  ClientTable clients;   // Clients, ClientCount, CurrentClient
+  // "Today" for new records; tests pin it.
+  std::function<CivilDate()> today = SystemToday;
+
+  // Relays between windows, on their way out: each is replaced by a window's returned result.
+  bool EditingClient = false;
+  bool ProceedToNext = false;
+  bool CurrentNameDeleted = false;
+};
+
+}  // namespace vlt
