@@ -29,7 +29,11 @@ constexpr const char* kUsage =
     "      Write DIR/REPORT.PRN for client N of the installation's client data file,\n"
     "      with the one-page summary appended when --summary is given.\n"
     "  veltrane-report --app-folder DIR --scores\n"
-    "      Print every client's scale results as CSV on standard output.\n"
+    "      Print every client's scale results as CSV on standard output:\n"
+    "      client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n"
+    "      status is \"not scored\" where the report shows the scale as not scored (more\n"
+    "      than 4 of its items omitted), else \"invalid test\" when the truthfulness\n"
+    "      percentile is 95 or more, else \"scored\".\n"
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
@@ -126,13 +130,21 @@ int WriteClientReport(const Options& o) {
   return 0;
 }
 
+// What the report makes of a scale: the profile's "Scale not scored" mark, the invalid-test
+// page, or a scored scale.
+const char* ScaleStatus(const vlt::ScoringState& s, int scale) {
+  if (s.OmittedCount[scale] > 4) return "not scored";
+  if (s.Percentile[1] >= 95) return "invalid test";
+  return "scored";
+}
+
 int PrintScores(const Options& o) {
   const vlt::Installation inst = OpenInstallation(o.appFolder);
   const vlt::ClientTable clients = OpenClients(inst);
   const vlt::ScoringTables tables =
       vlt::LoadScoringTables(inst.AppFolder / vlt::kScoringTablesFileName);
   // Everything is scored before anything is printed, so a failure prints no partial table.
-  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range\n";
+  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n";
   for (int n = 1; n <= clients.ClientCount; ++n) {
     vlt::ScoringState s;
     try {
@@ -145,7 +157,7 @@ int PrintScores(const Options& o) {
       csv += std::to_string(n) + "," + vlt::ScaleNames[scale] + "," +
              std::to_string(s.RawScore[scale]) + "," + std::to_string(s.Percentile[scale]) + "," +
              std::to_string(s.OmittedCount[scale]) + "," + std::to_string(s.PointItemCount[scale]) +
-             "," + vlt::RiskRange(s.Percentile[scale]) + "\n";
+             "," + vlt::RiskRange(s.Percentile[scale]) + "," + ScaleStatus(s, scale) + "\n";
     }
   }
   std::fwrite(csv.data(), 1, csv.size(), stdout);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -144,10 +145,11 @@ TEST_F(ReportTool, ScoresCsv) {
   std::string header, first;
   std::getline(lines, header);
   std::getline(lines, first);
-  EXPECT_EQ(header, "client,scale,raw_score,percentile,omitted,point_items,risk_range");
-  EXPECT_EQ(first, "1,TRUTHFULNESS,5,56,0,5,MEDIUM-HIGH");
-  EXPECT_NE(r.out.find("\n2,ALCOHOL,0,99,5,0,MAXIMUM-HIGH\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\n3,STRESS COPING,68,99,0,4,MAXIMUM-HIGH\n"), std::string::npos);
+  EXPECT_EQ(header, "client,scale,raw_score,percentile,omitted,point_items,risk_range,status");
+  EXPECT_EQ(first, "1,TRUTHFULNESS,5,56,0,5,MEDIUM-HIGH,scored");
+  EXPECT_NE(r.out.find("\n2,ALCOHOL,0,99,5,0,MAXIMUM-HIGH,not scored\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n3,STRESS COPING,68,99,0,4,MAXIMUM-HIGH,invalid test\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
 }
@@ -156,7 +158,65 @@ TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
   WriteFileBytes(app() / "data/DATA201.VLT", "");
   const ToolRun r = Tool(Folder() + " --scores");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range\n");
+  EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n");
+}
+
+// The fields of every CSV line after the header, by "client,scale".
+std::map<std::string, std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::map<std::string, std::vector<std::string>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    rows[fields.at(0) + "," + fields.at(1)] = fields;
+  }
+  return rows;
+}
+
+// The status column says what the report says of each scale: not scored with more than 4 of
+// its items omitted (4 still scored, at 99), else invalid from a truthfulness percentile of 95.
+TEST_F(ReportTool, ScoresStatusFollowsTheReport) {
+  const std::string data = ReadFileBytes(app() / "data/DATA201.VLT");
+  std::string fourOmitted = data.substr(0, 196);
+  for (int item : {3, 12, 21, 30}) fourOmitted[41 + item - 1] = '0';  // ALCOHOL items
+  std::string fiveOmitted = fourOmitted;
+  fiveOmitted[41 + 47 - 1] = '0';
+  std::string blank = fourOmitted;
+  blank.replace(41, 153, std::string(153, '0'));
+  WriteFileBytes(app() / "data/DATA201.VLT", fourOmitted + fiveOmitted + blank);
+  ToolRun r = Tool(Folder() + " --scores");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = CsvRows(r.out);
+  ASSERT_EQ(rows.size(), 3u * 6);
+  EXPECT_EQ(rows["1,ALCOHOL"][4], "4");
+  EXPECT_EQ(rows["1,ALCOHOL"][3], "99");
+  EXPECT_EQ(rows["1,ALCOHOL"][7], "scored");
+  EXPECT_EQ(rows["2,ALCOHOL"][4], "5");
+  EXPECT_EQ(rows["2,ALCOHOL"][7], "not scored");
+  EXPECT_EQ(rows["2,DRUGS"][7], "scored");
+  // A blank answer sheet: every scale not scored, as its report's profile shows them.
+  for (const char* scale :
+       {"TRUTHFULNESS", "ALCOHOL", "AGGRESSIVITY", "DRUGS", "RESISTANCE", "STRESS COPING"})
+    EXPECT_EQ(rows[std::string("3,") + scale][7], "not scored") << scale;
+
+  // The truthfulness percentile at 94 keeps the test valid; at 95 it is invalid.
+  WriteFileBytes(app() / "data/DATA201.VLT", data.substr(0, 196));
+  const std::string tables = ReadFileBytes(app() / "VLTB.TXT");
+  for (const std::string p : {"94", "95"}) {
+    std::string edited = tables;
+    edited.replace(edited.find("\n15,28,40,50,56,"), 17, "\n15,28,40,50," + p + ",");
+    WriteFileBytes(app() / "VLTB.TXT", edited);
+    r = Tool(Folder() + " --scores");
+    ASSERT_EQ(r.status, 0) << r.err;
+    rows = CsvRows(r.out);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows["1,TRUTHFULNESS"][3], p);
+    for (const auto& [name, fields] : rows)
+      EXPECT_EQ(fields[7], p == "95" ? "invalid test" : "scored") << name;
+  }
 }
 
 TEST_F(ReportTool, ClientOutOfRange) {
