@@ -104,7 +104,7 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
   return vlt::ReadInstallation(appFolder);
 }
 
-// Loads the client table without creating a missing data file.
+// Loads the client table only reading: a read-only data disk will do, and nothing is created.
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
   std::error_code ec;
   if (!fs::is_regular_file(inst.DataFileName, ec))
@@ -112,7 +112,7 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
                   inst.IniFile.string() + ") does not exist or is not a file."};
   vlt::ClientTable table;
   try {
-    vlt::LoadClients(table, inst.DataFileName);
+    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
   } catch (const vlt::ClientFileError& e) {
     throw Failure{e.what()};
   }

@@ -22,10 +22,12 @@ StartupErrorBox ClassifyStartupError(int errorNumber) {
 StartupErrorBox ClassifyStartupError(const ClientFileError& error) {
   switch (error.kind) {
     case ClientFileError::Kind::NotFound:
+    case ClientFileError::Kind::DiskRemoved:
       return StartupErrorBox::DataDiskNotFound;
     case ClientFileError::Kind::WriteProtected:
       return StartupErrorBox::WriteProtected;
     case ClientFileError::Kind::TooManyRecords:
+    case ClientFileError::Kind::WrongKind:
       return StartupErrorBox::Generic;
     case ClientFileError::Kind::Other:
       break;

@@ -11,6 +11,7 @@
 #include "shell/IniFile.h"
 #include "shell/SecretCode.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -152,6 +153,24 @@ TEST_F(ReportTool, ScoresCsv) {
             std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  const fs::path data = app() / "data";
+  auto disk = test::Mount::Bind(data, data);
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(disk->SetReadOnly(true, true));
+  const std::string before = ReadFileBytes(data / "DATA201.VLT");
+
+  ToolRun r = Tool(Folder() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  r = Tool(Folder() + " --client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+  EXPECT_EQ(ReadFileBytes(data / "DATA201.VLT"), before);
 }
 
 TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
