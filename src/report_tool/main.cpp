@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
+    "  veltrane-report --version\n"
     "  veltrane-report --help\n";
 
 // A failure to report as one line on standard error, exit status 1.
@@ -54,6 +55,7 @@ struct Options {
   bool scores = false;
   bool setSecretCode = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line; nothing for bad use.
@@ -64,6 +66,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--app-folder") {
       if (haveFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       o.appFolder = args[++i];
@@ -84,7 +88,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (o.help) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
+  if (o.help || o.version) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
   const int modes = (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0);
   if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
   return o;
@@ -209,6 +213,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("veltrane-report " VLT_VERSION);
     return 0;
   }
   try {

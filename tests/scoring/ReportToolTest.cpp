@@ -75,6 +75,11 @@ TEST_F(ReportTool, Help) {
   EXPECT_NE(r.out.find("--app-folder DIR --client N [--summary]"), std::string::npos);
   EXPECT_NE(r.out.find("--app-folder DIR --scores"), std::string::npos);
   EXPECT_EQ(r.err, "");
+
+  const ToolRun v = Tool("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "veltrane-report " VLT_VERSION "\n");
+  EXPECT_EQ(v.err, "");
 }
 
 TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
@@ -92,6 +97,8 @@ TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
                                         "--app-folder",
                                         f + " --client 1 --client 2",
                                         "--help " + f,
+                                        "--version " + f,
+                                        "--version --help",
                                         f + " --set-secret-code K",
                                         f + " --set-secret-code --scores"};
   for (const std::string& args : bad) {
