@@ -27,43 +27,47 @@ constexpr int kErrPathFileAccess = 75;
 // data file's own name.
 constexpr const char* kSaveTempName = "DATA201.NEW";
 
-ClientFileError ErrorFor(int err, const std::string& what) {
+ClientFileError ErrorFor(int err, const std::string& what, const std::filesystem::path& file) {
   using Kind = ClientFileError::Kind;
   switch (err) {
     case ENOENT:
     case ENAMETOOLONG:
     case ELOOP:
-      return ClientFileError(Kind::NotFound, kErrPathNotFound, what);
+      return ClientFileError(Kind::NotFound, kErrPathNotFound, what, file);
     case ENOTDIR:
     case EISDIR:
     case ENXIO:
-      return ClientFileError(Kind::WrongKind, kErrPathFileAccess, what);
+      return ClientFileError(Kind::WrongKind, kErrPathFileAccess, what, file);
     case EACCES:
     case EPERM:
     case EROFS:
-      return ClientFileError(Kind::WriteProtected, kErrPermissionDenied, what);
+      return ClientFileError(Kind::WriteProtected, kErrPermissionDenied, what, file);
     case ENOSPC:
     case EDQUOT:
-      return ClientFileError(Kind::Other, kErrDiskFull, what);
+      return ClientFileError(Kind::Other, kErrDiskFull, what, file);
     default:
-      return ClientFileError(Kind::Other, kErrDeviceIo, what);
+      return ClientFileError(Kind::Other, kErrDeviceIo, what, file);
   }
 }
 
 [[noreturn]] void ThrowErrno(int err, const std::filesystem::path& file, const char* doing) {
-  throw ErrorFor(err, std::string(doing) + " " + file.string() + ": " + PathErrorText(err, file));
+  throw ErrorFor(err, std::string(doing) + " " + file.string() + ": " + PathErrorText(err, file),
+                 file);
 }
 
 // A save that did not happen: says which client, where, why, and that nothing changed.
 [[noreturn]] void ThrowSaveError(int err, const std::filesystem::path& file, int slot) {
-  throw ErrorFor(err, "Cannot save client " + std::to_string(slot) + " in " + file.string() + ": " +
-                          PathErrorText(err, file) + ". The file was left as it was.");
+  throw ErrorFor(err,
+                 "Cannot save client " + std::to_string(slot) + " in " + file.string() + ": " +
+                     PathErrorText(err, file) + ". The file was left as it was.",
+                 file);
 }
 
 [[noreturn]] void ThrowDiskRemoved(const std::filesystem::path& file, const std::string& how) {
   throw ClientFileError(ClientFileError::Kind::DiskRemoved, kErrPathNotFound,
                         "The data disk seems to have been removed: " + file.string() + " " + how +
-                            ". Nothing was saved.");
+                            ". Nothing was saved.",
+                        file);
 }
 
 // Makes sure an opened client file is a plain file; closes it when not.

@@ -33,10 +33,12 @@ class ClientFileError : public std::runtime_error {
     WrongKind,       // a folder where the file belongs, or a file where a folder belongs
     Other,
   };
-  ClientFileError(Kind kind, int errorNumber, const std::string& what)
-      : std::runtime_error(what), kind(kind), errorNumber(errorNumber) {}
+  ClientFileError(Kind kind, int errorNumber, const std::string& what,
+                  std::filesystem::path file = {})
+      : std::runtime_error(what), kind(kind), errorNumber(errorNumber), file(std::move(file)) {}
   Kind kind;
-  int errorNumber;  // the classic run-time error number the message boxes print
+  int errorNumber;             // the classic run-time error number the message boxes print
+  std::filesystem::path file;  // the path that failed, for boxes that name it
 };
 
 // Number of records in a file of `bytes` length: the quotient rounded to nearest, halves to even.

@@ -1,7 +1,9 @@
 // veltrane-report: scores clients and writes their reports without a display.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "scoring/ScoreAndReport.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
+#include "shell/StartupError.h"
 
 namespace fs = std::filesystem;
 
@@ -93,9 +96,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
 
 // The settings file must be there: without it the folder is not an installation.
 vlt::Installation OpenInstallation(const fs::path& appFolder) {
+  if (const auto wrong = vlt::InstallationPathProblem(appFolder)) throw Failure{wrong->what()};
   std::error_code ec;
-  if (!fs::is_directory(appFolder, ec))
-    throw Failure{"The application folder " + appFolder.string() + " does not exist."};
   const fs::path ini = appFolder / vlt::kSettingsFileName;
   if (!fs::is_regular_file(ini, ec))
     throw Failure{"The settings file " + ini.string() + " does not exist."};
@@ -106,10 +108,10 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
 
 // Loads the client table only reading: a read-only data disk will do, and nothing is created.
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
-  std::error_code ec;
-  if (!fs::is_regular_file(inst.DataFileName, ec))
+  struct stat st {};
+  if (::stat(inst.DataFileName.c_str(), &st) != 0 && errno == ENOENT)
     throw Failure{"The client data file " + inst.DataFileName.string() + " (named by FilePath in " +
-                  inst.IniFile.string() + ") does not exist or is not a file."};
+                  inst.IniFile.string() + ") does not exist."};
   vlt::ClientTable table;
   try {
     vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
@@ -194,8 +196,9 @@ int SetSecretCode(const Options& o) {
   const bool oneLetter = letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') ||
                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
   if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
-  if (!vlt::StoreSecretCode(inst.IniFile, letter))
-    throw Failure{"Cannot write the settings file " + inst.IniFile.string() + "."};
+  std::string whyNot;
+  if (!vlt::StoreSecretCode(inst.IniFile, letter, &whyNot))
+    throw Failure{"Cannot write the settings file " + whyNot + "."};
   return 0;
 }
 
