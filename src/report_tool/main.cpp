@@ -1,7 +1,9 @@
 // veltrane-report: scores clients and writes their reports without a display.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "scoring/ScoreAndReport.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
+#include "shell/StartupError.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +40,7 @@ constexpr const char* kUsage =
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
+    "  veltrane-report --version\n"
     "  veltrane-report --help\n";
 
 // A failure to report as one line on standard error, exit status 1.
@@ -51,6 +55,7 @@ struct Options {
   bool scores = false;
   bool setSecretCode = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line; nothing for bad use.
@@ -61,6 +66,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--app-folder") {
       if (haveFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       o.appFolder = args[++i];
@@ -81,7 +88,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (o.help) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
+  if (o.help || o.version) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
   const int modes = (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0);
   if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
   return o;
@@ -89,9 +96,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
 
 // The settings file must be there: without it the folder is not an installation.
 vlt::Installation OpenInstallation(const fs::path& appFolder) {
+  if (const auto wrong = vlt::InstallationPathProblem(appFolder)) throw Failure{wrong->what()};
   std::error_code ec;
-  if (!fs::is_directory(appFolder, ec))
-    throw Failure{"The application folder " + appFolder.string() + " does not exist."};
   const fs::path ini = appFolder / vlt::kSettingsFileName;
   if (!fs::is_regular_file(ini, ec))
     throw Failure{"The settings file " + ini.string() + " does not exist."};
@@ -100,15 +106,15 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
   return vlt::ReadInstallation(appFolder);
 }
 
-// Loads the client table without creating a missing data file.
+// Loads the client table only reading: a read-only data disk will do, and nothing is created.
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
-  std::error_code ec;
-  if (!fs::is_regular_file(inst.DataFileName, ec))
+  struct stat st {};
+  if (::stat(inst.DataFileName.c_str(), &st) != 0 && errno == ENOENT)
     throw Failure{"The client data file " + inst.DataFileName.string() + " (named by FilePath in " +
-                  inst.IniFile.string() + ") does not exist or is not a file."};
+                  inst.IniFile.string() + ") does not exist."};
   vlt::ClientTable table;
   try {
-    vlt::LoadClients(table, inst.DataFileName);
+    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
   } catch (const vlt::ClientFileError& e) {
     throw Failure{e.what()};
   }
@@ -190,8 +196,9 @@ int SetSecretCode(const Options& o) {
   const bool oneLetter = letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') ||
                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
   if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
-  if (!vlt::StoreSecretCode(inst.IniFile, letter))
-    throw Failure{"Cannot write the settings file " + inst.IniFile.string() + "."};
+  std::string whyNot;
+  if (!vlt::StoreSecretCode(inst.IniFile, letter, &whyNot))
+    throw Failure{"Cannot write the settings file " + whyNot + "."};
   return 0;
 }
 
@@ -206,6 +213,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("veltrane-report " VLT_VERSION);
     return 0;
   }
   try {

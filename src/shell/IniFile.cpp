@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "shell/AtomicFile.h"
 
 namespace vlt {
 namespace {
@@ -198,32 +201,23 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value) {
+                        std::string_view key, std::string_view value, std::string* whyNot) {
+  const auto fail = [whyNot](std::string reason) {
+    if (whyNot) *whyNot = std::move(reason);
+    return false;
+  };
   std::string content;
   std::error_code ec;
   // A file that is there but cannot be read is not replaced by one holding a single key.
-  if (!ReadWhole(file, content) && std::filesystem::exists(file, ec)) return false;
+  if (!ReadWhole(file, content)) {
+    const int err = errno;
+    if (std::filesystem::exists(file, ec)) return fail(file.string() + ": " + ErrnoText(err));
+  }
   const std::optional<std::string> out = ProfileTextWithString(content, section, key, value);
-  if (!out) return false;
-
-  // Write beside the file and rename, so a failed write never leaves half a settings file.
-  auto temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    if (!o) return false;
-    o << *out;
-    o.flush();
-    if (!o) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
+  if (!out) return fail("the setting holds a line end");
+  // A failed write never leaves half a settings file.
+  if (const int err = ReplaceFileAtomically(file, *out))
+    return fail(file.string() + ": " + PathErrorText(err, file));
   return true;
 }
 

@@ -28,9 +28,11 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 // end of the file. Every other line stays as it was. A file the call creates gets CR LF line
 // ends; lines added to an existing file take the file's first line end. The file is replaced
 // atomically. Returns false when the file could not be written, or when a name or the value
-// holds a line end (it could not be read back); callers that follow the classic calls ignore it.
+// holds a line end (it could not be read back), and then puts the reason, naming the file, in
+// `whyNot` when given.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
+                        std::string_view key, std::string_view value,
+                        std::string* whyNot = nullptr);
 
 // The two calls on a file's bytes rather than the file (`content` empty for a missing file).
 std::string ProfileStringFromText(std::string_view content, std::string_view section,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "shell/IniFile.h"
 #include "shell/SecretCode.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -73,6 +75,11 @@ TEST_F(ReportTool, Help) {
   EXPECT_NE(r.out.find("--app-folder DIR --client N [--summary]"), std::string::npos);
   EXPECT_NE(r.out.find("--app-folder DIR --scores"), std::string::npos);
   EXPECT_EQ(r.err, "");
+
+  const ToolRun v = Tool("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "veltrane-report " VLT_VERSION "\n");
+  EXPECT_EQ(v.err, "");
 }
 
 TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
@@ -90,6 +97,8 @@ TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
                                         "--app-folder",
                                         f + " --client 1 --client 2",
                                         "--help " + f,
+                                        "--version " + f,
+                                        "--version --help",
                                         f + " --set-secret-code K",
                                         f + " --set-secret-code --scores"};
   for (const std::string& args : bad) {
@@ -145,6 +154,24 @@ TEST_F(ReportTool, ScoresCsv) {
             std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  const fs::path data = app() / "data";
+  auto disk = test::Mount::Bind(data, data);
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(disk->SetReadOnly(true, true));
+  const std::string before = ReadFileBytes(data / "DATA201.VLT");
+
+  ToolRun r = Tool(Folder() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  r = Tool(Folder() + " --client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+  EXPECT_EQ(ReadFileBytes(data / "DATA201.VLT"), before);
 }
 
 TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
@@ -239,6 +266,65 @@ TEST_F(ReportTool, MissingFiles) {
               "The settings file " + (app() / "VLT.ini").string() + " does not exist.");
 }
 
+TEST_F(ReportTool, PathsOfTheWrongKindAreNamed) {
+  const struct {
+    const char* what;
+    std::function<fs::path(const fs::path& app)> make;  // the folder to give the tool
+    std::function<std::string(const fs::path& app)> message;
+  } cases[] = {
+      {"application folder is a file",
+       [](const fs::path& app) {
+         WriteFileBytes(app.parent_path() / "app-file", "x");
+         return app.parent_path() / "app-file";
+       },
+       [](const fs::path& app) {
+         return "The application folder " + (app.parent_path() / "app-file").string() +
+                " is a file, not a folder.";
+       }},
+      {"VLT.ini is a folder",
+       [](const fs::path& app) {
+         fs::remove(app / "VLT.ini");
+         fs::create_directory(app / "VLT.ini");
+         return app;
+       },
+       [](const fs::path& app) {
+         return "The settings file " + (app / "VLT.ini").string() + " is a folder, not a file.";
+       }},
+      {"VLT.ini is no settings file",
+       [](const fs::path& app) {
+         WriteFileBytes(app / "VLT.ini", std::string("PK\x03\x04\0\0garbage", 14));
+         return app;
+       },
+       [](const fs::path& app) {
+         return "The settings file " + (app / "VLT.ini").string() + " is not a settings file";
+       }},
+      {"the data folder is a file",
+       [](const fs::path& app) {
+         fs::remove_all(app / "data");
+         WriteFileBytes(app / "data", "x");
+         return app;
+       },
+       [](const fs::path& app) { return (app / "data").string() + " is a file, not a folder"; }},
+      {"DATA201.VLT is a folder",
+       [](const fs::path& app) {
+         fs::remove(app / "data/DATA201.VLT");
+         fs::create_directory(app / "data/DATA201.VLT");
+         return app;
+       },
+       [](const fs::path& app) {
+         return (app / "data/DATA201.VLT").string() + ": it is a folder, not a file";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path app = dir_.path() / std::to_string(&c - cases) / "app";
+    fs::create_directories(app.parent_path());
+    fs::copy(kFixtures / "install", app, fs::copy_options::recursive);
+    const fs::path folder = c.make(app);
+    ExpectError("--app-folder " + folder.string() + " --scores", c.message(app));
+  }
+}
+
 TEST_F(ReportTool, MalformedFiles) {
   std::string tables = ReadFileBytes(app() / "VLTB.TXT");
   tables.replace(tables.find("\n10\n2,9,17,"), 11, "\n10\n2,9,x7,");
@@ -307,6 +393,19 @@ TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
   r = Tool(Folder() + " --set-secret-code", " z \r\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(SecretCodeEntryMatches(*ReadSecretCodeHash(app() / "VLT.ini"), "Z"));
+}
+
+TEST_F(ReportTool, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  auto disk = test::Mount::Bind(app(), app());
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(disk->SetReadOnly(true, true));
+  const std::string before = ReadFileBytes(app() / "VLT.ini");
+  const ToolRun r = Tool(Folder() + " --set-secret-code", "k\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "veltrane-report: Cannot write the settings file " +
+                       (app() / "VLT.ini").string() + ": Read-only file system.\n");
+  EXPECT_EQ(ReadFileBytes(app() / "VLT.ini"), before);
 }
 
 }  // namespace
