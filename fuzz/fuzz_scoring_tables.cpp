@@ -1,5 +1,6 @@
 // The scoring tables reader on any bytes: it must either give tables that scoring and the
-// report blocks can use without reading outside any array, or throw ReportError.
+// report blocks can use without reading outside any array, or throw ReportError. Scoring
+// itself may refuse a client whose corrected score would leave 16 bits.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.Responses[i] = size > 0 ? static_cast<char>('0' + data[(size - 1 - i % size)] % 6) : '0';
   for (char sex : {'0', '2'}) {
     record.Gender[0] = sex;
-    vlt::ScoringState state = vlt::ScoreClient(record, 1, tables);
+    vlt::ScoringState state;
+    try {
+      state = vlt::ScoreClient(record, 1, tables);
+    } catch (const vlt::ReportError&) {
+      continue;  // a correction that takes a score outside 16 bits is refused, not wrapped
+    }
     vlt::ReportWriter writer(state, tables, vlt::ReportOptions{});
     writer.WriteProfile(1, 6);
     writer.WriteSignificantItems();

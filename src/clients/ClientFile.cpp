@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "shell/AtomicFile.h"
 
 namespace vlt {
 namespace {
@@ -17,41 +20,149 @@ constexpr int kErrPathNotFound = 76;
 constexpr int kErrPermissionDenied = 70;
 constexpr int kErrSubscriptOutOfRange = 9;
 constexpr int kErrDeviceIo = 57;
+constexpr int kErrDiskFull = 61;
+constexpr int kErrPathFileAccess = 75;
 
-[[noreturn]] void ThrowErrno(int err, const std::filesystem::path& file, const char* doing) {
+// The new file of an all-or-nothing save; 8.3, so FAT without long names cannot cut it to the
+// data file's own name.
+constexpr const char* kSaveTempName = "DATA201.NEW";
+
+ClientFileError ErrorFor(int err, const std::string& what, const std::filesystem::path& file) {
   using Kind = ClientFileError::Kind;
-  const std::string what = std::string(doing) + " " + file.string() + ": " + std::strerror(err);
   switch (err) {
     case ENOENT:
-    case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      throw ClientFileError(Kind::NotFound, kErrPathNotFound, what);
+      return ClientFileError(Kind::NotFound, kErrPathNotFound, what, file);
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+      return ClientFileError(Kind::WrongKind, kErrPathFileAccess, what, file);
     case EACCES:
     case EPERM:
     case EROFS:
-      throw ClientFileError(Kind::WriteProtected, kErrPermissionDenied, what);
+      return ClientFileError(Kind::WriteProtected, kErrPermissionDenied, what, file);
+    case ENOSPC:
+    case EDQUOT:
+      return ClientFileError(Kind::Other, kErrDiskFull, what, file);
     default:
-      throw ClientFileError(Kind::Other, kErrDeviceIo, what);
+      return ClientFileError(Kind::Other, kErrDeviceIo, what, file);
   }
 }
 
-// Opens for reading and writing, creating a missing file, like a random-access open.
-int OpenRandomAccess(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowErrno(errno, file, "Cannot open");
+[[noreturn]] void ThrowErrno(int err, const std::filesystem::path& file, const char* doing) {
+  throw ErrorFor(err, std::string(doing) + " " + file.string() + ": " + PathErrorText(err, file),
+                 file);
+}
+
+// A save that did not happen: says which client, where, why, and that nothing changed.
+[[noreturn]] void ThrowSaveError(int err, const std::filesystem::path& file, int slot) {
+  throw ErrorFor(err,
+                 "Cannot save client " + std::to_string(slot) + " in " + file.string() + ": " +
+                     PathErrorText(err, file) + ". The file was left as it was.",
+                 file);
+}
+
+[[noreturn]] void ThrowDiskRemoved(const std::filesystem::path& file, const std::string& how) {
+  throw ClientFileError(ClientFileError::Kind::DiskRemoved, kErrPathNotFound,
+                        "The data disk seems to have been removed: " + file.string() + " " + how +
+                            ". Nothing was saved.",
+                        file);
+}
+
+// Makes sure an opened client file is a plain file; closes it when not.
+int CheckPlainFile(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     ::close(fd);
-    ThrowErrno(EISDIR, file, "Cannot open");
+    errno = err;
+    return -1;
   }
   return fd;
 }
 
+// Never blocks on a pipe or device standing where the file belongs.
+constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
+
+// Opens the client file for a load (ReadWrite creates a missing one); -1 with errno when not.
+int OpenClientFile(const std::filesystem::path& file, ClientFileAccess access) {
+  const int flags = access == ClientFileAccess::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT;
+  return CheckPlainFile(::open(file.c_str(), kOpenFlags | flags, 0644));
+}
+
+// Opens an existing client file in `folder` for a save; -1 with errno when not.
+int OpenClientFileAt(int folder, const std::string& name) {
+  return CheckPlainFile(::openat(folder, name.c_str(), kOpenFlags | O_RDWR));
+}
+
 struct FdCloser {
   int fd;
-  ~FdCloser() { ::close(fd); }
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
 };
+
+// Up to `limit` bytes of the file from its start; false with errno set on a read error.
+bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
+  bytes.assign(limit, '\0');
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, limit - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return true;
+}
+
+bool PWriteAll(int fd, std::string_view bytes, off_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The file still holds the records the table was loaded with: the same number (or one more,
+// written but not yet counted), and every counted record other than the one being saved alike.
+bool IsTheLoadedFile(const std::string& bytes, const ClientTable& table) {
+  const std::int64_t count = RecordCountForLength(static_cast<std::int64_t>(bytes.size()));
+  if (count != table.ClientCount && count != table.ClientCount + 1) return false;
+  for (int n = 1; n <= table.ClientCount; ++n) {
+    if (n == table.CurrentClient) continue;
+    const std::size_t offset = static_cast<std::size_t>(n - 1) * kRecordSize;
+    const std::size_t length = std::min(kRecordSize, bytes.size() - offset);
+    if (std::memcmp(bytes.data() + offset, &table.Clients[n], length) != 0) return false;
+  }
+  return true;
+}
+
+// Writes bytes [from, to) of `after` in place; on any failure puts the old bytes back.
+int WriteInPlace(int fd, const std::string& before, const std::string& after, std::size_t from,
+                 std::size_t to) {
+  int err = 0;
+  if (!PWriteAll(fd, std::string_view(after).substr(from, to - from), static_cast<off_t>(from)))
+    err = errno;
+  else if (::fsync(fd) != 0)
+    err = errno;
+  if (err != 0) {
+    if (from < before.size())
+      PWriteAll(fd, std::string_view(before).substr(from, to - from), static_cast<off_t>(from));
+    if (::ftruncate(fd, static_cast<off_t>(before.size())) == 0) ::fsync(fd);
+  }
+  return err;
+}
 
 }  // namespace
 
@@ -90,8 +201,10 @@ ClientRecord SampleClientRecord(std::string_view testDate) {
   return r;
 }
 
-void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName) {
-  const int fd = OpenRandomAccess(dataFileName);
+void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
+                 ClientFileAccess access) {
+  const int fd = OpenClientFile(dataFileName, access);
+  if (fd < 0) ThrowErrno(errno, dataFileName, "Cannot open");
   FdCloser closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowErrno(errno, dataFileName, "Cannot read");
@@ -126,6 +239,7 @@ void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName) 
   }
   loaded.ClientCount = static_cast<std::int16_t>(count);
   loaded.CurrentClient = count > 0 ? 1 : 0;
+  loaded.LoadedFromFile = true;
   table = loaded;
 }
 
@@ -134,21 +248,57 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
   if (slot < 1 || slot > ClientsCapacity)
     throw std::out_of_range("client slot " + std::to_string(slot) + " is outside 1.." +
                             std::to_string(ClientsCapacity));
-  const int fd = OpenRandomAccess(dataFileName);
+
+  // Every step works in the folder opened here: should the disk be pulled meanwhile, nothing
+  // is ever made in the mount folder it leaves behind.
+  const FileInFolder at(dataFileName);
+  if (at.error() == ENOENT && table.LoadedFromFile)
+    ThrowDiskRemoved(dataFileName, "is not there any more");
+  if (at.error() != 0 && at.error() != ENOENT) ThrowSaveError(at.error(), dataFileName, slot);
+  const int fd = at.error() != 0 ? -1 : OpenClientFileAt(at.folder(), at.name());
+  if (fd < 0 && errno == ENOENT && table.LoadedFromFile)
+    ThrowDiskRemoved(dataFileName, "is not there any more");
+  if (fd < 0 && errno != ENOENT) ThrowSaveError(errno, dataFileName, slot);
   FdCloser closer{fd};
-  const auto* data = reinterpret_cast<const char*>(&table.Clients[slot]);
-  const off_t offset = static_cast<off_t>(slot - 1) * static_cast<off_t>(kRecordSize);
-  std::size_t done = 0;
-  while (done < kRecordSize) {
-    const ssize_t n =
-        ::pwrite(fd, data + done, kRecordSize - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, dataFileName, "Cannot write");
-    }
-    done += static_cast<std::size_t>(n);
+
+  std::string before;
+  constexpr std::size_t kLimit = (ClientsCapacity + 1) * kRecordSize;
+  if (fd >= 0 && !ReadUpTo(fd, kLimit + 1, before)) ThrowSaveError(errno, dataFileName, slot);
+  if (table.LoadedFromFile && (before.size() > kLimit || !IsTheLoadedFile(before, table)))
+    ThrowDiskRemoved(dataFileName, "is no longer the client file that was loaded");
+  const std::int64_t records = RecordCountForLength(static_cast<std::int64_t>(before.size()));
+  if (records > ClientsCapacity)
+    throw ClientFileError(ClientFileError::Kind::TooManyRecords, kErrSubscriptOutOfRange,
+                          "Cannot save client " + std::to_string(slot) + " in " +
+                              dataFileName.string() + ": it holds more than " +
+                              std::to_string(ClientsCapacity) + " records.");
+  if (slot > records + 1)
+    throw ClientFileError(ClientFileError::Kind::Other, kErrSubscriptOutOfRange,
+                          "Cannot save client " + std::to_string(slot) + " in " +
+                              dataFileName.string() + ": it holds " + std::to_string(records) +
+                              " records, and empty records would be left between them. The "
+                              "file was left as it was.");
+
+  // The file as it is, with the record put in (a partial last record is padded with spaces).
+  const std::size_t offset = static_cast<std::size_t>(slot - 1) * kRecordSize;
+  std::string after = before;
+  if (after.size() < offset) after.resize(offset, ' ');
+  if (after.size() < offset + kRecordSize) after.resize(offset + kRecordSize);
+  std::memcpy(after.data() + offset, &table.Clients[slot], kRecordSize);
+
+  struct stat st {};
+  const bool hardLinked = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 1;
+  int err = 0;
+  if (!hardLinked) {
+    AtomicReplaceOptions options;
+    options.tempName = kSaveTempName;
+    options.requireSameOwner = true;
+    err = ReplaceFileAtomically(at, after, options);
   }
-  if (::fsync(fd) != 0) ThrowErrno(errno, dataFileName, "Cannot write");
+  // A new file would lose the other links, the owner, or cannot be made in this folder.
+  if (fd >= 0 && (hardLinked || err == EACCES || err == EPERM))
+    err = WriteInPlace(fd, before, after, std::min(offset, before.size()), offset + kRecordSize);
+  if (err != 0) ThrowSaveError(err, dataFileName, slot);
 }
 
 void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataFileName,

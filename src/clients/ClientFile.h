@@ -18,6 +18,8 @@ struct ClientTable {
   std::array<ClientRecord, ClientsCapacity + 1> Clients;  // slot 0 is never a client
   std::int16_t ClientCount = 0;
   std::int16_t CurrentClient = 0;
+  // Set by LoadClients: from then on a save first makes sure the file is still the one loaded.
+  bool LoadedFromFile = false;
 };
 
 // A failure of the client data file. `kind` tells the start-up error handler which box to show.
@@ -27,24 +29,40 @@ class ClientFileError : public std::runtime_error {
     NotFound,        // the folder or file cannot be reached: "Data disk not found!"
     WriteProtected,  // permission denied: "Data disk write protected!"
     TooManyRecords,  // more records than the table holds
+    DiskRemoved,     // the loaded file is gone or another file stands in its place
+    WrongKind,       // a folder where the file belongs, or a file where a folder belongs
     Other,
   };
-  ClientFileError(Kind kind, int errorNumber, const std::string& what)
-      : std::runtime_error(what), kind(kind), errorNumber(errorNumber) {}
+  ClientFileError(Kind kind, int errorNumber, const std::string& what,
+                  std::filesystem::path file = {})
+      : std::runtime_error(what), kind(kind), errorNumber(errorNumber), file(std::move(file)) {}
   Kind kind;
-  int errorNumber;  // the classic run-time error number the message boxes print
+  int errorNumber;             // the classic run-time error number the message boxes print
+  std::filesystem::path file;  // the path that failed, for boxes that name it
 };
 
 // Number of records in a file of `bytes` length: the quotient rounded to nearest, halves to even.
 std::int64_t RecordCountForLength(std::int64_t bytes);
 
+enum class ClientFileAccess {
+  ReadWrite,  // the program's own load: a missing file is created empty
+  ReadOnly,   // only reading: the file must exist, and nothing is opened for writing
+};
+
 // Reads the whole file into the table (creating an empty file when none exists), sets
 // ClientCount, and CurrentClient to 1 (or 0 for an empty file). A trailing partial record reads
 // as its bytes padded with spaces. Throws ClientFileError; on a throw the table is unchanged.
-void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName);
+void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
+                 ClientFileAccess access = ClientFileAccess::ReadWrite);
 
-// Writes slot CurrentClient as record CurrentClient and makes sure it is on disk before it
-// returns. Throws ClientFileError, and std::out_of_range for a slot outside 1..51.
+// Writes slot CurrentClient as record CurrentClient, all or nothing, and makes sure it is on
+// disk before it returns: the file with the record replaced goes to a new file beside it, which
+// is renamed over it. A file with other hard links, or one whose owner a new file could not
+// keep, or in a folder where no file can be made, gets the record written in place instead (and
+// put back on a failed write). Refuses, with the file untouched, when a loaded table's file is
+// gone or is no longer the same file (its records differ from the table's), and when the record
+// would leave a gap of empty records. Throws ClientFileError, and std::out_of_range for a slot
+// outside 1..51.
 void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& dataFileName);
 
 // Stores `responses` in slot CurrentClient and saves the record. When the save fails the slot

@@ -1,7 +1,9 @@
 // veltrane-report: scores clients and writes their reports without a display.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "scoring/ScoreAndReport.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
+#include "shell/StartupError.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +32,15 @@ constexpr const char* kUsage =
     "      Write DIR/REPORT.PRN for client N of the installation's client data file,\n"
     "      with the one-page summary appended when --summary is given.\n"
     "  veltrane-report --app-folder DIR --scores\n"
-    "      Print every client's scale results as CSV on standard output.\n"
+    "      Print every client's scale results as CSV on standard output:\n"
+    "      client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n"
+    "      status is \"not scored\" where the report shows the scale as not scored (more\n"
+    "      than 4 of its items omitted), else \"invalid test\" when the truthfulness\n"
+    "      percentile is 95 or more, else \"scored\".\n"
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
+    "  veltrane-report --version\n"
     "  veltrane-report --help\n";
 
 // A failure to report as one line on standard error, exit status 1.
@@ -47,6 +55,7 @@ struct Options {
   bool scores = false;
   bool setSecretCode = false;
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line; nothing for bad use.
@@ -57,6 +66,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--app-folder") {
       if (haveFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       o.appFolder = args[++i];
@@ -77,7 +88,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (o.help) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
+  if (o.help || o.version) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
   const int modes = (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0);
   if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
   return o;
@@ -85,9 +96,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
 
 // The settings file must be there: without it the folder is not an installation.
 vlt::Installation OpenInstallation(const fs::path& appFolder) {
+  if (const auto wrong = vlt::InstallationPathProblem(appFolder)) throw Failure{wrong->what()};
   std::error_code ec;
-  if (!fs::is_directory(appFolder, ec))
-    throw Failure{"The application folder " + appFolder.string() + " does not exist."};
   const fs::path ini = appFolder / vlt::kSettingsFileName;
   if (!fs::is_regular_file(ini, ec))
     throw Failure{"The settings file " + ini.string() + " does not exist."};
@@ -96,15 +106,15 @@ vlt::Installation OpenInstallation(const fs::path& appFolder) {
   return vlt::ReadInstallation(appFolder);
 }
 
-// Loads the client table without creating a missing data file.
+// Loads the client table only reading: a read-only data disk will do, and nothing is created.
 vlt::ClientTable OpenClients(const vlt::Installation& inst) {
-  std::error_code ec;
-  if (!fs::is_regular_file(inst.DataFileName, ec))
+  struct stat st {};
+  if (::stat(inst.DataFileName.c_str(), &st) != 0 && errno == ENOENT)
     throw Failure{"The client data file " + inst.DataFileName.string() + " (named by FilePath in " +
-                  inst.IniFile.string() + ") does not exist or is not a file."};
+                  inst.IniFile.string() + ") does not exist."};
   vlt::ClientTable table;
   try {
-    vlt::LoadClients(table, inst.DataFileName);
+    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
   } catch (const vlt::ClientFileError& e) {
     throw Failure{e.what()};
   }
@@ -122,13 +132,21 @@ int WriteClientReport(const Options& o) {
   return 0;
 }
 
+// What the report makes of a scale: the profile's "Scale not scored" mark, the invalid-test
+// page, or a scored scale.
+const char* ScaleStatus(const vlt::ScoringState& s, int scale) {
+  if (s.OmittedCount[scale] > 4) return "not scored";
+  if (s.Percentile[1] >= 95) return "invalid test";
+  return "scored";
+}
+
 int PrintScores(const Options& o) {
   const vlt::Installation inst = OpenInstallation(o.appFolder);
   const vlt::ClientTable clients = OpenClients(inst);
   const vlt::ScoringTables tables =
       vlt::LoadScoringTables(inst.AppFolder / vlt::kScoringTablesFileName);
   // Everything is scored before anything is printed, so a failure prints no partial table.
-  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range\n";
+  std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n";
   for (int n = 1; n <= clients.ClientCount; ++n) {
     vlt::ScoringState s;
     try {
@@ -141,7 +159,7 @@ int PrintScores(const Options& o) {
       csv += std::to_string(n) + "," + vlt::ScaleNames[scale] + "," +
              std::to_string(s.RawScore[scale]) + "," + std::to_string(s.Percentile[scale]) + "," +
              std::to_string(s.OmittedCount[scale]) + "," + std::to_string(s.PointItemCount[scale]) +
-             "," + vlt::RiskRange(s.Percentile[scale]) + "\n";
+             "," + vlt::RiskRange(s.Percentile[scale]) + "," + ScaleStatus(s, scale) + "\n";
     }
   }
   std::fwrite(csv.data(), 1, csv.size(), stdout);
@@ -178,8 +196,9 @@ int SetSecretCode(const Options& o) {
   const bool oneLetter = letter.size() == 1 && ((letter[0] >= 'A' && letter[0] <= 'Z') ||
                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
   if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
-  if (!vlt::StoreSecretCode(inst.IniFile, letter))
-    throw Failure{"Cannot write the settings file " + inst.IniFile.string() + "."};
+  std::string whyNot;
+  if (!vlt::StoreSecretCode(inst.IniFile, letter, &whyNot))
+    throw Failure{"Cannot write the settings file " + whyNot + "."};
   return 0;
 }
 
@@ -194,6 +213,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("veltrane-report " VLT_VERSION);
     return 0;
   }
   try {

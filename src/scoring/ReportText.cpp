@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/AtomicFile.h"
+
 namespace vlt {
 namespace {
 
@@ -141,11 +143,12 @@ std::filesystem::path NumberedCopyName(const std::filesystem::path& folder, int 
 }
 
 void CopyReportFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code ec;
-  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
+  const std::string text = ReadReportText(from);
+  AtomicReplaceOptions options;
+  options.flush = false;  // copies of reports, made again from the client file when lost
+  if (const int err = ReplaceFileAtomically(to, text, options)) {
     throw PrintError("The report file " + Quoted(from) + " could not be copied to " + Quoted(to) +
-                     " (" + ec.message() + ").");
+                     " (" + Reason(err) + ").");
   }
 }
 

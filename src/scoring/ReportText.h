@@ -44,7 +44,7 @@ void PrintReportToPort(const std::filesystem::path& reportFile,
 // The numbered copy n of a multi-client run: "temp" and n, no extension, in `folder`.
 std::filesystem::path NumberedCopyName(const std::filesystem::path& folder, int n);
 
-// Copies a report file over another, replacing it. Throws PrintError.
+// Copies a report file over another, replacing it only whole. Throws PrintError.
 void CopyReportFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A multi-client print run in two passes, so that printing starts only once every report of the

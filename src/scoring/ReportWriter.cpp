@@ -1,12 +1,12 @@
 #include "scoring/ReportWriter.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "shell/AtomicFile.h"
 
 namespace vlt {
 namespace {
@@ -43,17 +43,14 @@ std::string Bar(int percentile) {
          std::string(kDottedScale.substr(static_cast<std::size_t>(b + 1)));
 }
 
+// A new report replaces the old one only whole. Not flushed: a lost report is written again
+// from the client file, and flushing every report of a print run would cost milliseconds each.
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
-  // A new file rather than a truncated one: rewriting a truncated file makes some file systems
-  // flush it on close, which costs milliseconds per report. unlink() never removes a folder.
-  ::unlink(file.c_str());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out)
+  AtomicReplaceOptions options;
+  options.flush = false;
+  if (const int err = ReplaceFileAtomically(file, bytes, options))
     throw ReportError("Cannot write the report file " + file.string() + ": " +
-                      std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw ReportError("Cannot write the report file " + file.string());
+                      PathErrorText(err, file) + ". The file was not changed.");
 }
 
 }  // namespace
@@ -602,16 +599,7 @@ std::string ReportText(ScoringState& state, const ScoringTables& tables,
 void WriteReport(const std::filesystem::path& file, ScoringState& state,
                  const ScoringTables& tables, const ReportOptions& options) {
   ReportWriter w(state, tables, options);
-  try {
-    w.WriteReport();
-  } catch (const ReportError&) {
-    try {
-      WriteFileBytes(file, w.Text());
-    } catch (const ReportError&) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
+  w.WriteReport();
   WriteFileBytes(file, w.Text());
 }
 

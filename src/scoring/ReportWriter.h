@@ -89,8 +89,8 @@ class ReportWriter {
 std::string ReportText(ScoringState& state, const ScoringTables& tables,
                        const ReportOptions& options);
 
-// Writes the report to `file`, replacing it. On a ReportError from a paragraph or INVAL.TXT
-// file the part written so far is left in `file` and the error is rethrown.
+// Writes the report to `file`, replacing it only with the complete report: on a ReportError
+// (from a paragraph file, INVAL.TXT, or the write itself) `file` is left as it was.
 void WriteReport(const std::filesystem::path& file, ScoringState& state,
                  const ScoringTables& tables, const ReportOptions& options);
 

@@ -54,6 +54,21 @@ int CorrectionRow(int percentile) {
   return 0;
 }
 
+// A raw score plus its truthfulness correction. Scores are 16-bit integers: a sum outside that
+// range is refused rather than wrapped, since either way the client's result would be wrong.
+std::int16_t Corrected(const ScoringTables& tables, int row, int scale, int raw) {
+  const int correction = tables.TruthCorrection[row][scale];
+  const int sum = raw + correction;
+  if (sum < kMinScore || sum > kMaxScore)
+    throw ReportError((tables.FileName.empty() ? kScoringTablesFileName : tables.FileName) +
+                      ": the " + ScaleNames[scale] + " correction of row " + std::to_string(row) +
+                      ", " + std::to_string(correction) + ", added to the raw score " +
+                      std::to_string(raw) + " makes " + std::to_string(sum) +
+                      ", outside the range of scores (" + std::to_string(kMinScore) + ".." +
+                      std::to_string(kMaxScore) + "); the client cannot be scored.");
+  return static_cast<std::int16_t>(sum);
+}
+
 }  // namespace
 
 bool InRange(int value, int low, int high) { return low <= value && value <= high; }
@@ -159,9 +174,7 @@ void ComputePercentiles(const ScoringTables& tables, ScoringState& st) {
       const int row = CorrectionRow(p);
       if (row != 0) {
         for (int t = 2; t <= 6; ++t) {
-          if (st.PointItemCount[t] >= 2)
-            st.RawScore[t] =
-                static_cast<std::int16_t>(st.RawScore[t] + tables.TruthCorrection[row][t]);
+          if (st.PointItemCount[t] >= 2) st.RawScore[t] = Corrected(tables, row, t, st.RawScore[t]);
           if (p >= 95) st.Percentile[t] = 99;
         }
         if (p >= 95) return;

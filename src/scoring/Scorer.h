@@ -47,7 +47,8 @@ void LoadClientAnswers(const ClientRecord& record, std::int16_t testNumber, Scor
 // client scored earlier can reach this one.
 void ComputeRawScores(const ScoringTables& tables, ScoringState& state);
 
-// Percentiles of the six scales from the raw scores. Throws ReportError for a sex code above 2.
+// Percentiles of the six scales from the raw scores. Throws ReportError for a sex code above 2
+// and for a truthfulness correction that takes a raw score outside the 16-bit range.
 void ComputePercentiles(const ScoringTables& tables, ScoringState& state);
 
 // LoadClientAnswers, ComputeRawScores and ComputePercentiles on a fresh state.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "clients/ClientRecord.h"
+
 namespace vlt {
 namespace {
 
@@ -37,14 +39,19 @@ class TablesReader {
            !IsBlank(text_[pos_]))
       ++pos_;
     const std::string_view field = text_.substr(begin, pos_ - begin);
+    const bool negative = !field.empty() && field[0] == '-';
     std::size_t i = (!field.empty() && (field[0] == '-' || field[0] == '+')) ? 1 : 0;
-    bool ok = i < field.size() && field.size() <= 7;
-    for (; ok && i < field.size(); ++i) ok = IsDigit(field[i]);
+    bool ok = i < field.size();
+    long magnitude = 0;  // stops growing once past any bound: leading zeros are no limit
+    for (; ok && i < field.size(); ++i) {
+      ok = IsDigit(field[i]);
+      if (ok && magnitude <= 99999) magnitude = magnitude * 10 + (field[i] - '0');
+    }
     if (!ok) Fail(line, "expected a whole number for " + what + ", found " + Quote(field));
-    const long v = std::stol(std::string(field));
+    const long v = negative ? -magnitude : magnitude;
     if (v < low || v > high)
-      Fail(line, what + " is " + std::to_string(v) + ", outside " + std::to_string(low) + ".." +
-                     std::to_string(high));
+      Fail(line, what + " is " + (magnitude > 99999 ? Quote(field) : std::to_string(v)) +
+                     ", outside " + std::to_string(low) + ".." + std::to_string(high));
     EndValue(line, what);
     return static_cast<std::int16_t>(v);
   }
@@ -144,8 +151,6 @@ class TablesReader {
 
 const char* SexName(int sex) { return sex == 1 ? "male" : "female"; }
 
-bool InKeyGroup(int item) { return (item >= 1 && item <= 102) || (item >= 143 && item <= 153); }
-
 }  // namespace
 
 ScoringTables ParseScoringTables(std::string_view text, const std::string& fileName) {
@@ -154,7 +159,7 @@ ScoringTables ParseScoringTables(std::string_view text, const std::string& fileN
   const auto n = [](int i) { return std::to_string(i); };
 
   for (int i = 1; i <= 28; ++i)
-    t.SignificantItems[i] = r.Number("significant item " + n(i), 1, 153);
+    t.SignificantItems[i] = r.Number("significant item " + n(i), 1, kItemCount);
   for (int i = 1; i <= 28; ++i) t.SignificantItemTexts[i] = r.Line("significant item text " + n(i));
   r.Line("the line after the significant item texts");
   for (int i = 1; i <= 44; ++i) t.InterviewTexts[i] = r.Line("interview text " + n(i));
@@ -171,28 +176,24 @@ ScoringTables ParseScoringTables(std::string_view text, const std::string& fileN
     }
   }
   for (int k = 1; k <= 47; ++k)
-    t.StressThresholds[k] = r.Number("stress threshold " + n(k), -32768, 32767);
+    t.StressThresholds[k] = r.Number("stress threshold " + n(k), kMinScore, kMaxScore);
   for (int k = 1; k <= 46; ++k)
     t.StressPercentiles[k] = r.Number("stress percentile " + n(k), 0, 99);
   for (int s = 1; s <= 5; ++s) {
     ScaleItemList& list = t.ScaleItems[s];
     list.Count = r.Number(std::string("the item count of ") + ScaleNames[s], 0, kMaxTableCount);
-    for (int i = 1; i <= list.Count; ++i) {
-      const std::string what = "item " + n(i) + " of " + ScaleNames[s];
-      list.Items[i] = r.Number(what, 1, 153);
-      if (!InKeyGroup(list.Items[i]))
-        throw ReportError(fileName + ": " + what + " is " + n(list.Items[i]) +
-                          ", not an item with answer keys (1-102 or 143-153)");
-    }
+    for (int i = 1; i <= list.Count; ++i)
+      list.Items[i] = r.Number("item " + n(i) + " of " + ScaleNames[s], 1, kItemCount);
   }
   for (int s = 2; s <= 6; ++s)
     for (int row = 1; row <= 5; ++row)
       t.TruthCorrection[row][s] =
-          r.Number(std::string("the ") + ScaleNames[s] + " correction of row " + n(row),
-                   -kMaxCorrection, kMaxCorrection);
+          r.Number(std::string("the ") + ScaleNames[s] + " correction of row " + n(row), kMinScore,
+                   kMaxScore);
   for (int i = 1; i <= 30; ++i)
-    t.EscalationItems[i] = i <= 28 ? r.Number("escalation item " + n(i), 1, 153)
-                                   : r.Number("escalation item " + n(i), -32768, 32767);
+    t.EscalationItems[i] = i <= 28 ? r.Number("escalation item " + n(i), 1, kItemCount)
+                                   : r.Number("escalation item " + n(i), kMinScore, kMaxScore);
+  t.FileName = fileName;
   return t;
 }
 

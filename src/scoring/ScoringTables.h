@@ -42,15 +42,20 @@ struct ScoringTables {
   std::array<ScaleItemList, 6> ScaleItems{};                     // [scale 1..5]
   std::array<std::array<std::int16_t, 7>, 6> TruthCorrection{};  // [row 1..5][scale 2..6]
   std::array<std::int16_t, 31> EscalationItems{};
+  std::string FileName;  // the file the tables were read from, for messages
 };
 
 // Answer codes each key group has a key string for: 0-2 for groups 1 and 2, 0-4 for group 3.
 inline constexpr std::array<int, 4> KeyGroupLastAnswer = {0, 2, 2, 4};
 
-// Limits beyond the file's layout, checked on reading so that scoring and the report can
-// never index outside their tables: percentiles 0..99, corrections -99..99, item numbers
-// 1..153 (scale items only in a key group: 1-102 or 143-153).
-inline constexpr int kMaxCorrection = 99;
+// Every number of the file is a 16-bit integer, and so is every score made from them.
+inline constexpr int kMinScore = -32768;
+inline constexpr int kMaxScore = 32767;
+// Only the bounds that protect a look-up are narrower: counts 0..40 (the length of a table or
+// item list), item numbers 1..153 where they pick an item (significant items, scale items,
+// escalation items 1-28) and percentiles 0..99 where the report prints them (the percentile
+// tables and stress percentiles). Corrections, stress thresholds and the unused escalation
+// items 29-30 take any 16-bit value.
 
 // Parses the text of a tables file. `fileName` only names the file in error messages.
 // Throws ReportError naming the file, the value number or line and what was expected.

@@ -1,23 +1,25 @@
 #include "shell/IniFile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "shell/AtomicFile.h"
+
 namespace vlt {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t\r\n";
+constexpr std::string_view kBlanks = " \t\v\f";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s, std::string_view blanks = kBlanks) {
   const auto first = s.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(blanks);
-  return s.substr(first, last - first + 1);
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -29,49 +31,71 @@ bool SameName(std::string_view a, std::string_view b) {
 
 struct Line {
   std::string text;    // without its line end
-  std::string ending;  // "\r\n", "\n" or "" for a last line without one
+  std::string ending;  // "\r\n", "\n", "\r", or "" for a last line without one
 };
 
-std::vector<Line> SplitLines(const std::string& content) {
+// The file as lines. A UTF-8 mark before the first line is kept aside, so that a file saved by
+// an editor that adds one still has its first section.
+struct Document {
+  std::string mark;
   std::vector<Line> lines;
+};
+
+Document Split(std::string_view content) {
+  Document doc;
+  if (content.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    doc.mark = kUtf8Mark;
+    content.remove_prefix(kUtf8Mark.size());
+  }
   std::size_t pos = 0;
   while (pos < content.size()) {
-    const auto nl = content.find('\n', pos);
-    if (nl == std::string::npos) {
-      lines.push_back({content.substr(pos), ""});
+    const auto end = content.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      doc.lines.push_back({std::string(content.substr(pos)), ""});
       break;
     }
-    std::size_t end = nl;
-    std::string ending = "\n";
-    if (end > pos && content[end - 1] == '\r') {
-      --end;
-      ending = "\r\n";
-    }
-    lines.push_back({content.substr(pos, end - pos), ending});
-    pos = nl + 1;
+    const std::size_t endLength = content.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+    doc.lines.push_back(
+        {std::string(content.substr(pos, end - pos)), std::string(content.substr(end, endLength))});
+    pos = end + endLength;
   }
-  return lines;
+  return doc;
 }
 
-// The section name of a "[name]" line, or nothing.
-bool SectionOf(std::string_view line, std::string_view& name) {
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+  Kind kind = Kind::Other;
+  std::string_view name;   // section or key name
+  std::string_view value;  // a key's value
+};
+
+Parsed Parse(std::string_view line) {
   line = Trim(line);
-  if (line.size() < 2 || line.front() != '[') return false;
-  const auto close = line.find(']');
-  if (close == std::string_view::npos) return false;
-  name = Trim(line.substr(1, close - 1));
-  return true;
+  if (line.empty() || line.front() == ';') return {};
+  if (line.front() == '[') {
+    const auto close = line.find(']');
+    return {Kind::Section,
+            Trim(line.substr(1, close == std::string_view::npos ? close : close - 1)),
+            {}};
+  }
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  return {Kind::Key, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
 }
 
-// The key and value of a "key=value" line, or nothing (comments and blank lines).
-bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value) {
-  const auto trimmed = Trim(line);
-  if (trimmed.empty() || trimmed.front() == ';') return false;
-  const auto eq = line.find('=');
-  if (eq == std::string_view::npos) return false;
-  key = Trim(line.substr(0, eq));
-  value = Trim(line.substr(eq + 1));
-  return !key.empty();
+// The first line naming the section, or lines.size().
+std::size_t FindSection(const Document& doc, std::string_view section) {
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const Parsed p = Parse(doc.lines[i].text);
+    if (p.kind == Kind::Section && SameName(p.name, section)) return i;
+  }
+  return doc.lines.size();
+}
+
+std::string CutToBuffer(std::string_view s, std::size_t bufferSize) {
+  if (bufferSize == 0) return {};
+  return std::string(s.substr(0, std::min(s.size(), bufferSize - 1)));
 }
 
 bool ReadWhole(const std::filesystem::path& file, std::string& content) {
@@ -80,100 +104,120 @@ bool ReadWhole(const std::filesystem::path& file, std::string& content) {
   std::ostringstream ss;
   ss << in.rdbuf();
   content = ss.str();
-  return true;
+  return !in.bad();
 }
 
-std::string CutToBuffer(std::string_view s, std::size_t bufferSize) {
-  if (bufferSize == 0) return {};
-  return std::string(s.substr(0, std::min(s.size(), bufferSize - 1)));
+// Names and a value the reader finds and gives back as written: no line end anywhere, a section
+// name without "]", a key name that is neither a comment nor a section line nor holds "=", and
+// no blanks around the names other than the spaces the calls take off.
+bool Writable(std::string_view section, std::string_view key, std::string_view value) {
+  const auto hasLineEnd = [](std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  };
+  if (hasLineEnd(section) || hasLineEnd(key) || hasLineEnd(value)) return false;
+  if (Trim(section) != section || Trim(key) != key) return false;
+  if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos)
+    return false;
+  return key.empty() || (key.front() != ';' && key.front() != '[');
 }
 
 }  // namespace
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
-                              std::string_view key, std::string_view defaultValue,
-                              std::size_t bufferSize) {
-  std::string content;
-  if (!ReadWhole(file, content)) return CutToBuffer(defaultValue, bufferSize);
-  bool inSection = false;
-  for (const auto& line : SplitLines(content)) {
-    std::string_view name;
-    if (SectionOf(line.text, name)) {
-      inSection = SameName(name, section);
-      continue;
-    }
-    std::string_view k, v;
-    if (inSection && KeyOf(line.text, k, v) && SameName(k, key)) {
+std::string ProfileStringFromText(std::string_view content, std::string_view section,
+                                  std::string_view key, std::string_view defaultValue,
+                                  std::size_t bufferSize) {
+  section = Trim(section, " ");
+  key = Trim(key, " ");
+  const Document doc = Split(content);
+  for (std::size_t i = FindSection(doc, section) + 1; i < doc.lines.size(); ++i) {
+    const Parsed p = Parse(doc.lines[i].text);
+    if (p.kind == Kind::Section) break;
+    if (p.kind == Kind::Key && SameName(p.name, key)) {
+      std::string_view v = p.value;
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
       return CutToBuffer(v, bufferSize);
     }
   }
-  return CutToBuffer(defaultValue, bufferSize);
+  const auto end = defaultValue.find_last_not_of(' ');
+  return CutToBuffer(defaultValue.substr(0, end == std::string_view::npos ? 0 : end + 1),
+                     bufferSize);
+}
+
+std::optional<std::string> ProfileTextWithString(std::string_view content, std::string_view section,
+                                                 std::string_view key, std::string_view value) {
+  section = Trim(section, " ");
+  key = Trim(key, " ");
+  if (!Writable(section, key, value)) return std::nullopt;
+  Document doc = Split(content);
+  const std::string eol = [&] {
+    for (const Line& l : doc.lines)
+      if (!l.ending.empty()) return l.ending;
+    return std::string("\r\n");
+  }();
+  const std::string newKey = std::string(key) + "=" + std::string(value);
+  const std::size_t header = FindSection(doc, section);
+  if (header == doc.lines.size()) {
+    if (!doc.lines.empty() && doc.lines.back().ending.empty()) doc.lines.back().ending = eol;
+    doc.lines.push_back({"[" + std::string(section) + "]", eol});
+    doc.lines.push_back({newKey, eol});
+  } else {
+    std::size_t lastKey = header;
+    std::size_t found = doc.lines.size();
+    for (std::size_t i = header + 1; i < doc.lines.size() && found == doc.lines.size(); ++i) {
+      const Parsed p = Parse(doc.lines[i].text);
+      if (p.kind == Kind::Section) break;
+      if (p.kind != Kind::Key) continue;
+      if (SameName(p.name, key))
+        found = i;
+      else
+        lastKey = i;
+    }
+    if (found < doc.lines.size()) {
+      Line& line = doc.lines[found];
+      line.text = std::string(Parse(line.text).name) + "=" + std::string(value);
+      if (line.ending.empty()) line.ending = eol;
+    } else {
+      if (doc.lines[lastKey].ending.empty()) doc.lines[lastKey].ending = eol;
+      doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(lastKey) + 1,
+                       Line{newKey, eol});
+    }
+  }
+
+  std::string out(doc.mark);
+  for (const Line& l : doc.lines) {
+    out += l.text;
+    out += l.ending;
+  }
+  return out;
+}
+
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue,
+                              std::size_t bufferSize) {
+  std::string content;
+  ReadWhole(file, content);
+  return ProfileStringFromText(content, section, key, defaultValue, bufferSize);
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value) {
-  std::string content;
-  const bool existed = ReadWhole(file, content);
-  auto lines = SplitLines(content);
-  std::string eol = "\n";
-  if (existed && content.find("\r\n") != std::string::npos) eol = "\r\n";
-  const std::string newLine = std::string(key) + "=" + std::string(value);
-
-  bool inSection = false;
-  bool done = false;
-  std::ptrdiff_t lastInSection = -1;  // last non-blank line of the wanted section
-  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-    std::string_view name;
-    if (SectionOf(lines[i].text, name)) {
-      if (inSection) break;
-      inSection = SameName(name, section);
-      if (inSection) lastInSection = static_cast<std::ptrdiff_t>(i);
-      continue;
-    }
-    if (!inSection) continue;
-    std::string_view k, v;
-    if (KeyOf(lines[i].text, k, v) && SameName(k, key)) {
-      lines[i].text = newLine;
-      done = true;
-    } else if (!Trim(lines[i].text).empty()) {
-      lastInSection = static_cast<std::ptrdiff_t>(i);
-    }
-  }
-  if (!done) {
-    if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = eol;
-    if (lastInSection >= 0) {
-      lines.insert(lines.begin() + lastInSection + 1, Line{newLine, eol});
-    } else {
-      lines.push_back({"[" + std::string(section) + "]", eol});
-      lines.push_back({newLine, eol});
-    }
-  }
-
-  std::string out;
-  for (const auto& l : lines) out += l.text + l.ending;
-
-  // Write beside the file and rename, so a failed write never leaves half a settings file.
-  auto temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-    if (!o) return false;
-    o << out;
-    o.flush();
-    if (!o) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+                        std::string_view key, std::string_view value, std::string* whyNot) {
+  const auto fail = [whyNot](std::string reason) {
+    if (whyNot) *whyNot = std::move(reason);
     return false;
+  };
+  std::string content;
+  std::error_code ec;
+  // A file that is there but cannot be read is not replaced by one holding a single key.
+  if (!ReadWhole(file, content)) {
+    const int err = errno;
+    if (std::filesystem::exists(file, ec)) return fail(file.string() + ": " + ErrnoText(err));
   }
+  const std::optional<std::string> out = ProfileTextWithString(content, section, key, value);
+  if (!out) return fail("the setting holds a line end");
+  // A failed write never leaves half a settings file.
+  if (const int err = ReplaceFileAtomically(file, *out))
+    return fail(file.string() + ": " + PathErrorText(err, file));
   return true;
 }
 

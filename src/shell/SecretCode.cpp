@@ -102,12 +102,13 @@ std::optional<std::string> ReadSecretCodeHash(const std::filesystem::path& ini) 
   return v;
 }
 
-bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter) {
+bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter,
+                     std::string* whyNot) {
   if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) return false;
   const std::string code(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
   const auto hash = HashSecretCode(code);
   if (hash.empty()) return false;
-  return WriteProfileString(ini, "Settings", "SecretCode", hash);
+  return WriteProfileString(ini, "Settings", "SecretCode", hash, whyNot);
 }
 
 bool SecretCodeEntryMatches(const std::string& stored, const std::string& entry) {

@@ -18,8 +18,9 @@ bool IsSecretCodeHash(const std::string& stored);
 std::optional<std::string> ReadSecretCodeHash(const std::filesystem::path& ini);
 // Stores the hash of `letter` (one letter A-Z, either case; kept upper-case) in the settings
 // file, keeping the rest of the file. False when the letter is not one letter or the file
-// cannot be written.
-bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter);
+// cannot be written (then with the reason, naming the file, in `whyNot` when given).
+bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter,
+                     std::string* whyNot = nullptr);
 
 // The entry rule: the entry, upper-cased, must be exactly the one-letter code.
 bool SecretCodeEntryMatches(const std::string& stored, const std::string& entry);

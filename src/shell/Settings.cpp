@@ -11,8 +11,9 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// Whole: a fixed 50-byte read buffer once cut longer paths, and the program then used the cut one.
 std::string ReadPath(const std::filesystem::path& ini, const char* key, const char* def) {
-  return TrimBlanks(ReadProfileString(ini, "Path", key, def, 50));
+  return TrimBlanks(ReadProfileString(ini, "Path", key, def, std::string::npos));
 }
 
 bool ReadBoolean(const std::filesystem::path& ini, const char* key) {
@@ -32,11 +33,11 @@ std::string GetINISndPath(const std::filesystem::path& ini) {
 bool GetININumLock(const std::filesystem::path& ini) { return ReadBoolean(ini, "NumLock"); }
 bool GetINIPrintDOS(const std::filesystem::path& ini) { return ReadBoolean(ini, "PrintDOS"); }
 
-void SetININumLock(const std::filesystem::path& ini, bool on) {
-  WriteProfileString(ini, "Settings", "NumLock", on ? "True" : "False");
+bool SetININumLock(const std::filesystem::path& ini, bool on, std::string* whyNot) {
+  return WriteProfileString(ini, "Settings", "NumLock", on ? "True" : "False", whyNot);
 }
-void SetINIPrintDOS(const std::filesystem::path& ini, bool on) {
-  WriteProfileString(ini, "Settings", "PrintDOS", on ? "True" : "False");
+bool SetINIPrintDOS(const std::filesystem::path& ini, bool on, std::string* whyNot) {
+  return WriteProfileString(ini, "Settings", "PrintDOS", on ? "True" : "False", whyNot);
 }
 
 char GetINIDistributorCode(const std::filesystem::path& ini) {

@@ -7,13 +7,14 @@ namespace vlt {
 
 inline constexpr const char* kSettingsFileName = "VLT.ini";
 
-// Reads of the settings file, each with its default and read-buffer size.
+// Reads of the settings file, each with its default and read-buffer size (paths: whole).
 std::string GetINIFilePath(const std::filesystem::path& ini);  // [Path] FilePath, "a:"
 std::string GetINISndPath(const std::filesystem::path& ini);   // [Path] SndPath, "c:"
 bool GetININumLock(const std::filesystem::path& ini);          // [Settings] NumLock, "True"
-void SetININumLock(const std::filesystem::path& ini, bool on);
-bool GetINIPrintDOS(const std::filesystem::path& ini);  // [Settings] PrintDOS, "True"
-void SetINIPrintDOS(const std::filesystem::path& ini, bool on);
+bool GetINIPrintDOS(const std::filesystem::path& ini);         // [Settings] PrintDOS, "True"
+// The two writes: false, with the reason naming the file in `whyNot`, when it was not written.
+bool SetININumLock(const std::filesystem::path& ini, bool on, std::string* whyNot = nullptr);
+bool SetINIPrintDOS(const std::filesystem::path& ini, bool on, std::string* whyNot = nullptr);
 // [Settings] DistributorCode: one character, "b" when missing or empty.
 char GetINIDistributorCode(const std::filesystem::path& ini);
 // [Settings] PrintDevice: the device or file the port printing copies REPORT.PRN to.

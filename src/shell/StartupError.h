@@ -1,5 +1,8 @@
 #pragma once
 // Which box the start-up error handler shows for a failure while the program comes up.
+#include <filesystem>
+#include <optional>
+
 #include "clients/ClientFile.h"
 
 namespace vlt {
@@ -15,5 +18,12 @@ StartupErrorBox ClassifyStartupError(int errorNumber);
 // A client-file failure: an unreachable folder or file is always the missing-disk case and a
 // refused write the write-protected case, whatever number the failure carries.
 StartupErrorBox ClassifyStartupError(const ClientFileError& error);
+
+// A path of the installation in `appFolder` of the wrong kind, as the start-up error handler
+// reports it (naming the path): the application folder missing or a file, VLT.ini a folder or
+// no settings file at all (binary bytes, or text without a single section). Nothing when all
+// is well; a missing VLT.ini is well (every setting takes its default). Look before start-up
+// writes to VLT.ini, which would add a section to any file.
+std::optional<ClientFileError> InstallationPathProblem(const std::filesystem::path& appFolder);
 
 }  // namespace vlt

@@ -54,7 +54,9 @@ TEST_F(NewClientTest, AFailedWriteCountsNothingAndChangesNothing) {
   const ClientTable before = table;
   const std::string bytes = ReadFileBytes(file);
   EXPECT_THROW(CommitNewClient(table, dir.path() / "gone" / "DATA201.VLT", draft), ClientFileError);
-  EXPECT_EQ(std::memcmp(&table, &before, sizeof table), 0);
+  EXPECT_EQ(std::memcmp(&table.Clients, &before.Clients, sizeof table.Clients), 0);
+  EXPECT_EQ(table.ClientCount, before.ClientCount);
+  EXPECT_EQ(table.CurrentClient, before.CurrentClient);
   EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 

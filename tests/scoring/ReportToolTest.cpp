@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "shell/IniFile.h"
 #include "shell/SecretCode.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -72,6 +75,11 @@ TEST_F(ReportTool, Help) {
   EXPECT_NE(r.out.find("--app-folder DIR --client N [--summary]"), std::string::npos);
   EXPECT_NE(r.out.find("--app-folder DIR --scores"), std::string::npos);
   EXPECT_EQ(r.err, "");
+
+  const ToolRun v = Tool("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "veltrane-report " VLT_VERSION "\n");
+  EXPECT_EQ(v.err, "");
 }
 
 TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
@@ -89,6 +97,8 @@ TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
                                         "--app-folder",
                                         f + " --client 1 --client 2",
                                         "--help " + f,
+                                        "--version " + f,
+                                        "--version --help",
                                         f + " --set-secret-code K",
                                         f + " --set-secret-code --scores"};
   for (const std::string& args : bad) {
@@ -137,19 +147,96 @@ TEST_F(ReportTool, ScoresCsv) {
   std::string header, first;
   std::getline(lines, header);
   std::getline(lines, first);
-  EXPECT_EQ(header, "client,scale,raw_score,percentile,omitted,point_items,risk_range");
-  EXPECT_EQ(first, "1,TRUTHFULNESS,5,56,0,5,MEDIUM-HIGH");
-  EXPECT_NE(r.out.find("\n2,ALCOHOL,0,99,5,0,MAXIMUM-HIGH\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\n3,STRESS COPING,68,99,0,4,MAXIMUM-HIGH\n"), std::string::npos);
+  EXPECT_EQ(header, "client,scale,raw_score,percentile,omitted,point_items,risk_range,status");
+  EXPECT_EQ(first, "1,TRUTHFULNESS,5,56,0,5,MEDIUM-HIGH,scored");
+  EXPECT_NE(r.out.find("\n2,ALCOHOL,0,99,5,0,MAXIMUM-HIGH,not scored\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n3,STRESS COPING,68,99,0,4,MAXIMUM-HIGH,invalid test\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  const fs::path data = app() / "data";
+  auto disk = test::Mount::Bind(data, data);
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(disk->SetReadOnly(true, true));
+  const std::string before = ReadFileBytes(data / "DATA201.VLT");
+
+  ToolRun r = Tool(Folder() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  r = Tool(Folder() + " --client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+  EXPECT_EQ(ReadFileBytes(data / "DATA201.VLT"), before);
 }
 
 TEST_F(ReportTool, ScoresOfAnEmptyClientFileIsTheHeaderOnly) {
   WriteFileBytes(app() / "data/DATA201.VLT", "");
   const ToolRun r = Tool(Folder() + " --scores");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range\n");
+  EXPECT_EQ(r.out, "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n");
+}
+
+// The fields of every CSV line after the header, by "client,scale".
+std::map<std::string, std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::map<std::string, std::vector<std::string>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    rows[fields.at(0) + "," + fields.at(1)] = fields;
+  }
+  return rows;
+}
+
+// The status column says what the report says of each scale: not scored with more than 4 of
+// its items omitted (4 still scored, at 99), else invalid from a truthfulness percentile of 95.
+TEST_F(ReportTool, ScoresStatusFollowsTheReport) {
+  const std::string data = ReadFileBytes(app() / "data/DATA201.VLT");
+  std::string fourOmitted = data.substr(0, 196);
+  for (int item : {3, 12, 21, 30}) fourOmitted[41 + item - 1] = '0';  // ALCOHOL items
+  std::string fiveOmitted = fourOmitted;
+  fiveOmitted[41 + 47 - 1] = '0';
+  std::string blank = fourOmitted;
+  blank.replace(41, 153, std::string(153, '0'));
+  WriteFileBytes(app() / "data/DATA201.VLT", fourOmitted + fiveOmitted + blank);
+  ToolRun r = Tool(Folder() + " --scores");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = CsvRows(r.out);
+  ASSERT_EQ(rows.size(), 3u * 6);
+  EXPECT_EQ(rows["1,ALCOHOL"][4], "4");
+  EXPECT_EQ(rows["1,ALCOHOL"][3], "99");
+  EXPECT_EQ(rows["1,ALCOHOL"][7], "scored");
+  EXPECT_EQ(rows["2,ALCOHOL"][4], "5");
+  EXPECT_EQ(rows["2,ALCOHOL"][7], "not scored");
+  EXPECT_EQ(rows["2,DRUGS"][7], "scored");
+  // A blank answer sheet: every scale not scored, as its report's profile shows them.
+  for (const char* scale :
+       {"TRUTHFULNESS", "ALCOHOL", "AGGRESSIVITY", "DRUGS", "RESISTANCE", "STRESS COPING"})
+    EXPECT_EQ(rows[std::string("3,") + scale][7], "not scored") << scale;
+
+  // The truthfulness percentile at 94 keeps the test valid; at 95 it is invalid.
+  WriteFileBytes(app() / "data/DATA201.VLT", data.substr(0, 196));
+  const std::string tables = ReadFileBytes(app() / "VLTB.TXT");
+  for (const std::string p : {"94", "95"}) {
+    std::string edited = tables;
+    edited.replace(edited.find("\n15,28,40,50,56,"), 17, "\n15,28,40,50," + p + ",");
+    WriteFileBytes(app() / "VLTB.TXT", edited);
+    r = Tool(Folder() + " --scores");
+    ASSERT_EQ(r.status, 0) << r.err;
+    rows = CsvRows(r.out);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows["1,TRUTHFULNESS"][3], p);
+    for (const auto& [name, fields] : rows)
+      EXPECT_EQ(fields[7], p == "95" ? "invalid test" : "scored") << name;
+  }
 }
 
 TEST_F(ReportTool, ClientOutOfRange) {
@@ -177,6 +264,65 @@ TEST_F(ReportTool, MissingFiles) {
   fs::remove(app() / "VLT.ini");
   ExpectError(Folder() + " --client 1",
               "The settings file " + (app() / "VLT.ini").string() + " does not exist.");
+}
+
+TEST_F(ReportTool, PathsOfTheWrongKindAreNamed) {
+  const struct {
+    const char* what;
+    std::function<fs::path(const fs::path& app)> make;  // the folder to give the tool
+    std::function<std::string(const fs::path& app)> message;
+  } cases[] = {
+      {"application folder is a file",
+       [](const fs::path& app) {
+         WriteFileBytes(app.parent_path() / "app-file", "x");
+         return app.parent_path() / "app-file";
+       },
+       [](const fs::path& app) {
+         return "The application folder " + (app.parent_path() / "app-file").string() +
+                " is a file, not a folder.";
+       }},
+      {"VLT.ini is a folder",
+       [](const fs::path& app) {
+         fs::remove(app / "VLT.ini");
+         fs::create_directory(app / "VLT.ini");
+         return app;
+       },
+       [](const fs::path& app) {
+         return "The settings file " + (app / "VLT.ini").string() + " is a folder, not a file.";
+       }},
+      {"VLT.ini is no settings file",
+       [](const fs::path& app) {
+         WriteFileBytes(app / "VLT.ini", std::string("PK\x03\x04\0\0garbage", 14));
+         return app;
+       },
+       [](const fs::path& app) {
+         return "The settings file " + (app / "VLT.ini").string() + " is not a settings file";
+       }},
+      {"the data folder is a file",
+       [](const fs::path& app) {
+         fs::remove_all(app / "data");
+         WriteFileBytes(app / "data", "x");
+         return app;
+       },
+       [](const fs::path& app) { return (app / "data").string() + " is a file, not a folder"; }},
+      {"DATA201.VLT is a folder",
+       [](const fs::path& app) {
+         fs::remove(app / "data/DATA201.VLT");
+         fs::create_directory(app / "data/DATA201.VLT");
+         return app;
+       },
+       [](const fs::path& app) {
+         return (app / "data/DATA201.VLT").string() + ": it is a folder, not a file";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path app = dir_.path() / std::to_string(&c - cases) / "app";
+    fs::create_directories(app.parent_path());
+    fs::copy(kFixtures / "install", app, fs::copy_options::recursive);
+    const fs::path folder = c.make(app);
+    ExpectError("--app-folder " + folder.string() + " --scores", c.message(app));
+  }
 }
 
 TEST_F(ReportTool, MalformedFiles) {
@@ -235,6 +381,19 @@ TEST_F(ReportTool, SetSecretCodeReadsOneLetterFromStandardInput) {
   r = Tool(Folder() + " --set-secret-code", " z \r\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(SecretCodeEntryMatches(*ReadSecretCodeHash(app() / "VLT.ini"), "Z"));
+}
+
+TEST_F(ReportTool, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  auto disk = test::Mount::Bind(app(), app());
+  ASSERT_TRUE(disk);
+  ASSERT_TRUE(disk->SetReadOnly(true, true));
+  const std::string before = ReadFileBytes(app() / "VLT.ini");
+  const ToolRun r = Tool(Folder() + " --set-secret-code", "k\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "veltrane-report: Cannot write the settings file " +
+                       (app() / "VLT.ini").string() + ": Read-only file system.\n");
+  EXPECT_EQ(ReadFileBytes(app() / "VLT.ini"), before);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "scoring/ReportWriter.h"
@@ -8,6 +11,7 @@
 #include "scoring/ScoringTestSupport.h"
 #include "shell/IniFile.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -587,6 +591,7 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
     Crafted cr;
     cr.options.AppFolder = dir.path();
     cr.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
+    WriteFileBytes(dir.path() / "REPORT.PRN", "the previous report\r\n");
     try {
       WriteReport(dir.path() / "REPORT.PRN", cr.state, cr.tables, cr.options);
       ADD_FAILURE() << c.file << ": " << c.content;
@@ -595,10 +600,11 @@ TEST(ReportErrors, MissingOrMalformedTextFiles) {
       EXPECT_NE(m.find(c.message), std::string::npos) << m;
       EXPECT_NE(m.find((dir.path() / c.file).string()), std::string::npos) << m;
     }
-    // The part written before the failure is left behind.
-    const std::string partial = ReadFileBytes(dir.path() / "REPORT.PRN");
-    EXPECT_NE(partial.find("VLT RESPONSES"), std::string::npos);
-    EXPECT_EQ(partial.find("SIGNIFICANT ITEMS"), std::string::npos);
+    // No part of the failed report replaces the previous one, and nothing is left beside it.
+    EXPECT_EQ(ReadFileBytes(dir.path() / "REPORT.PRN"), "the previous report\r\n");
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find("REPORT.PRN."), std::string::npos)
+          << entry.path();
   }
 }
 
@@ -635,7 +641,58 @@ TEST(ReportErrors, UnwritableReportFile) {
   Crafted c;
   c.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
   fs::create_directory(dir.path() / "REPORT.PRN");
-  EXPECT_THROW(WriteReport(dir.path() / "REPORT.PRN", c.state, c.tables, c.options), ReportError);
+  try {
+    WriteReport(dir.path() / "REPORT.PRN", c.state, c.tables, c.options);
+    FAIL() << "a report was written over a folder";
+  } catch (const ReportError& e) {
+    EXPECT_NE(std::string(e.what()).find((dir.path() / "REPORT.PRN").string() +
+                                         ": it is a folder, not a file"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(ReportErrors, AFullOrReadOnlyDiskKeepsThePreviousReport) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  test::TempDir dir;
+  auto disk = test::Mount::Tmpfs(dir.path(), "64k");
+  ASSERT_TRUE(disk);
+  const fs::path report = dir.path() / "REPORT.PRN";
+  WriteFileBytes(report, "the previous report\r\n");
+  Crafted c;
+  c.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
+  const struct {
+    const char* what;
+    std::function<void()> fault, mend;
+    const char* reason;
+  } cases[] = {
+      {"full",
+       [&] {
+         std::ofstream filler(dir.path() / "filler", std::ios::binary);
+         const std::string block(4096, 'f');
+         for (int i = 0; i < 64 && filler.write(block.data(), 4096); ++i) {
+         }
+       },
+       [&] { fs::remove(dir.path() / "filler"); }, "No space left on device"},
+      {"read-only", [&] { ASSERT_TRUE(disk->SetReadOnly(true)); },
+       [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, "Read-only file system"},
+  };
+  for (const auto& f : cases) {
+    SCOPED_TRACE(f.what);
+    f.fault();
+    try {
+      WriteReport(report, c.state, c.tables, c.options);
+      ADD_FAILURE() << "the report was written";
+    } catch (const ReportError& e) {
+      EXPECT_NE(std::string(e.what()).find(f.reason), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("The file was not changed"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFileBytes(report), "the previous report\r\n");
+    f.mend();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+  WriteReport(report, c.state, c.tables, c.options);
+  EXPECT_EQ(ReadFileBytes(report), ReportText(c.state, c.tables, c.options));
 }
 
 }  // namespace

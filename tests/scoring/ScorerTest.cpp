@@ -302,6 +302,52 @@ TEST(Scorer, TruthfulnessCorrectionBands) {
   }
 }
 
+// Scores are 16-bit integers: a correction that would take one outside that range is refused
+// with the tables file named, never wrapped; one that reaches an end exactly is kept.
+TEST(Scorer, CorrectionsAtBothEndsOfTheScoreRange) {
+  ScoringTables t = SimpleTables();
+  t.FileName = "/inst/VLTB.TXT";
+  t.PercentileTable[1][TRUTH].Values[1] = 45;  // correction row 1
+  std::string a = NeutralAnswers();
+  Answer(a, 1, '1');
+  for (int i : {11, 12}) Answer(a, i, '1');  // ALCOHOL: two point items, raw 2
+  const int stressRaw = Score(a).RawScore[STRESS];
+  ASSERT_GT(stressRaw, 0);
+
+  t.TruthCorrection[1][STRESS] = static_cast<std::int16_t>(kMaxScore - stressRaw);
+  EXPECT_EQ(Score(a, t).RawScore[STRESS], kMaxScore);
+  t.TruthCorrection[1][STRESS] = static_cast<std::int16_t>(kMaxScore - stressRaw + 1);
+  try {
+    Score(a, t);
+    ADD_FAILURE() << "a raw score of 32768 was accepted";
+  } catch (const ReportError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "/inst/VLTB.TXT: the STRESS COPING correction of row 1, " +
+                  std::to_string(kMaxScore - stressRaw + 1) + ", added to the raw score " +
+                  std::to_string(stressRaw) +
+                  " makes 32768, outside the range of scores (-32768..32767); the client cannot "
+                  "be scored.");
+  }
+
+  // From the file no corrected raw score is below 1, so the lower end is driven directly.
+  t.TruthCorrection[1][STRESS] = 0;
+  t.TruthCorrection[1][ALC] = kMinScore;
+  EXPECT_EQ(Score(a, t).RawScore[ALC], kMinScore + 2);
+  EXPECT_EQ(Score(a, t).Percentile[ALC], 0);  // a negative raw score gives percentile 0
+  for (const int raw : {0, -1}) {
+    ScoringState s;
+    LoadClientAnswers(RecordWith(a), 1, s);
+    ComputeRawScores(t, s);
+    s.RawScore[ALC] = static_cast<std::int16_t>(raw);
+    if (raw == 0) {
+      ComputePercentiles(t, s);
+      EXPECT_EQ(s.RawScore[ALC], kMinScore);
+    } else {
+      EXPECT_THROW(ComputePercentiles(t, s), ReportError);
+    }
+  }
+}
+
 TEST(Scorer, ExcessiveTrueAnswers) {
   // Items 51-102 and 11-50 (92 items) True, then items 1.. up to the count.
   for (int count : {96, 97, 102}) {

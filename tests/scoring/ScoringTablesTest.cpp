@@ -147,6 +147,9 @@ TEST(ScoringTables, MalformedFilesNameTheValueOrLine) {
        "outside 0..99"},
       {86, "12,25,38,45,52,60,68,75,85,-1", "is -1, outside 0..99"},
       {86, "12,25,38,45,52,60,68,75,85,99999999",
+       "the percentile of raw score 10 in the male TRUTHFULNESS table is \"99999999\", outside "
+       "0..99"},
+      {86, "12,25,38,45,52,60,68,75,85,9.5",
        "expected a whole number for the percentile of raw score 10"},
   };
   for (const Malformed& c : cases) {
@@ -162,33 +165,64 @@ TEST(ScoringTables, MalformedFilesNameTheValueOrLine) {
   }
 }
 
-TEST(ScoringTables, LimitsOfLaterBlocks) {
+std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The bounds that protect a look-up: counts, item numbers that pick an item, printed
+// percentiles; and the 16-bit range of every number.
+TEST(ScoringTables, BoundsThatProtectALookUp) {
   const std::string text = FixtureText();
-  const auto replaceOnce = [&](const std::string& from, const std::string& to) {
-    std::string t = text;
-    const auto at = t.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return t.replace(at, from.size(), to);
-  };
   const struct {
     std::string from, to, message;
   } cases[] = {
       {"\n10\n2,9,17,", "\n41\n2,9,17,", "the item count of TRUTHFULNESS is 41, outside 0..40"},
-      {"\n10\n2,9,17,", "\n10\n2,120,17,",
-       "item 2 of TRUTHFULNESS is 120, not an item with answer keys"},
-      {"1 1 2 3 9", "1 1 2 3 100", "the AGGRESSIVITY correction of row 5 is 100, outside -99..99"},
+      {"\n10\n2,9,17,", "\n-1\n2,9,17,", "the item count of TRUTHFULNESS is -1, outside 0..40"},
+      {"\n10\n2,9,17,", "\n10\n2,154,17,", "item 2 of TRUTHFULNESS is 154, outside 1..153"},
+      {"\n10\n2,9,17,", "\n10\n2,0,17,", "item 2 of TRUTHFULNESS is 0, outside 1..153"},
       {"37,150,0,-1", "37,154,0,-1", "escalation item 28 is 154, outside 1..153"},
       {"\n84,86,88,90,92,94\n", "\n84,86,88,90,92,940\n",
        "stress percentile 46 is 940, outside 0..99"},
+      {"1 1 2 3 9", "1 1 2 3 32768",
+       "the AGGRESSIVITY correction of row 5 is 32768, outside -32768..32767"},
+      {"1 1 2 3 9", "1 1 2 3 -32769",
+       "the AGGRESSIVITY correction of row 5 is -32769, outside -32768..32767"},
+      {"\n0,5,10,15,", "\n-32769,5,10,15,", "stress threshold 1 is -32769, outside"},
+      {"150,0,-1", "150,0,32768", "escalation item 30 is 32768, outside -32768..32767"},
   };
   for (const auto& c : cases) {
     try {
-      ParseScoringTables(replaceOnce(c.from, c.to), "VLTB.TXT");
+      ParseScoringTables(ReplaceOnce(text, c.from, c.to), "VLTB.TXT");
       ADD_FAILURE() << "no error for: " << c.to;
     } catch (const ReportError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// Wherever the layout sets no bound but 16 bits, every 16-bit value is read as it stands.
+TEST(ScoringTables, EveryValueTheLayoutAllowsIsRead) {
+  std::string text = FixtureText();
+  text = ReplaceOnce(text, "1 1 2 3 9", "-32768 -190 +00000000000000000007 32767 -0");
+  text = ReplaceOnce(text, "\n0,5,10,15,", "\n-32768,5,10,15,");
+  text = ReplaceOnce(text, "225,230\n", "225,32767\n");
+  text = ReplaceOnce(text, "150,0,-1", "150,-32768,32767");
+  // Items 103-142 have no answer keys; listed in a scale they score no points.
+  text = ReplaceOnce(text, "\n10\n2,9,17,", "\n10\n2,120,17,");
+  const ScoringTables t = ParseScoringTables(text, "VLTB.TXT");
+  EXPECT_EQ(t.TruthCorrection[1][3], -32768);
+  EXPECT_EQ(t.TruthCorrection[2][3], -190);
+  EXPECT_EQ(t.TruthCorrection[3][3], 7);
+  EXPECT_EQ(t.TruthCorrection[4][3], 32767);
+  EXPECT_EQ(t.TruthCorrection[5][3], 0);
+  EXPECT_EQ(t.StressThresholds[1], -32768);
+  EXPECT_EQ(t.StressThresholds[47], 32767);
+  EXPECT_EQ(t.EscalationItems[29], -32768);
+  EXPECT_EQ(t.EscalationItems[30], 32767);
+  EXPECT_EQ(t.ScaleItems[1].Items[2], 120);
+  EXPECT_EQ(t.FileName, "VLTB.TXT");
 }
 
 TEST(ScoringTables, ShortFilesSayWhatWasExpected) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "ShellFixtures.h"
@@ -151,7 +152,9 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) {
     EXPECT_EQ(b.title, "Data Disk Error");
-    EXPECT_EQ(b.text, "Data disk not found!\n\nInsert data disk in drive A to continue.");
+    EXPECT_EQ(b.text.toStdString(),
+              "Data disk not found!\n\nInsert data disk in drive A to continue.\n" +
+                  inst.dataFile().string());
     EXPECT_EQ(b.icon, ui::Icon::Critical);
     EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
   }
@@ -166,7 +169,9 @@ TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
   auto main = std::make_unique<MainMenuForm>(session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].text, "Data disk not found!\n\nInsert data disk in drive A to continue.");
+  EXPECT_EQ(boxes[1].text.toStdString(),
+            "Data disk not found!\n\nInsert data disk in drive A to continue.\n" +
+                inst.dataFile().string());
   EXPECT_TRUE(main->Ended());
   EXPECT_FALSE(main->isVisible());
   EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
@@ -225,6 +230,63 @@ TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   EXPECT_TRUE(main->Ended());
   EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 52 * kRecordSize);  // the file is left alone
+}
+
+TEST_F(MainMenuTest, PathsOfTheWrongKindEndStartUpWithABoxNamingThem) {
+  const auto records = Clients(2);
+  const struct {
+    const char* what;
+    std::function<void(const ShellInstallation&)> make;
+    std::function<std::string(const ShellInstallation&)> message;
+  } cases[] = {
+      {"VLT.ini is a folder",
+       [](const ShellInstallation& i) {
+         std::filesystem::remove(i.ini());
+         std::filesystem::create_directory(i.ini());
+       },
+       [](const ShellInstallation& i) {
+         return "The settings file " + i.ini().string() + " is a folder, not a file.";
+       }},
+      {"VLT.ini is no settings file",
+       [](const ShellInstallation& i) { WriteFileBytes(i.ini(), "just a note\nFilePath=x\n"); },
+       [](const ShellInstallation& i) {
+         return "The settings file " + i.ini().string() + " is not a settings file";
+       }},
+      {"DATA201.VLT is a folder",
+       [](const ShellInstallation& i) {
+         std::filesystem::remove(i.dataFile());
+         std::filesystem::create_directory(i.dataFile());
+       },
+       [](const ShellInstallation& i) {
+         return i.dataFile().string() + ": it is a folder, not a file";
+       }},
+      {"the data folder is a file",
+       [](const ShellInstallation& i) {
+         std::filesystem::remove_all(i.data());
+         WriteFileBytes(i.data(), "x");
+       },
+       [](const ShellInstallation& i) { return i.data().string() + " is a file, not a folder"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    session = MakeSession();
+    ShellInstallation inst(&records);
+    c.make(inst);
+    const std::string iniBefore =
+        std::filesystem::is_regular_file(inst.ini()) ? ReadFileBytes(inst.ini()) : "";
+    auto main = std::make_unique<MainMenuForm>(session);
+    EXPECT_FALSE(main->Load(inst.dir.path()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("Error 75:")) << boxes[0].text.toStdString();
+    EXPECT_NE(boxes[0].text.toStdString().find(c.message(inst)), std::string::npos)
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+    EXPECT_TRUE(main->Ended());
+    if (!iniBefore.empty() && c.message(inst).find("settings") != std::string::npos) {
+      EXPECT_EQ(ReadFileBytes(inst.ini()), iniBefore);  // nothing added to a damaged file
+    }
+  }
 }
 
 TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
@@ -469,6 +531,26 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
   EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=True"), std::string::npos);
   EXPECT_NE(ReadFileBytes(inst.ini()).find("Other=kept"), std::string::npos);
   EXPECT_TRUE(main->timNumLock->isActive());
+  EXPECT_TRUE(boxes.empty());
+
+  // A settings file that cannot be written is said, and the choice still holds for this run.
+  std::filesystem::remove(inst.ini());
+  std::filesystem::create_directory(inst.ini());
+  for (const Qt::Key item : {Qt::Key_N, Qt::Key_P}) {
+    boxes.clear();
+    choose(item);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "The setting could not be saved: VLT.ini could not be written.\n\n" +
+                  inst.ini().string() +
+                  ": it is a folder, not a file\n\nThe new setting holds until the program "
+                  "ends.");
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
+  }
+  EXPECT_TRUE(main->NumLockOn());
+  EXPECT_TRUE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_FALSE(session.install.PrintDOS);
+  EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
 }
 
 TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {

@@ -42,13 +42,30 @@ TEST(Settings, DefaultsWhenFileSectionOrKeyIsMissing) {
   EXPECT_EQ(GetINISndPath(ini), "snd");
 }
 
-TEST(Settings, PathsAreTrimmedAndCutTo49Characters) {
+TEST(Settings, PathsAreTrimmedAndTakenWhole) {
   test::TempDir dir;
   const auto ini = dir.path() / "VLT.ini";
-  const std::string longPath(60, 'x');
+  const std::string longPath = "/media/supervisor/clinic-north-data-stick/" + std::string(300, 'x');
   WriteFileBytes(ini, "[path]\nfilepath=  b:  \nSndPath=" + longPath + "\n");
   EXPECT_EQ(GetINIFilePath(ini), "b:");
-  EXPECT_EQ(GetINISndPath(ini), std::string(49, 'x'));
+  EXPECT_EQ(GetINISndPath(ini), longPath);
+  WriteFileBytes(ini, "[Path]\nFilePath=" + longPath + "\n");
+  EXPECT_EQ(GetINIFilePath(ini), longPath);
+  EXPECT_EQ(ReadInstallation(dir.path()).DataFileName, longPath + "/DATA201.VLT");
+}
+
+TEST(Settings, AnUnwritableSettingsFileIsSaidWithTheReason) {
+  test::TempDir dir;
+  const auto ini = dir.path() / "VLT.ini";
+  std::filesystem::create_directory(ini);
+  std::string whyNot;
+  EXPECT_FALSE(SetININumLock(ini, false, &whyNot));
+  EXPECT_EQ(whyNot, ini.string() + ": it is a folder, not a file");
+  EXPECT_FALSE(SetINIPrintDOS(dir.path() / "gone" / "VLT.ini", true, &whyNot));
+  EXPECT_EQ(whyNot, (dir.path() / "gone" / "VLT.ini").string() + ": No such file or directory");
+  std::filesystem::remove(ini);
+  EXPECT_TRUE(SetININumLock(ini, false, &whyNot));
+  EXPECT_EQ(ReadFileBytes(ini), "[Settings]\r\nNumLock=False\r\n");
 }
 
 TEST(Settings, WritingOneKeyKeepsEveryOtherLine) {

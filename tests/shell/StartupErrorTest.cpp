@@ -34,6 +34,11 @@ TEST(StartupError, ClientFileFailuresChooseByWhatWentWrong) {
             StartupErrorBox::WriteProtected);
   EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::TooManyRecords, 9, "")),
             StartupErrorBox::Generic);
+  EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::DiskRemoved, 76, "")),
+            StartupErrorBox::DataDiskNotFound);
+  // A folder where the file belongs is no missing disk: the box names it.
+  EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::WrongKind, 75, "")),
+            StartupErrorBox::Generic);
   EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::Other, 57, "")),
             StartupErrorBox::DataDiskNotFound);
   EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::Other, 61, "")), StartupErrorBox::Generic);

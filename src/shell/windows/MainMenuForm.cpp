@@ -91,6 +91,15 @@ QString ClientLine(int slot, const ClientRecord& record) {
   return QString::number(slot) + QLatin1Char('-') + QString::fromStdString(name);
 }
 
+// An Options choice whose setting VLT.ini did not take: it still holds until the program ends.
+void SettingNotSaved(QWidget* parent, const std::string& whyNot) {
+  MessageBox(parent, ApplicationTitle(),
+             QStringLiteral("The setting could not be saved: VLT.ini could not be written.\n\n%1"
+                            "\n\nThe new setting holds until the program ends.")
+                 .arg(QString::fromStdString(whyNot)),
+             Icon::Warning);
+}
+
 }  // namespace
 
 void ApplyApplicationFont() {
@@ -233,6 +242,7 @@ MainMenuForm::~MainMenuForm() = default;
 bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action) {
   for (;;) {
     QString text;
+    QString path;  // follows the missing-disk box's text on a line of its own
     StartupErrorBox box = StartupErrorBox::Generic;
     try {
       action();
@@ -240,6 +250,7 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
       return true;
     } catch (const ClientFileError& e) {
       box = ClassifyStartupError(e);
+      if (!e.file.empty()) path = QLatin1Char('\n') + QString::fromStdString(e.file.string());
       text = QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what()));
     } catch (const std::bad_alloc&) {
       text = QStringLiteral("Error 7:Out of memory");
@@ -254,7 +265,8 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
       case StartupErrorBox::DataDiskNotFound:
         answer = MessageBox(
             over, QStringLiteral("Data Disk Error"),
-            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue."),
+            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue.") +
+                path,
             Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::WriteProtected:
@@ -274,9 +286,12 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
 }
 
 bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
-  // Steps 2-8: nothing here can fail in a way that stops the program.
+  // Steps 2-8: nothing here can fail in a way that stops the program. A path of the wrong kind
+  // is found before the write below and reported by the error handler with the client file.
   const auto ini = appFolder / kSettingsFileName;
-  WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
+  const std::optional<ClientFileError> wrongPath = InstallationPathProblem(appFolder);
+  if (!wrongPath)
+    WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
   session_.install = ReadInstallation(appFolder);
   if (Observer()) Observer()(8, this);
 
@@ -301,7 +316,10 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
         return true;
       }() &&
       RunStartupStep(12,
-                     [this] { LoadClients(session_.clients, session_.install.DataFileName); }) &&
+                     [this, &wrongPath] {
+                       if (wrongPath) throw *wrongPath;
+                       LoadClients(session_.clients, session_.install.DataFileName);
+                     }) &&
       RunStartupStep(13,
                      [this] {
                        if (splash_) splash_->Unload();
@@ -486,16 +504,20 @@ void MainMenuForm::BringProgramToFront() {
 
 void MainMenuForm::NumLockClick() {
   numLockOn_ = !numLockOn_;
-  SetININumLock(session_.install.IniFile, numLockOn_);
+  std::string whyNot;
+  const bool saved = SetININumLock(session_.install.IniFile, numLockOn_, &whyNot);
   session_.install.NumLock = numLockOn_;
   mnuOptionsNumLock->setChecked(numLockOn_);
+  if (!saved) SettingNotSaved(this, whyNot);
 }
 
 void MainMenuForm::PrintDOSClick() {
   bool& printDOS = session_.install.PrintDOS;
   printDOS = !printDOS;
-  SetINIPrintDOS(session_.install.IniFile, printDOS);
+  std::string whyNot;
+  const bool saved = SetINIPrintDOS(session_.install.IniFile, printDOS, &whyNot);
   mnuOptionsPrintDOS->setChecked(printDOS);
+  if (!saved) SettingNotSaved(this, whyNot);
 }
 
 void MainMenuForm::NumLockTick() {

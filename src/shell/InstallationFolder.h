@@ -1,0 +1,54 @@
+#pragma once
+// Which installation folder the program runs on: the folder given on the command line, the
+// executable's own folder (a build tree), or, for an installed program, a per-user folder made
+// from the packaged template on first start.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vlt {
+
+// Why no installation folder could be found or made; what() is a sentence for the user.
+class InstallationFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The command line of the desktop program. Nothing for bad use.
+struct ProgramOptions {
+  std::optional<std::filesystem::path> appFolder;  // --app-folder DIR
+  bool help = false;                               // --help, -h
+  bool version = false;                            // --version
+};
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
+
+// The packaged template beside an installed executable: PREFIX/share/veltrane for
+// PREFIX/bin/veltrane. Nothing when the executable's folder is itself the installation: it
+// holds VLT.ini or is not a `bin` folder (build/app in a build tree).
+std::optional<std::filesystem::path> PackagedTemplateFor(
+    const std::filesystem::path& executableFolder);
+
+// Reads one environment variable; nullptr when it is not set.
+using EnvironmentReader = std::function<const char*(const char*)>;
+
+// $XDG_DATA_HOME/veltrane, or $HOME/.local/share/veltrane when XDG_DATA_HOME is unset, empty
+// or relative.
+std::filesystem::path PerUserFolder(const EnvironmentReader& getenv);
+
+// Makes `folder` an installation from `templateFolder` unless it already holds VLT.ini: copies
+// every template file it lacks, the settings file last, so an interrupted copy is finished at
+// the next start. A file already in `folder` is never replaced.
+void PrepareFromTemplate(const std::filesystem::path& folder,
+                         const std::filesystem::path& templateFolder);
+
+// The installation folder to run on: `appFolder` when given (it must hold VLT.ini), else the
+// per-user folder for an installed executable (prepared from the template), else the
+// executable's own folder.
+std::filesystem::path ChooseInstallationFolder(
+    const std::optional<std::filesystem::path>& appFolder,
+    const std::filesystem::path& executableFolder, const EnvironmentReader& getenv);
+
+}  // namespace vlt
