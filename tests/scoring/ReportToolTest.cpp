@@ -340,6 +340,18 @@ TEST_F(ReportTool, MalformedFiles) {
   ExpectError(Folder() + " --client 1",
               "VLTAL5.TXT has no line \"END\" after the heading \"PROBLEM\" on line 1.");
 
+  // A correction that would take a score outside 16 bits: the client and the tables file named.
+  std::string huge = ReadFileBytes(app() / "VLTB.TXT");
+  huge.replace(huge.find("\n2 4 6 8 9\n"), 11, "\n2 32767 6 8 9\n");
+  WriteFileBytes(app() / "VLTB.TXT", huge);
+  for (const char* mode : {" --scores", " --client 1"})
+    ExpectError(Folder() + mode, "Client 1 of " + (app() / "data/DATA201.VLT").string() + ": " +
+                                     (app() / "VLTB.TXT").string() +
+                                     ": the STRESS COPING correction of row 2, 32767, added to "
+                                     "the raw score 58 makes 32825, outside the range of scores");
+  fs::copy_file(kFixtures / "install/VLTB.TXT", app() / "VLTB.TXT",
+                fs::copy_options::overwrite_existing);
+
   // A sex code the norms do not have.
   std::string data = ReadFileBytes(app() / "data/DATA201.VLT");
   data[196 + 28] = '7';
