@@ -48,11 +48,11 @@ void BM_EnterToNextItem(benchmark::State& state) {
   }
   auto& clients = session.clients;
   clients = vlt::ClientTable{};
-  clients.Clients[1] = vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026");
-  clients.CurrentClient = 1;
+  const auto draft = vlt::DraftForNextSlot(
+      clients, vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026"));
   vlt::SetSoundDeviceFactory([] { return std::make_unique<SilentDevice>(); });
 
-  vlt::PresentQAForm form(session);
+  vlt::PresentQAForm form(session, *draft, QStringLiteral("English"));
   if (!form.Load()) {
     state.SkipWithError("the question table could not be loaded");
     return;

@@ -318,10 +318,4 @@ void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataF
   }
 }
 
-void ClearCurrentClient(ClientTable& table) {
-  const int slot = table.CurrentClient;
-  if (slot < 0 || slot > ClientsCapacity) return;
-  table.Clients[slot] = BlankRecord();
-}
-
 }  // namespace vlt

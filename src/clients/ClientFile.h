@@ -70,9 +70,6 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
 void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataFileName,
                           std::string_view responses);
 
-// Sets every field of slot CurrentClient to spaces, in memory only.
-void ClearCurrentClient(ClientTable& table);
-
 // The labels are constant tables (ClientRecord.h); kept for the start-up order's sake.
 inline void FillDemographicLabels() {}
 

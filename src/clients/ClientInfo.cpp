@@ -218,19 +218,16 @@ int EditCountOf(const ClientRecord& record) {
 
 bool NameDeletedOf(const ClientRecord& record) { return record.NameDeleted[0] == '1'; }
 
-std::optional<std::int16_t> PrepareNewClient(ClientTable& table, const ClientInfoValues& values,
+std::optional<NewClientDraft> DraftNewClient(const ClientTable& table,
+                                             const ClientInfoValues& values,
                                              const CivilDate& today) {
-  if (table.ClientCount < 0 || table.ClientCount >= ClientsCapacity) return std::nullopt;
-  const auto slot = static_cast<std::int16_t>(table.ClientCount + 1);
   ClientRecord r = BlankRecord();
   SetField(r.TestDate, FormatRecordDate(today));
   r.EditCount[0] = '0';
   r.NameDeleted[0] = '0';
   std::memset(r.Responses, '0', sizeof r.Responses);
   if (!ApplyClientInfo(r, values)) return std::nullopt;
-  table.Clients[static_cast<std::size_t>(slot)] = r;
-  table.CurrentClient = slot;
-  return slot;
+  return DraftForNextSlot(table, r);
 }
 
 EditDecision DecideEdit(const ClientRecord& stored, const ClientInfoValues& screen, int storedCount,

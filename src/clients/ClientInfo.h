@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clients/ClientFile.h"
+#include "clients/NewClient.h"
 #include "shell/Clock.h"
 
 namespace vlt {
@@ -92,10 +93,11 @@ class ChangeCounter {
 int EditCountOf(const ClientRecord& record);
 bool NameDeletedOf(const ClientRecord& record);
 
-// "Information OK" on a new client: fills slot ClientCount + 1 (today's date, 153 answers
-// "0", both flags "0", then the fields) and makes it current, in memory only. Nothing when
-// the table is full or the values cannot be stored; the table is then untouched.
-std::optional<std::int16_t> PrepareNewClient(ClientTable& table, const ClientInfoValues& values,
+// "Information OK" on a new client: the draft of the record for slot ClientCount + 1 (today's
+// date, 153 answers "0", both flags "0", then the fields). Nothing when the table is full or the
+// values cannot be stored. The table is never touched.
+std::optional<NewClientDraft> DraftNewClient(const ClientTable& table,
+                                             const ClientInfoValues& values,
                                              const CivilDate& today);
 
 // "Information OK" on an existing client.

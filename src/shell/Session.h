@@ -14,11 +14,6 @@ struct Session {
   ClientTable clients;   // Clients, ClientCount, CurrentClient
   // "Today" for new records; tests pin it.
   std::function<CivilDate()> today = SystemToday;
-
-  // Relays between windows, on their way out: each is replaced by a window's returned result.
-  bool EditingClient = false;
-  bool ProceedToNext = false;
-  bool CurrentNameDeleted = false;
 };
 
 }  // namespace vlt

@@ -32,7 +32,6 @@ class ClientFileFixture : public test::GuiTest {
     GuiTest::SetUp();
     session.install.DataFileName = dir.path() / "DATA201.VLT";
     session.clients = ClientTable{};
-    session.CurrentNameDeleted = false;
   }
   void TearDown() override {
     GuiTest::TearDown();
@@ -74,9 +73,10 @@ class VerifyFormTest : public ClientFileFixture {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    nav::Verify(nullptr, session);
+    outcome = nav::Verify(nullptr, session);
     EXPECT_TRUE(ran);
   }
+  Outcome outcome = Outcome::Cancelled;  // what the last verification returned
   static void Type(const std::string& keys) {
     for (char c : keys) QTest::keyClick(QApplication::focusWidget(), c);
   }
@@ -120,6 +120,7 @@ TEST_F(VerifyFormTest, OpensOnTheFirstQuestion) {
     Key(Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
   });
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
@@ -133,6 +134,7 @@ TEST_F(VerifyFormTest, IdenticalSecondEntryNeedsNoCorrections) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Data Verification.");
   EXPECT_EQ(boxes[0].text, "Data Verification complete. No corrections needed.");
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(boxes[0].icon, ui::Icon::None);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
@@ -165,6 +167,7 @@ TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Data Verification");
   EXPECT_EQ(boxes[1].text, "Data Verification complete.");
+  EXPECT_EQ(outcome, Outcome::Completed);
   std::string expected = second;
   expected[6] = '0';
   expected[129] = '4';
@@ -211,6 +214,7 @@ TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
     EXPECT_FALSE(form->isVisible());
   });
   EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
   EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
 }
@@ -231,7 +235,7 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
   WriteFile({Client("Al First", '0'), Client("Bea Second", '0')});
   session.clients.CurrentClient = 2;
   AnswerBoxes({ui::Answer::No});
-  nav::DeleteClientNames(nullptr, session);
+  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "WARNING!");
   EXPECT_EQ(boxes[0].text,
@@ -253,14 +257,14 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
              Client("", '0')});
   session.clients.CurrentClient = 3;
   AnswerBoxes({ui::Answer::Yes});
-  nav::DeleteClientNames(nullptr, session);
+  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Completed);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
   EXPECT_EQ(boxes[1].text, "Process complete. Press Enter to continue.");
   EXPECT_EQ(boxes[1].icon, ui::Icon::None);
   EXPECT_EQ(session.clients.CurrentClient, 1);
-  EXPECT_TRUE(session.CurrentNameDeleted);
   EXPECT_EQ(session.clients.ClientCount, 4);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(session.clients.Clients[n].NameDeleted[0], '1') << n;
 
   EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
   EXPECT_EQ(Record(3), fileBefore.substr(2 * kRecordSize, kRecordSize));
@@ -292,7 +296,7 @@ TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   WriteFile({Client("Al First", '0')});
   session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
   AnswerBoxes({ui::Answer::Yes});
-  nav::DeleteClientNames(nullptr, session);
+  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);

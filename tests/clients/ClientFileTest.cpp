@@ -154,16 +154,6 @@ TEST(ClientFile, FolderErrorsAreClassified) {
   }
 }
 
-TEST(ClientFile, ClearCurrentClientBlanksOnlyThatSlotInMemory) {
-  ClientTable t;
-  t.Clients[1] = NewClientRecord("A", "20", '1', '1', '1', "01/01/2026");
-  t.Clients[2] = NewClientRecord("B", "20", '1', '1', '1', "01/01/2026");
-  t.CurrentClient = 2;
-  ClearCurrentClient(t);
-  EXPECT_EQ(RecordBytes(t.Clients[2]), std::string(196, ' '));
-  EXPECT_EQ(FieldTrimmed(t.Clients[1].Name), "A");
-}
-
 }  // namespace
 }  // namespace vlt
 

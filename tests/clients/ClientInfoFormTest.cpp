@@ -95,7 +95,8 @@ class ClientInfoFormTest : public GuiTest {
     return w;
   }
 
-  // Runs the form through its navigation entry point; `drive` acts inside its modal loop.
+  // Runs the form through its navigation entry point for `mode`; `drive` acts inside its modal
+  // loop. What the form returned lands in `draft` and `outcome`.
   void RunForm(std::function<void(ClientInfoForm*)> drive) {
     bool driven = false;
     WhenModal("frmClientInfo", [&](QDialog* d) {
@@ -105,7 +106,12 @@ class ClientInfoFormTest : public GuiTest {
       driven = true;
       if (form->isVisible()) form->reject();
     });
-    nav::ClientInfo(nullptr, session);
+    if (mode == ClientMode::NewClient) {
+      draft = nav::NewClientInfo(nullptr, session);
+      outcome = draft ? Outcome::Completed : Outcome::Cancelled;
+    } else {
+      outcome = nav::EditClientInfo(nullptr, session);
+    }
     EXPECT_TRUE(driven);
   }
 
@@ -116,6 +122,9 @@ class ClientInfoFormTest : public GuiTest {
   }
 
   test::TempInstallation install;
+  ClientMode mode = ClientMode::NewClient;
+  std::optional<NewClientDraft> draft;  // a new client's form: what it handed over
+  Outcome outcome = Outcome::Cancelled;
 };
 
 ClientRecord Ann(char editCount = '0', char nameDeleted = '0') {
@@ -238,15 +247,17 @@ TEST_F(ClientInfoFormTest, FocusShowsTheFieldsInstructionAndBoldLabel) {
   });
 }
 
-TEST_F(ClientInfoFormTest, NewClientIsPreparedInMemoryOnly) {
+TEST_F(ClientInfoFormTest, NewClientIsHandedOverAsADraftAndNothingElseChanges) {
   WriteClients({Ann(), Ann()});
   const std::string before = FileBytes();
   RunForm([&](ClientInfoForm*) { Type("Jos\u00e9 Pe\u00f1a\rn\r1\r5\r7\r\r"); });
-  EXPECT_TRUE(session.ProceedToNext);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->slot, 3);
   EXPECT_EQ(session.clients.ClientCount, 2);
-  ASSERT_EQ(session.clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(test::RecordBytes(session.clients.Clients[3]), test::RecordBytes(BlankRecord()));
   EXPECT_EQ(FileBytes(), before);
-  const ClientRecord& r = session.clients.Clients[3];
+  const ClientRecord& r = draft->record;
   EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1"
                                            "a") +
                                    std::string(16, ' '));
@@ -271,7 +282,8 @@ TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
     cancel->setFocus(Qt::TabFocusReason);
     Type("\r");
   });
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
+  EXPECT_FALSE(draft);
   EXPECT_EQ(session.clients.ClientCount, 1);
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_EQ(std::memcmp(&session.clients.Clients[2], &slot2, sizeof slot2), 0);
@@ -304,7 +316,7 @@ TEST_F(ClientInfoFormTest, InformationOkChecksNameAgeRaceGenderEducationInThatOr
   EXPECT_EQ(BoxTexts(),
             (std::vector<QString>{kNameMsg, kAgeMsg, kRaceMsg, kGenderMsg, kEducationMsg}));
   EXPECT_EQ(beeps, 5);
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(session.clients.CurrentClient, 0);
 }
 
@@ -312,7 +324,7 @@ class EditClientTest : public ClientInfoFormTest {
  protected:
   void SetUp() override {
     ClientInfoFormTest::SetUp();
-    session.EditingClient = true;
+    mode = ClientMode::ExistingClient;
   }
   // From "Information OK", where an edit starts, to the name field.
   static void ToName() { Type("\t\t"); }
@@ -352,7 +364,7 @@ TEST_F(EditClientTest, EditCountStory) {
     EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
     Type("\r");
   });
-  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Completed);
 
   // The record written: exactly 196 bytes in place of record 2, field by field.
   const std::string after = FileBytes();
@@ -383,7 +395,7 @@ TEST_F(EditClientTest, EditCountStory) {
   EXPECT_EQ(boxes[0].text, kLimitOnOpen);
   EXPECT_EQ(boxes[1].title, "Edit Limit Reached");
   EXPECT_EQ(boxes[1].text, kLimitOnActivate);
-  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(FileBytes(), after);
 }
 
@@ -416,7 +428,7 @@ TEST_F(EditClientTest, AVisitWithoutChangesWritesNothing) {
     EXPECT_EQ(form->ChangeCount(), 1);
     Type("\r");
   });
-  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(ReadFileBytes(file), before);
 }
@@ -432,8 +444,7 @@ TEST_F(EditClientTest, ADeletedNameIsLockedAndNothingIsWritten) {
               "Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
     Type("\r");
   });
-  EXPECT_TRUE(session.CurrentNameDeleted);
-  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Completed);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Name Deleted");
   EXPECT_EQ(
@@ -453,7 +464,7 @@ TEST_F(EditClientTest, CancelLeavesTheRecordAsItWas) {
     Child<QPushButton>(form, "cmdMenuChoice(1)")->setFocus(Qt::TabFocusReason);
     Type("\r");
   });
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Ann Smith");
 }
@@ -471,7 +482,7 @@ TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith("The client's information could not be saved."));
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(std::memcmp(&session.clients.Clients[1], &stored, sizeof stored), 0);
 }
 

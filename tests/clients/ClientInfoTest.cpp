@@ -160,16 +160,19 @@ TEST(ClientInfoTest, NamesAreStoredAsWindows1252) {
   EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0);
 }
 
-TEST(ClientInfoTest, NewClientGoesIntoTheNextSlotInMemory) {
+TEST(ClientInfoTest, NewClientIsADraftForTheNextSlotAndTheTableIsUntouched) {
   ClientTable table;
   table.ClientCount = 3;
   table.CurrentClient = 2;
+  const ClientTable before = table;
   ClientInfoValues v{"Bo", "N", 1, 0, 8};
-  const auto slot = PrepareNewClient(table, v, CivilDate{2026, 3, 4});
-  ASSERT_EQ(slot, 4);
-  EXPECT_EQ(table.CurrentClient, 4);
+  const auto draft = DraftNewClient(table, v, CivilDate{2026, 3, 4});
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->slot, 4);
+  EXPECT_EQ(table.CurrentClient, 2);
   EXPECT_EQ(table.ClientCount, 3);
-  const ClientRecord& r = table.Clients[4];
+  EXPECT_EQ(std::memcmp(&table.Clients, &before.Clients, sizeof table.Clients), 0);
+  const ClientRecord& r = draft->record;
   EXPECT_EQ(FieldText(r.Name), "Bo" + std::string(23, ' '));
   EXPECT_EQ(FieldText(r.Age), "N  ");
   EXPECT_EQ(std::string(r.Gender, 3), "108");  // Gender, Race, Education
@@ -184,8 +187,7 @@ TEST(ClientInfoTest, FullTableTakesNoNewClient) {
   table.ClientCount = ClientsCapacity;
   table.CurrentClient = 5;
   const ClientTable before = table;
-  EXPECT_EQ(PrepareNewClient(table, ClientInfoValues{"Bo", "N", 1, 0, 8}, CivilDate{2026, 3, 4}),
-            std::nullopt);
+  EXPECT_FALSE(DraftNewClient(table, ClientInfoValues{"Bo", "N", 1, 0, 8}, CivilDate{2026, 3, 4}));
   EXPECT_EQ(table.CurrentClient, 5);
   EXPECT_EQ(std::memcmp(&table.Clients, &before.Clients, sizeof table.Clients), 0);
 }

@@ -148,18 +148,6 @@ inline void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
 }
 
-// Wraps what a test does in a modal window: it starts once the window is active (keys go where
-// the focus is), and a window still open afterwards, say after a failed check, is closed so the
-// test goes on instead of hanging.
-inline std::function<void(QDialog*)> Active(std::function<void(QDialog*)> action) {
-  return [action](QDialog* d) {
-    QPointer<QDialog> guard(d);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
-    action(d);
-    if (guard && guard->isVisible()) guard->reject();
-  };
-}
-
 // Types the supervisor's code into the secret-code prompt and confirms it.
 inline void EnterSecretCode(QDialog* prompt, const char* code = kTestSecretCode) {
   auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("txtInput"));

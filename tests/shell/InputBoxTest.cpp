@@ -45,21 +45,22 @@ class SecretCodeTest : public ShellTest {
 TEST_F(SecretCodeTest, AnswersByTheEntryRule) {
   const struct {
     std::vector<QString> entries;  // then Escape
-    bool result;
+    Outcome result;
     int wrongBoxes;
   } cases[] = {
-      {{"X"}, true, 0},
-      {{"x"}, true, 0},                  // lower case is accepted
-      {{}, false, 0},                    // Cancel at once: no message
-      {{"x "}, false, 1},                // a trailing space is wrong
-      {{"a", "xx", "Y", "x"}, true, 3},  // three wrong, then right
+      {{"X"}, Outcome::Completed, 0},
+      {{"x"}, Outcome::Completed, 0},                  // lower case is accepted
+      {{}, Outcome::Cancelled, 0},                     // Cancel at once: no message
+      {{"x "}, Outcome::Cancelled, 1},                 // a trailing space is wrong
+      {{"a", "xx", "Y", "x"}, Outcome::Completed, 3},  // three wrong, then right
   };
   for (const auto& c : cases) {
     entries.assign(c.entries.begin(), c.entries.end());
     prompts.clear();
     boxes.clear();
     EXPECT_EQ(nav::AskSecretCode(nullptr, session), c.result);
-    const int expectedPrompts = static_cast<int>(c.entries.size()) + (c.result ? 0 : 1);
+    const int expectedPrompts =
+        static_cast<int>(c.entries.size()) + (c.result == Outcome::Completed ? 0 : 1);
     EXPECT_EQ(prompts.size(), expectedPrompts);
     for (const auto& p : prompts) EXPECT_EQ(p, "Secret Code");
     ASSERT_EQ(static_cast<int>(boxes.size()), c.wrongBoxes);
@@ -86,7 +87,7 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
     checked = true;
     QTest::keyClick(field, Qt::Key_Escape);
   });
-  EXPECT_FALSE(nav::AskSecretCode(nullptr, session));
+  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(boxes.empty());
 }
@@ -115,7 +116,7 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
     QTest::keyClick(field, Qt::Key_Return);
     step = 1;
   });
-  EXPECT_TRUE(nav::AskSecretCode(nullptr, session));
+  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Completed);
   EXPECT_EQ(step, 1);
 }
 
@@ -125,7 +126,7 @@ TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
     WriteFileBytes(session.install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();
-    EXPECT_FALSE(nav::AskSecretCode(nullptr, session));
+    EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Secret Code");

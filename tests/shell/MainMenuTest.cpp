@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -371,18 +372,22 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   bool menuHidden = false;
   WhenModal("frmClientInfo", [&](QDialog* d) {
     menuHidden = !main->frMainMenu->isVisible();
-    EXPECT_TRUE(session.EditingClient);
+    // The form is for the client chosen in the list, not a new one.
+    EXPECT_EQ(d->findChild<QLineEdit*>("txtName")->text(), "Client 1");
     EXPECT_FALSE(main->UnloadOthersOnActivate());
-    // The client form reports accepted information through ProceedToNext as it goes.
-    QObject::connect(d, &QObject::destroyed, [this] { session.ProceedToNext = true; });
     d->done(QDialog::Accepted);
   });
   SkipModal("frmNewEntry");
   QTest::keyClick(edit, Qt::Key_Return);
+  // Accepted information goes on to the client's answers.
   EXPECT_EQ(modalsOpened.join(","), "frmClientInfo,frmNewEntry");
   EXPECT_TRUE(menuHidden);
-  EXPECT_FALSE(session.ProceedToNext);
   EXPECT_TRUE(main->UnloadOthersOnActivate());
+  // Cancelled information goes back to the menu.
+  modalsOpened.clear();
+  WhenModal("frmClientInfo", [](QDialog* d) { d->reject(); });
+  main->ClickMenuChoice(0);
+  EXPECT_EQ(modalsOpened.join(","), "frmClientInfo");
   EXPECT_TRUE(main->frMainMenu->isVisible());
   // Becoming active again withdraws the choice until a line is chosen anew.
   main->activateWindow();
@@ -472,7 +477,6 @@ TEST_F(MainMenuTest, EnterClicksTheFocusedButtonOnceAndLettersDoNothing) {
   EXPECT_EQ(QApplication::focusWidget(), add);
   QTest::keyClick(add, Qt::Key_Return);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
-  EXPECT_FALSE(session.EditingClient);
   EXPECT_TRUE(main->frMainMenu->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), add);  // back where it was
   QTest::keyClick(add, Qt::Key_Tab);

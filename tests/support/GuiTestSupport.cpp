@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -19,6 +20,15 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     usleep(1000);
   }
   return done();
+}
+
+std::function<void(QDialog*)> Active(std::function<void(QDialog*)> action) {
+  return [action](QDialog* d) {
+    QPointer<QDialog> guard(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
+    action(d);
+    if (guard && guard->isVisible()) guard->reject();
+  };
 }
 
 void GuiTest::SetUp() {
@@ -79,6 +89,11 @@ void GuiTest::WhenModal(const QString& objectName, std::function<void(QDialog*)>
 }
 
 void GuiTest::SkipModal(const QString& objectName, int result) { skipped_[objectName] = result; }
+
+void GuiTest::ForgetModalActions() {
+  actions_.clear();
+  skipped_.clear();
+}
 
 TempInstallation::TempInstallation(const std::filesystem::path& source) {
   char tmpl[] = "/tmp/vlt-test-XXXXXX";

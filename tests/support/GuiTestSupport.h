@@ -30,6 +30,8 @@ class GuiTest : public ::testing::Test {
   void WhenModal(const QString& objectName, std::function<void(QDialog*)> action);
   // Dialogs of this objectName are not shown at all and answer `result` at once.
   void SkipModal(const QString& objectName, int result = QDialog::Rejected);
+  // Forgets every WhenModal action and SkipModal, for the next case of a table.
+  void ForgetModalActions();
 
   std::vector<ui::MessageBoxRequest> boxes;  // every box shown, in order
   QStringList modalsOpened;                  // objectName of every modal shown, in order
@@ -43,6 +45,11 @@ class GuiTest : public ::testing::Test {
 
 // Processes events until `done` holds or `ms` pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+
+// Wraps what a test does in a modal window: it starts once the window is active (keys go where
+// the focus is), and a window still open afterwards, say after a failed check, is closed so the
+// test goes on instead of hanging.
+std::function<void(QDialog*)> Active(std::function<void(QDialog*)> action);
 
 // A fresh copy of an installation folder (a fixture under tests/ or the built app folder) in a
 // temporary folder, removed when this object goes.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <cstring>
 
 #include "clients/ClientFile.h"
@@ -27,7 +28,8 @@ using test::WaitFor;
 
 using test::ReadFileBytes;
 
-// A question database holding the given tables in this order, 153 True/False items each.
+// A question database holding the given tables in this order, 153 True/False items each; each
+// item's text names its table.
 void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::string>& tables) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -41,7 +43,7 @@ void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::s
            "ChoiceAudio4 TEXT, ChoiceAudio5 TEXT);";
     for (int id = 1; id <= 153; ++id)
       sql += "INSERT INTO \"" + t + "\" (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (" +
-             std::to_string(id) + ", 'Demonstration statement " + std::to_string(id) +
+             std::to_string(id) + ", '" + t + " statement " + std::to_string(id) +
              ".', 'True', 'False');";
   }
   // A table of another name is no language table.
@@ -88,7 +90,11 @@ class EntryMethodTest : public GuiTest {
     WriteClients(2);
     before = ReadFileBytes(session.install.DataFileName);
     slot3 = session.clients.Clients[3];
-    // The client information of every new client in these tests.
+    FillClientForm();
+  }
+
+  // The client information of every new client in these tests.
+  void FillClientForm() {
     WhenModal("frmClientInfo", [](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() && Focused()->objectName() == "txtName"; }));
       TypeText("Dee");
@@ -118,22 +124,22 @@ class EntryMethodTest : public GuiTest {
   }
 
   // Opens the entry-method window as Add New Client does and presses choice `index` with Enter.
+  // What it returned lands in `outcome`.
   void Choose(int index) {
-    session.EditingClient = false;
     WhenModal("frmSelectEntryMethod", [index](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
       Choice(d, index)->setFocus(Qt::TabFocusReason);
       Press(Qt::Key_Return);
       EXPECT_FALSE(d->isVisible());
     });
-    nav::SelectEntryMethod(nullptr, session);
+    outcome = nav::SelectEntryMethod(nullptr, session);
   }
 
-  // No new client: its slot is blank once dropped (untouched when never filled), client 1 is
-  // current, nothing was written.
-  void ExpectNoNewClient(bool dropped = true) {
-    const ClientRecord blank = BlankRecord();
-    const ClientRecord& expected = dropped ? blank : slot3;
+  // No new client: its slot as it was (blank), client 1 current, nothing written.
+  void ExpectNoNewClient() {
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_EQ(test::RecordBytes(slot3), test::RecordBytes(BlankRecord()));
+    const ClientRecord& expected = slot3;
     EXPECT_EQ(session.clients.ClientCount, 2);
     EXPECT_EQ(session.clients.CurrentClient, 1);
     EXPECT_EQ(std::memcmp(&session.clients.Clients[3], &expected, sizeof expected), 0);
@@ -145,6 +151,7 @@ class EntryMethodTest : public GuiTest {
   test::TempInstallation install;
   std::string before;
   ClientRecord slot3{};
+  Outcome outcome = Outcome::Completed;
 };
 
 TEST_F(EntryMethodTest, FourChoicesWithTheirHelpLines) {
@@ -183,7 +190,7 @@ TEST_F(EntryMethodTest, ScanAndCancelReturnWithNoClient) {
     Choose(index);
     EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
     EXPECT_TRUE(boxes.empty());
-    ExpectNoNewClient(false);
+    ExpectNoNewClient();
   }
   // Escape is the Cancel choice.
   modalsOpened.clear();
@@ -194,7 +201,7 @@ TEST_F(EntryMethodTest, ScanAndCancelReturnWithNoClient) {
   });
   nav::SelectEntryMethod(nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
-  ExpectNoNewClient(false);
+  ExpectNoNewClient();
 }
 
 TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
@@ -202,8 +209,8 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
   QString presented;
   WhenModal("frmPresentQA", [&](QDialog* d) {
     presented = d->windowTitle();
-    EXPECT_TRUE(session.clients.CurrentClient == 3);
-    d->reject();  // abandoned
+    EXPECT_EQ(session.clients.ClientCount, 2);  // nothing counted before the test is saved
+    d->reject();                                // abandoned
   });
   Choose(0);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA"}));
@@ -218,43 +225,64 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
 
 TEST_F(EntryMethodTest, WithTwoTablesBothAreOfferedInDatabaseOrder) {
   Database({"Spanish", "English"});
-  int asked = 0;
   WhenModal("frmSelectLanguage", [&](QDialog* d) {
-    if (asked++ == 0) {
-      EXPECT_EQ(d->windowTitle(), "Select Presentation Language");
-      EXPECT_EQ(d->findChild<QGroupBox*>("fraLanguage")->title(), "Select Language to Present");
-      ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
-      EXPECT_EQ(Choice(d, 0)->text(), "Spanish");
-      EXPECT_EQ(Choice(d, 1)->text(), "English");
-      EXPECT_TRUE(Choice(d, 0)->isVisible());
-      EXPECT_TRUE(Choice(d, 1)->isVisible());
-      EXPECT_FALSE(Choice(d, 2)->isVisible());
-      EXPECT_EQ(Choice(d, 3)->text(), "Cancel Presentation");
-      EXPECT_EQ(Help(d), "Present in Spanish");
-      Press(Qt::Key_Tab);
-      EXPECT_EQ(Help(d), "Present in English");
-      Press(Qt::Key_Tab);
-      EXPECT_EQ(Focused(), Choice(d, 3));
-      EXPECT_EQ(Help(d), "Cancel presentation");
-      Press(Qt::Key_Tab);
-    }
+    EXPECT_EQ(d->windowTitle(), "Select Presentation Language");
+    EXPECT_EQ(d->findChild<QGroupBox*>("fraLanguage")->title(), "Select Language to Present");
     ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
-    Press(Qt::Key_Return);  // Spanish
-    EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(session.ProceedToNext);
-  });
-  QString presented;
-  WhenModal("frmPresentQA", [&](QDialog* d) {
-    presented = d->windowTitle();
+    EXPECT_EQ(Choice(d, 0)->text(), "Spanish");
+    EXPECT_EQ(Choice(d, 1)->text(), "English");
+    EXPECT_TRUE(Choice(d, 0)->isVisible());
+    EXPECT_TRUE(Choice(d, 1)->isVisible());
+    EXPECT_FALSE(Choice(d, 2)->isVisible());
+    EXPECT_EQ(Choice(d, 3)->text(), "Cancel Presentation");
+    EXPECT_EQ(Help(d), "Present in Spanish");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Help(d), "Present in English");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), Choice(d, 3));
+    EXPECT_EQ(Help(d), "Cancel presentation");
     d->reject();
   });
   Choose(0);
-  ASSERT_GE(modalsOpened.size(), 3);
-  EXPECT_EQ(modalsOpened.mid(0, 3),
+  EXPECT_EQ(modalsOpened,
             (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
-  EXPECT_EQ(Opened("frmPresentQA"), 1);
-  EXPECT_EQ(presented, QString::fromUtf8("Presentación de preguntas"));
-  EXPECT_EQ(Opened("frmMyInputBox"), 0);
+}
+
+TEST_F(EntryMethodTest, TheLanguageIsAskedOnceAndTheOneChosenIsPresented) {
+  Database({"Spanish", "English"});
+  const struct {
+    int button;
+    QString caption;
+  } choices[] = {{0, QString::fromUtf8("Presentación de preguntas")},
+                 {1, QStringLiteral("Question Presentation")}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.button);
+    modalsOpened.clear();
+    WhenModal("frmSelectLanguage", [&](QDialog* d) {
+      ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
+      for (int i = 0; i < c.button; ++i) Press(Qt::Key_Tab);
+      Press(Qt::Key_Return);
+      EXPECT_FALSE(d->isVisible());
+    });
+    QString presented;
+    QString firstQuestion;
+    WhenModal("frmPresentQA", [&](QDialog* d) {
+      presented = d->windowTitle();
+      ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr; }));
+      Press(Qt::Key_Return);
+      Press(Qt::Key_Return);
+      firstQuestion = d->findChild<QTextEdit*>("txtQuestion")->toPlainText();
+      d->reject();
+    });
+    Choose(0);
+    EXPECT_EQ(Opened("frmSelectLanguage"), 1);
+    EXPECT_EQ(Opened("frmPresentQA"), 1);
+    EXPECT_EQ(modalsOpened.indexOf("frmSelectLanguage"), 2);
+    EXPECT_EQ(presented, c.caption);
+    EXPECT_EQ(firstQuestion, c.button == 0 ? "1. Spanish statement 1." : "1. English statement 1.");
+    EXPECT_EQ(Opened("frmMyInputBox"), 0);
+    ExpectNoNewClient();
+  }
 }
 
 TEST_F(EntryMethodTest, CancelOnTheLanguageWindowDropsTheNewClient) {
@@ -268,7 +296,6 @@ TEST_F(EntryMethodTest, CancelOnTheLanguageWindowDropsTheNewClient) {
   Choose(0);
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmSelectLanguage"}));
-  EXPECT_FALSE(session.ProceedToNext);
   EXPECT_TRUE(boxes.empty());
   ExpectNoNewClient();
 }
@@ -297,7 +324,6 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
     EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
-    EXPECT_FALSE(session.ProceedToNext);
     ExpectNoNewClient();
   }
 }
@@ -335,6 +361,7 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
   for (const auto& b : boxes) wrongSaid |= b.text == "Incorrect Secret Code.  Please try again.";
   EXPECT_TRUE(wrongSaid);
   // The test was stored as client 3.
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(session.clients.CurrentClient, 3);
   const std::string bytes = ReadFileBytes(session.install.DataFileName);
@@ -347,23 +374,138 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
 
 TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
   Database({"English"});
-  bool flagAtGrid = true;
-  int slotAtGrid = 0;
+  QString nameAtGrid;
+  int countAtGrid = 0;
   WhenModal("frmNewEntry", [&](QDialog* d) {
-    flagAtGrid = session.ProceedToNext;
-    slotAtGrid = session.clients.CurrentClient;
+    nameAtGrid = d->findChild<QLabel*>("lblClientName")->text();
+    countAtGrid = session.clients.ClientCount;
     d->reject();
   });
   Choose(1);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmNewEntry"}));
-  EXPECT_FALSE(flagAtGrid);
-  EXPECT_EQ(slotAtGrid, 3);
+  // The grid has the client the form handed over, not yet counted.
+  EXPECT_EQ(nameAtGrid, "Dee");
+  EXPECT_EQ(countAtGrid, 2);
 
   // Cancelled client information: no grid.
   modalsOpened.clear();
   WhenModal("frmClientInfo", [](QDialog* d) { d->reject(); });
   Choose(1);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo"}));
+}
+
+// Answers every item with its first choice, through the instructions and the notes.
+void AnswerEveryItem(QDialog* presentation) {
+  for (int step = 0; step < 1000 && presentation->isVisible(); ++step) {
+    ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr || !presentation->isVisible(); }));
+    if (!presentation->isVisible()) break;
+    if (presentation->findChild<QGroupBox*>("fraQuestions")->isVisible()) Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+  }
+}
+
+TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
+  enum Method { kOnScreen = 0, kAnswerSheet = 1 };
+  const auto cancelButton = [](int index) {
+    return [index](QDialog* d) {
+      ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr && d->isActiveWindow(); }));
+      Choice(d, index)->setFocus(Qt::TabFocusReason);
+      Press(Qt::Key_Return);
+      EXPECT_FALSE(d->isVisible());
+    };
+  };
+  const auto dataFile = session.install.DataFileName;
+  const struct Way {
+    const char* name;
+    Method method;
+    std::vector<std::string> tables;
+    std::function<void()> arrange;  // what the person does in the windows
+    QString last;                   // the last window that opened
+  } ways[] = {
+      {"Cancel Input on the client form",
+       kAnswerSheet,
+       {"English"},
+       [&] { WhenModal("frmClientInfo", cancelButton(1)); },
+       "frmClientInfo"},
+      {"Cancel Input on the client form before a presentation",
+       kOnScreen,
+       {"English"},
+       [&] { WhenModal("frmClientInfo", cancelButton(1)); },
+       "frmClientInfo"},
+      {"Cancel in the grid after typing answers",
+       kAnswerSheet,
+       {"English"},
+       [&] {
+         WhenModal("frmNewEntry", [](QDialog* d) {
+           ASSERT_TRUE(
+               WaitFor([&] { return Focused() && Focused()->objectName() == "grdResponses(0)"; }));
+           TypeText("1212");
+           Choice(d, 1)->setFocus(Qt::TabFocusReason);
+           Press(Qt::Key_Return);
+           EXPECT_FALSE(d->isVisible());
+         });
+       },
+       "frmNewEntry"},
+      {"the grid's close box",
+       kAnswerSheet,
+       {"English"},
+       [&] { WhenModal("frmNewEntry", [](QDialog* d) { d->close(); }); },
+       "frmNewEntry"},
+      {"a grid without a question database", kAnswerSheet, {}, [] {}, "frmClientInfo"},
+      {"Cancel Presentation on the language window",
+       kOnScreen,
+       {"English", "Spanish"},
+       [&] { WhenModal("frmSelectLanguage", cancelButton(3)); },
+       "frmSelectLanguage"},
+      {"no English table to present", kOnScreen, {"Spanish"}, [] {}, "frmClientInfo"},
+      {"an abandoned presentation",
+       kOnScreen,
+       {"English"},
+       [&] {
+         WhenModal("frmPresentQA", [](QDialog* d) {
+           ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr; }));
+           Press(Qt::Key_Return);
+           Press(Qt::Key_Return);
+           Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
+           EXPECT_FALSE(d->isVisible());
+         });
+       },
+       "frmPresentQA"},
+      {"a refused final save",
+       kOnScreen,
+       {"English"},
+       [&] {
+         WhenModal("frmPresentQA", [&](QDialog* d) {
+           session.install.DataFileName = install.path() / "gone" / "DATA201.VLT";
+           AnswerEveryItem(d);
+         });
+         // The start box, two section notes, the final note; then Cancel on Retry/Cancel.
+         AnswerBoxes(
+             {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel});
+       },
+       "frmPresentQA"},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ForgetModalActions();
+    FillClientForm();
+    boxes.clear();
+    modalsOpened.clear();
+    std::filesystem::remove(session.install.DatabaseFileName);
+    if (!way.tables.empty()) Database(way.tables);
+    session.install.DataFileName = dataFile;
+    LoadClients(session.clients, dataFile);
+    session.clients.CurrentClient = 2;  // the list's choice before Add New Client
+    way.arrange();
+    Choose(way.method);
+    session.install.DataFileName = dataFile;
+    EXPECT_TRUE(modalsOpened.contains("frmClientInfo"));
+    EXPECT_EQ(modalsOpened.back(), way.last);
+    ExpectNoNewClient();
+  }
+  // The refused save was offered again first.
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
 }
 
 TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {

@@ -61,8 +61,6 @@ class NewEntryFormTest : public test::GuiTest {
     s.install.DatabaseFileName = dir.path() / "VLT32.MDB";
     s.install.DataFileName = dir.path() / "DATA201.VLT";
     s.clients = ClientTable{};
-    s.EditingClient = false;
-    s.ProceedToNext = false;
     // Two clients on file, the second with answers.
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
     SetField(second.Responses, EveryDigitAnswerSheet());
@@ -76,15 +74,15 @@ class NewEntryFormTest : public test::GuiTest {
     session.clients = ClientTable{};
   }
 
-  // A new client in slot ClientCount + 1, as the client information form leaves it.
+  // A client being added, as the client information form hands it over.
   void AddNewClient() {
-    ClientTable& t = session.clients;
-    t.Clients[t.ClientCount + 1] = NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026");
-    t.CurrentClient = static_cast<std::int16_t>(t.ClientCount + 1);
-    session.EditingClient = false;
+    newClient = DraftForNextSlot(session.clients,
+                                 NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026"));
+    ASSERT_TRUE(newClient);
   }
 
-  // Opens the grid; `drive` runs while it is up and must close it.
+  // Opens the grid for the new client, or for CurrentClient without one; `drive` runs while it
+  // is up and must close it. What the window returned lands in `outcome`.
   void Run(std::function<void(NewEntryForm*)> drive) {
     bool ran = false;
     WhenModal("frmNewEntry", [&](QDialog* d) {
@@ -95,7 +93,8 @@ class NewEntryFormTest : public test::GuiTest {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    nav::NewEntry(nullptr, session);
+    outcome = newClient ? nav::EnterNewClientAnswers(nullptr, session, *newClient)
+                        : nav::EditClientAnswers(nullptr, session);
     EXPECT_TRUE(ran);
   }
 
@@ -110,11 +109,12 @@ class NewEntryFormTest : public test::GuiTest {
 
   test::TempDir dir;
   std::string fileBefore;
+  std::optional<NewClientDraft> newClient;
+  Outcome outcome = Outcome::Cancelled;
 };
 
 TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
   session.clients.CurrentClient = 2;
-  session.EditingClient = true;
   Run([&](NewEntryForm* form) {
     EXPECT_EQ(form->windowTitle(), "Edit Client Responses");
     EXPECT_EQ(form->findChild<QLabel*>("lblClientName")->text(), "Bea Second");
@@ -200,8 +200,9 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
     ASSERT_TRUE(Button(form, 0)->hasFocus());
     Key(Qt::Key_Return);
   });
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_TRUE(session.ProceedToNext);
+  EXPECT_EQ(session.clients.CurrentClient, 3);
   const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), 3 * kRecordSize);
   EXPECT_EQ(file.substr(0, 2 * kRecordSize), fileBefore);
@@ -322,7 +323,7 @@ TEST_F(NewEntryFormTest, CancelForANewClientWritesNothing) {
   });
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
   EXPECT_EQ(session.clients.ClientCount, 2);
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
 }
 
@@ -332,6 +333,7 @@ TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
     Key('1');
     form->close();
   });
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
   EXPECT_EQ(session.clients.ClientCount, 2);
   EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
@@ -339,7 +341,6 @@ TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
 
 TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
   session.clients.CurrentClient = 1;
-  session.EditingClient = true;
   const ClientRecord before = session.clients.Clients[1];
   Run([&](NewEntryForm* form) {
     Key('2');
@@ -348,6 +349,7 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
     ASSERT_TRUE(Button(form, 0)->hasFocus());
     Key(Qt::Key_Space);
   });
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 2);
   const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), fileBefore.size());
@@ -360,21 +362,22 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
 
 TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
   session.clients.CurrentClient = 2;
-  session.EditingClient = true;
   const ClientRecord before = session.clients.Clients[2];
   Run([&](NewEntryForm* form) {
     Key('0');
     form->close();
   });
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
   EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
 }
 
-TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndDropsTheNewClient) {
+TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   AddNewClient();
   session.install.DatabaseFileName = dir.path() / "missing.MDB";
-  nav::NewEntry(nullptr, session);
+  EXPECT_EQ(nav::EnterNewClientAnswers(nullptr, session, *newClient), Outcome::Cancelled);
   EXPECT_TRUE(modalsOpened.isEmpty());
+  EXPECT_EQ(session.clients.ClientCount, 2);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
   EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
@@ -398,6 +401,7 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
     session.install.DataFileName = file;
     Key(Qt::Key_Return);
   });
+  EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
 }

@@ -77,17 +77,14 @@ class PresentQATest : public test::GuiTest {
     for (const char* name : {"Inst0", "Inst1", "Inst2", "Inst3", "Q1", "A1_1", "A1_2", "Q103"})
       test::WriteFakeRecording(SoundFileName(install.SoundRoot, "English", name));
 
-    // One client already stored, and a new one registered in the next slot.
+    // One client already stored, and a new one being added, as the client form hands it over.
     auto& c = session.clients;
     c = ClientTable{};
     c.Clients[1] = SampleClientRecord("01/02/2026");
     c.CurrentClient = 1;
     SaveCurrentClient(c, install.DataFileName);
     c.ClientCount = 1;
-    c.Clients[2] = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
-    c.CurrentClient = 2;
-    session.EditingClient = false;
-    session.ProceedToNext = true;
+    draft = *DraftForNextSlot(c, NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
     fileBefore = ReadFileBytes(install.DataFileName);
   }
 
@@ -189,12 +186,16 @@ class PresentQATest : public test::GuiTest {
     return seen;
   }
 
+  // Opens the presentation as the entry-method window does, without a language chosen.
+  void Present() { outcome = nav::PresentQA(nullptr, session, draft, std::nullopt); }
+
   void Abandon(QDialog* form) { Press(form, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier); }
 
   // The stored file after a completed test: the old record untouched, the new one appended.
   void ExpectSaved(const std::string& responses) {
-    EXPECT_TRUE(session.ProceedToNext);
+    EXPECT_EQ(outcome, Outcome::Completed);
     EXPECT_EQ(session.clients.ClientCount, 2);
+    EXPECT_EQ(session.clients.CurrentClient, 2);
     const std::string bytes = ReadFileBytes(session.install.DataFileName);
     ASSERT_EQ(bytes.size(), 2 * kRecordSize);
     EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
@@ -207,7 +208,7 @@ class PresentQATest : public test::GuiTest {
   }
 
   void ExpectNothingSaved() {
-    EXPECT_FALSE(session.ProceedToNext);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
     EXPECT_EQ(session.clients.ClientCount, 1);
     EXPECT_EQ(session.clients.CurrentClient, 1);
@@ -219,6 +220,8 @@ class PresentQATest : public test::GuiTest {
   test::TempDir dir;
   std::shared_ptr<SoundLog> sound;
   std::string fileBefore;
+  NewClientDraft draft;
+  Outcome outcome = Outcome::Cancelled;
 };
 
 TEST_F(PresentQATest, TheWholeTestInEnglishWithKeysIsSaved) {
@@ -228,7 +231,7 @@ TEST_F(PresentQATest, TheWholeTestInEnglishWithKeysIsSaved) {
     EXPECT_EQ(form->windowTitle(), "Question Presentation");
     seen = Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
 
   EXPECT_EQ(seen, ExpectedScreens());
   ASSERT_EQ(boxes.size(), 3u);
@@ -300,7 +303,7 @@ TEST_F(PresentQATest, FirstScreensShowTheirHelpColoursAndHighlight) {
     EXPECT_TRUE(boxes.empty());
     Abandon(form);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   ExpectNothingSaved();
 }
 
@@ -334,7 +337,7 @@ TEST_F(PresentQATest, InSpanishTheTextsCaptionNotesAndHelpLinesAreSpanish) {
     Press(form, Qt::Key_Up);
     seen = Walk(form, es, &responses);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
 
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectLanguage", "frmPresentQA"}));
   std::vector<std::string> expected = ExpectedScreens();
@@ -370,7 +373,7 @@ TEST_F(PresentQATest, SpanishChoiceHelpIsTheSameWithoutSound) {
         QStringLiteral("Ilumine la respuesta que usted escoja y luego oprima la tecla «Enter»."));
     Abandon(form);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   EXPECT_TRUE(sound->calls.empty());
   ExpectNothingSaved();
 }
@@ -402,7 +405,7 @@ TEST_F(PresentQATest, F10OnItem103ShowsItem102AndTheSectionEndsAgain) {
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item103");
     Abandon(form);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   ExpectNothingSaved();
 }
 
@@ -430,7 +433,7 @@ TEST_F(PresentQATest, F10BeepsOnItemOneAndDoesNothingOnInstructions) {
     EXPECT_EQ(Where(form, PresentationLanguage::English), "item1");
     Abandon(form);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   EXPECT_TRUE(boxes.empty());
   ExpectNothingSaved();
 }
@@ -451,7 +454,7 @@ TEST_F(PresentQATest, ShiftAltF10AbandonsSilentlyFromAnyScreen) {
       EXPECT_FALSE(form->isVisible());
       EXPECT_EQ(boxes.size(), before);
     });
-    nav::PresentQA(nullptr, session);
+    Present();
     ExpectNothingSaved();
     EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
   }
@@ -504,7 +507,7 @@ TEST_F(PresentQATest, RecordingsFollowTheFocusEachAfterAStop) {
     EXPECT_EQ(sound->calls, (std::vector<std::string>{"stop", "play Q103.wav"}));
     Abandon(form);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   ExpectNothingSaved();
   // Closing the window stops the device.
   EXPECT_EQ(sound->calls.back(), "stop");
@@ -520,7 +523,7 @@ TEST_F(PresentQATest, WithoutAnAudioOutputThePresentationIsSilent) {
     Press(form, Qt::Key_Up);
     Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   // Asked once whether there is an output; never told to play or stop afterwards.
   EXPECT_TRUE(sound->calls.empty());
   ExpectSaved(responses);
@@ -532,9 +535,23 @@ TEST_F(PresentQATest, CancellingTheLanguageWindowEndsBeforeThePresentation) {
     ASSERT_TRUE(WaitForFocus(d, "cmdMenuChoice(0)"));
     Press(d, Qt::Key_Escape);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectLanguage"});
   EXPECT_TRUE(boxes.empty());
+  ExpectNothingSaved();
+}
+
+TEST_F(PresentQATest, OpenedWithALanguageItAsksNone) {
+  test::WriteQuestionDb(session.install.DatabaseFileName, {"English", "Spanish"});
+  QString caption;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    caption = form->windowTitle();
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    Abandon(form);
+  });
+  outcome = nav::PresentQA(nullptr, session, draft, QStringLiteral("Spanish"));
+  EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
+  EXPECT_EQ(caption, QStringLiteral("Presentación de preguntas"));
   ExpectNothingSaved();
 }
 
@@ -549,7 +566,7 @@ TEST_F(PresentQATest, AQuestionTableThatCannotBeReadStopsWithOneMessage) {
     SetUp();
     std::filesystem::remove(session.install.DatabaseFileName);
     if (!c.tables.empty()) test::WriteQuestionDb(session.install.DatabaseFileName, c.tables);
-    nav::PresentQA(nullptr, session);
+    Present();
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -564,7 +581,7 @@ TEST_F(PresentQATest, AShortQuestionTableIsRefused) {
     sqlite3_exec(db, "DELETE FROM English WHERE ID = 77", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
-  nav::PresentQA(nullptr, session);
+  Present();
   EXPECT_TRUE(modalsOpened.isEmpty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("153 items")) << boxes[0].text.toStdString();
@@ -587,7 +604,7 @@ TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
     });
     Walk(form, PresentationLanguage::English, &responses);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
   EXPECT_EQ(boxes.back().icon, ui::Icon::Critical);
@@ -602,10 +619,10 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
     AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
     Walk(form, PresentationLanguage::English, nullptr);
   });
-  nav::PresentQA(nullptr, session);
+  Present();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
-  EXPECT_FALSE(session.ProceedToNext);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(session.clients.ClientCount, 1);
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_FALSE(std::filesystem::exists(session.install.DataFileName));
@@ -616,7 +633,7 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
 TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   const std::filesystem::path bank = std::filesystem::path(VLT_APP_DIR) / "VLT32.MDB";
   ASSERT_TRUE(std::filesystem::exists(bank)) << "build the sample installation first: " << bank;
-  PresentQAForm form(session);
+  PresentQAForm form(session, draft, QStringLiteral("English"));
   form.show();
   for (const char* name : {"frQandA", "fraQuestions", "fraAnswer", "fraInstructions"})
     form.findChild<QWidget*>(name)->show();

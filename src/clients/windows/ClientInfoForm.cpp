@@ -99,10 +99,11 @@ void Critical(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-ClientInfoForm::ClientInfoForm(Session& session, QWidget* parent)
+ClientInfoForm::ClientInfoForm(Session& session, ClientMode mode, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"),
                kFormWidth, kFormHeight),
-      session_(session) {
+      session_(session),
+      editing_(mode == ClientMode::ExistingClient) {
   frClient = new QGroupBox(this);
   frClient->setObjectName(QStringLiteral("frClient"));
   frClient->setGeometry(ui::TwipRect(kFrame));
@@ -218,16 +219,11 @@ ClientInfoValues ClientInfoForm::ScreenValues() const {
 }
 
 void ClientInfoForm::Load() {
-  auto& s = session_;
-  editing_ = s.EditingClient;
-  s.ProceedToNext = false;
   counter_.Start(0, {});
   storedCount_ = 0;
-  if (editing_) {
-    RecordToScreen();
-  } else {
-    s.CurrentNameDeleted = false;
-  }
+  nameDeleted_ = false;
+  draft_.reset();
+  if (editing_) RecordToScreen();
 }
 
 void ClientInfoForm::RecordToScreen() {
@@ -244,9 +240,9 @@ void ClientInfoForm::RecordToScreen() {
     combo->setCurrentIndex(position);
     combo->setEditText(position >= 0 ? combo->itemText(position) : QString());
   }
-  s.CurrentNameDeleted = NameDeletedOf(record);
+  nameDeleted_ = NameDeletedOf(record);
   const int count = EditCountOf(record);
-  if (s.CurrentNameDeleted) {
+  if (nameDeleted_) {
     SetFieldsEnabled(false);
     SetHelp(QStringLiteral(
         "Client name has been deleted. Editing is not permitted. Press Enter to continue."));
@@ -298,7 +294,7 @@ void ClientInfoForm::OpenedOnce() {
     MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
   else
     txtName->setFocus(Qt::OtherFocusReason);
-  if (session_.CurrentNameDeleted) {
+  if (nameDeleted_) {
     ui::MessageBox(this, QStringLiteral("Name Deleted"),
                    QStringLiteral("This client's name has been deleted.\n"
                                   "Editing this information is no longer permitted."),
@@ -312,7 +308,7 @@ void ClientInfoForm::OpenedOnce() {
 }
 
 QString ClientInfoForm::OkHelp() const {
-  if (session_.CurrentNameDeleted)
+  if (nameDeleted_)
     return QStringLiteral(
         "Client name has been deleted.  Editing is not permitted.  Press Enter to continue.");
   if (counter_.Count() < kEditLimit)
@@ -495,7 +491,7 @@ void ClientInfoForm::MenuChoiceClick(int index) {
 void ClientInfoForm::InformationOk() {
   if (closing_) return;
   auto& s = session_;
-  const bool lockedFromStart = editing_ && (s.CurrentNameDeleted || storedCount_ >= kEditLimit);
+  const bool lockedFromStart = editing_ && (nameDeleted_ || storedCount_ >= kEditLimit);
   if (!lockedFromStart) {
     for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race,
                           ClientField::Gender, ClientField::Education}) {
@@ -511,7 +507,8 @@ void ClientInfoForm::InformationOk() {
       CancelInput();
       return;
     }
-    if (!PrepareNewClient(s.clients, screen, s.today())) {
+    draft_ = DraftNewClient(s.clients, screen, s.today());
+    if (!draft_) {
       Critical(this, QStringLiteral("The client's information cannot be stored."));
       return;
     }
@@ -522,7 +519,7 @@ void ClientInfoForm::InformationOk() {
       return;
     }
     const ClientRecord& stored = s.clients.Clients[static_cast<std::size_t>(slot)];
-    if (DecideEdit(stored, screen, storedCount_, s.CurrentNameDeleted) == EditDecision::Write) {
+    if (DecideEdit(stored, screen, storedCount_, nameDeleted_) == EditDecision::Write) {
       // The table changes only once the record is safely on disk.
       ClientTable edited = s.clients;
       if (!ApplyEdit(edited.Clients[static_cast<std::size_t>(slot)], screen, counter_.Count())) {
@@ -540,13 +537,12 @@ void ClientInfoForm::InformationOk() {
           edited.Clients[static_cast<std::size_t>(slot)];
     }
   }
-  s.ProceedToNext = true;
   closing_ = true;
   QDialog::accept();
 }
 
 void ClientInfoForm::CancelInput() {
-  session_.ProceedToNext = false;
+  draft_.reset();
   closing_ = true;
   QDialog::reject();
 }
@@ -557,10 +553,17 @@ void ClientInfoForm::reject() {
 
 namespace nav {
 
-void ClientInfo(QWidget* parent, Session& session) {
-  ClientInfoForm form(session, parent);
+std::optional<NewClientDraft> NewClientInfo(QWidget* parent, Session& session) {
+  ClientInfoForm form(session, ClientMode::NewClient, parent);
   form.Load();
-  ui::ShowModal(&form);
+  if (ui::ShowModal(&form) != QDialog::Accepted) return std::nullopt;
+  return form.TakeDraft();
+}
+
+Outcome EditClientInfo(QWidget* parent, Session& session) {
+  ClientInfoForm form(session, ClientMode::ExistingClient, parent);
+  form.Load();
+  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
 }
 
 }  // namespace nav

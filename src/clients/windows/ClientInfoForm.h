@@ -1,10 +1,13 @@
 #pragma once
 // frmClientInfo: the client's name, age, gender, ethnicity/race and education, typed for a new
 // client or corrected for an existing one (three changes in all, never after the name was
-// deleted). Reports through the session's ProceedToNext.
+// deleted). A new client leaves as a draft, taken by whoever opened the form.
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "clients/ClientInfo.h"
+#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 
 class QComboBox;
@@ -16,13 +19,19 @@ namespace vlt {
 
 struct Session;
 
+// Whom the form is for: a client being added, or the stored client CurrentClient.
+enum class ClientMode { NewClient, ExistingClient };
+
 class ClientInfoForm : public ui::Form {
   Q_OBJECT
  public:
-  ClientInfoForm(Session& session, QWidget* parent = nullptr);
+  ClientInfoForm(Session& session, ClientMode mode, QWidget* parent = nullptr);
 
   // Form_Load: clears the baselines and, for an existing client, shows its record.
   void Load();
+  // The new client's draft once "Information OK" accepted it; nothing before, or for an
+  // existing client. The form keeps no copy.
+  std::optional<NewClientDraft> TakeDraft() { return std::exchange(draft_, std::nullopt); }
   // Fills the fields from the record in slot CurrentClient and takes them as baselines.
   void RecordToScreen();
   // Copies the fields into the record in slot CurrentClient (in memory).
@@ -72,7 +81,9 @@ class ClientInfoForm : public ui::Form {
   QComboBox* cmbRace = nullptr;
   QComboBox* cmbEducation = nullptr;
 
-  bool editing_ = false;
+  bool editing_ = false;      // ClientMode::ExistingClient
+  bool nameDeleted_ = false;  // the existing client's name was deleted: nothing may change
+  std::optional<NewClientDraft> draft_;
   int storedCount_ = 0;  // EditCount when the form opened
   ChangeCounter counter_;
   bool opened_ = false;

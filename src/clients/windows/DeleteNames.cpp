@@ -10,7 +10,7 @@
 
 namespace vlt::nav {
 
-void DeleteClientNames(QWidget* parent, Session& session) {
+Outcome DeleteClientNames(QWidget* parent, Session& session) {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -23,16 +23,13 @@ void DeleteClientNames(QWidget* parent, Session& session) {
           .join(QLatin1Char('\n'));
   if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
                      ui::Buttons::YesNo) != ui::Answer::Yes)
-    return;
+    return Outcome::Cancelled;
 
-  Session& state = session;
-  const auto file = state.install.DataFileName;
+  const auto file = session.install.DataFileName;
   try {
-    vlt::DeleteClientNames(state.clients,
+    vlt::DeleteClientNames(session.clients,
                            [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
   } catch (const std::exception& e) {
-    state.CurrentNameDeleted =
-        state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
     ui::MessageBox(
         parent, QStringLiteral("Delete Names"),
         QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
@@ -40,13 +37,12 @@ void DeleteClientNames(QWidget* parent, Session& session) {
                        "again to delete the rest.")
             .arg(QString::fromStdString(e.what())),
         ui::Icon::Critical);
-    return;
+    return Outcome::Cancelled;
   }
   // Client 1 is current now, and every name in the file is deleted.
-  state.CurrentNameDeleted =
-      state.clients.ClientCount > 0 && state.clients.Clients[1].NameDeleted[0] == '1';
   ui::MessageBox(parent, ui::ApplicationTitle(),
                  QStringLiteral("Process complete. Press Enter to continue."));
+  return Outcome::Completed;
 }
 
 }  // namespace vlt::nav

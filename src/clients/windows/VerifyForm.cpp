@@ -221,7 +221,6 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
 void VerifyForm::Finish(bool saved) {
   if (closing_) return;
   closing_ = true;
-  session_.ProceedToNext = saved;
   QDialog::done(saved ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -236,11 +235,11 @@ void VerifyForm::reject() {
 
 namespace nav {
 
-void Verify(QWidget* parent, Session& session) {
+Outcome Verify(QWidget* parent, Session& session) {
   const ClientTable& table = session.clients;
-  if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return;
+  if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
   VerifyForm form(session, parent);
-  ui::ShowModal(&form);
+  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
 }
 
 }  // namespace nav

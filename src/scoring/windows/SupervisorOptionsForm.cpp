@@ -226,14 +226,15 @@ void SupervisorOptionsForm::ExecuteSelection() {
   }
   switch (tab) {
     case kDeleteNames:
-      nav::DeleteClientNames(this, session_);
+      executed_ = nav::DeleteClientNames(this, session_) == Outcome::Completed;
       break;
     case kVerifyData:
-      nav::Verify(this, session_);
+      executed_ = nav::Verify(this, session_) == Outcome::Completed;
       break;
     case kReports:
     default:
-      if (!nav::AskSecretCode(this, session_)) break;
+      if (nav::AskSecretCode(this, session_) != Outcome::Completed) break;
+      executed_ = true;
       // The summary box's state goes with the reports it asks for.
       const bool summary = chkPrintSummarypage->isChecked();
       switch (printOption_) {
@@ -275,9 +276,10 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace nav {
 
-void SupervisorOptions(QWidget* parent, Session& session) {
+Outcome SupervisorOptions(QWidget* parent, Session& session) {
   SupervisorOptionsForm form(session, parent);
   ui::ShowModal(&form);
+  return form.Result();
 }
 
 }  // namespace nav

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "shell/windows/FormConventions.h"
+#include "shell/windows/Outcome.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,6 +22,10 @@ class SupervisorOptionsForm : public ui::Form {
   enum Tab { kReports = 0, kVerifyData = 1, kDeleteNames = 2 };
 
   SupervisorOptionsForm(Session& session, QWidget* parent);
+
+  // Completed once Execute Selection has run an operation to its end (for reports: once the
+  // secret code was given).
+  Outcome Result() const { return executed_ ? Outcome::Completed : Outcome::Cancelled; }
 
   QGroupBox* frControls;
   QTabWidget* sstSupervisorOperations;
@@ -50,6 +55,7 @@ class SupervisorOptionsForm : public ui::Form {
   int lastTab_ = kReports;
   bool noClients_ = true;
   bool closing_ = false;
+  bool executed_ = false;
 };
 
 }  // namespace vlt

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "clients/ClientFile.h"
+#include "clients/NewClient.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
 #include "shell/Session.h"
@@ -285,16 +286,13 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
 }
 
 bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
-  Session& state = session_;
   // Steps 2-8: nothing here can fail in a way that stops the program. A path of the wrong kind
   // is found before the write below and reported by the error handler with the client file.
   const auto ini = appFolder / kSettingsFileName;
   const std::optional<ClientFileError> wrongPath = InstallationPathProblem(appFolder);
   if (!wrongPath)
     WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
-  state.install = ReadInstallation(appFolder);
-  state.EditingClient = false;
-  state.ProceedToNext = false;
+  session_.install = ReadInstallation(appFolder);
   if (Observer()) Observer()(8, this);
 
   // Steps 10-19 go through the start-up error handler.
@@ -449,22 +447,16 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
 }
 
 void MainMenuForm::MenuChoiceClick(int index) {
-  Session& state = session_;
   switch (index) {
     case 0:
-      state.EditingClient = true;
       unloadOthersOnActivate_ = false;
-      RunWithMenuHidden([this, &state] {
-        nav::ClientInfo(this, session_);
-        if (state.ProceedToNext) {
-          state.ProceedToNext = false;
-          nav::NewEntry(this, session_);
-        }
+      RunWithMenuHidden([this] {
+        if (nav::EditClientInfo(this, session_) == Outcome::Completed)
+          nav::EditClientAnswers(this, session_);
         unloadOthersOnActivate_ = true;
       });
       break;
     case 1:
-      state.EditingClient = false;
       RunWithMenuHidden([this] { nav::SelectEntryMethod(this, session_); });
       break;
     case 2:
@@ -533,27 +525,22 @@ void MainMenuForm::NumLockTick() {
 }
 
 void MainMenuForm::NonDeviantClick() {
-  ClientTable& table = session_.clients;
-  if (table.ClientCount >= ClientsCapacity) {
-    Beep();
+  const auto draft =
+      DraftForNextSlot(session_.clients, SampleClientRecord(FormatRecordDate(session_.today())));
+  if (!draft) {
+    Beep();  // a full table
     return;
   }
   WaitCursorOn();
-  const int slot = table.ClientCount + 1;
-  const ClientTable before = table;
-  table.Clients[slot] = SampleClientRecord(FormatRecordDate(session_.today()));
-  table.CurrentClient = static_cast<std::int16_t>(slot);
   try {
-    SaveCurrentClient(table, session_.install.DataFileName);
+    CommitNewClient(session_.clients, session_.install.DataFileName, *draft);
   } catch (const ClientFileError& e) {
-    table = before;
     WaitCursorOff();
     MessageBox(
         this, QString(),
         QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what())));
     return;
   }
-  ++table.ClientCount;
   QCoreApplication::processEvents();
   WaitCursorOff();
   Activate();

@@ -8,7 +8,7 @@
 
 namespace vlt::nav {
 
-bool AskSecretCode(QWidget* parent, const Session& session) {
+Outcome AskSecretCode(QWidget* parent, const Session& session) {
   const auto& ini = session.install.IniFile;
   const auto stored = ReadSecretCodeHash(ini);
   if (!stored) {
@@ -23,7 +23,7 @@ bool AskSecretCode(QWidget* parent, const Session& session) {
                                   "and type the letter when it asks for it.")
                        .arg(folder),
                    ui::Icon::Warning, ui::Buttons::Ok);
-    return false;
+    return Outcome::Cancelled;
   }
   for (;;) {
     ui::MyInputBox box(parent);
@@ -36,8 +36,9 @@ bool AskSecretCode(QWidget* parent, const Session& session) {
     const QString entry = box.InputValue();
     // A dialog that ended without a confirmed entry counts as cancelled, so this never loops
     // on an answer nobody typed.
-    if (box.Cancelled() || result != QDialog::Accepted || entry.isEmpty()) return false;
-    if (SecretCodeEntryMatches(*stored, entry.toStdString())) return true;
+    if (box.Cancelled() || result != QDialog::Accepted || entry.isEmpty())
+      return Outcome::Cancelled;
+    if (SecretCodeEntryMatches(*stored, entry.toStdString())) return Outcome::Completed;
     ui::MessageBox(parent, QStringLiteral("Secret Code"),
                    QStringLiteral("Incorrect Secret Code.  Please try again."), ui::Icon::Critical,
                    ui::Buttons::Ok);

@@ -118,16 +118,19 @@ class ResponseGridView : public QTableWidget {
 
 }  // namespace
 
-NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items)
+NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items,
+                           std::optional<NewClientDraft> newClient)
     : ui::Form(parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
       session_(session),
+      newClient_(std::move(newClient)),
       items_(std::move(items)) {
   // Centred when the window becomes active, together with placing the grids.
   SetCenterOnLoad(false);
   const ClientTable& table = session_.clients;
   const int slot = table.CurrentClient;
-  const ClientRecord* record =
-      slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot] : nullptr;
+  const ClientRecord* record = newClient_                             ? &newClient_->record
+                               : slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot]
+                                                                      : nullptr;
 
   lblClientName = new QLabel(this);
   lblClientName->setObjectName(QStringLiteral("lblClientName"));
@@ -447,10 +450,13 @@ void NewEntryForm::MenuChoiceClick(int index) {
 void NewEntryForm::Save() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  Session& state = session_;
-  ClientTable& table = state.clients;
   try {
-    SaveCurrentResponses(table, state.install.DataFileName, logic_->Responses());
+    if (newClient_) {
+      newClient_->SetResponses(logic_->Responses());
+      CommitNewClient(session_.clients, session_.install.DataFileName, *newClient_);
+    } else {
+      SaveCurrentResponses(session_.clients, session_.install.DataFileName, logic_->Responses());
+    }
   } catch (const std::exception& e) {
     ui::MessageBox(this, kCaption,
                    QStringLiteral("The answers could not be saved.\n%1\n\nThey are still on the "
@@ -462,8 +468,6 @@ void NewEntryForm::Save() {
     MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (!state.EditingClient) ++table.ClientCount;
-  state.ProceedToNext = true;
   closing_ = true;
   QDialog::done(QDialog::Accepted);
 }
@@ -471,16 +475,15 @@ void NewEntryForm::Save() {
 void NewEntryForm::Cancel() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  Session& state = session_;
-  // A new client's record never reached the file; drop it from the table too.
-  if (!state.EditingClient) ClearCurrentClient(state.clients);
-  state.ProceedToNext = false;
+  // Nothing is saved: a new client is not committed, a stored client keeps its answers.
   closing_ = true;
   QDialog::done(QDialog::Rejected);
 }
 
 void NewEntryForm::Check() {
-  // The hidden check button writes the answers without closing or counting the client.
+  // The hidden check button writes a stored client's answers without closing the window; a
+  // new client is only ever written whole, by Save.
+  if (newClient_) return;
   ClientTable& table = session_.clients;
   const int slot = table.CurrentClient;
   if (slot < 1 || slot > ClientsCapacity) return;
@@ -502,12 +505,14 @@ void NewEntryForm::reject() {
 
 namespace nav {
 
-void NewEntry(QWidget* parent, Session& session) {
-  Session& state = session;
+namespace {
+
+// Opens the grid for `newClient`, or for the stored client CurrentClient without one.
+Outcome ShowNewEntry(QWidget* parent, Session& session, std::optional<NewClientDraft> newClient) {
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {
-    store = std::make_unique<QuestionStore>(state.install.DatabaseFileName);
+    store = std::make_unique<QuestionStore>(session.install.DatabaseFileName);
     for (const QuestionRow& row : store->ReadTable("English"))
       items.push_back({row.ID, AnswerFormatOf(row)});
   } catch (const QuestionStoreError& e) {
@@ -516,14 +521,23 @@ void NewEntry(QWidget* parent, Session& session) {
                                   "read.\n%1")
                        .arg(QString::fromStdString(e.what())),
                    ui::Icon::Critical);
-    if (!state.EditingClient) ClearCurrentClient(state.clients);
-    state.ProceedToNext = false;
-    return;
+    return Outcome::Cancelled;
   }
-  NewEntryForm form(session, parent, std::move(items));
-  ui::ShowModal(&form);
+  NewEntryForm form(session, parent, std::move(items), std::move(newClient));
+  const int result = ui::ShowModal(&form);
   // The question database closes with the window.
   store.reset();
+  return result == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+}
+
+}  // namespace
+
+Outcome EnterNewClientAnswers(QWidget* parent, Session& session, NewClientDraft draft) {
+  return ShowNewEntry(parent, session, std::move(draft));
+}
+
+Outcome EditClientAnswers(QWidget* parent, Session& session) {
+  return ShowNewEntry(parent, session, std::nullopt);
 }
 
 }  // namespace nav

@@ -3,9 +3,11 @@
 // sheet into, one grid per answer format, one digit per item.
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/ResponseGrid.h"
 
@@ -21,9 +23,11 @@ struct Session;
 class NewEntryForm : public ui::Form {
   Q_OBJECT
  public:
-  // `items`: the rows of the "English" question table in table order. Works on the slot
-  // CurrentClient of the session's client table.
-  NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items);
+  // `items`: the rows of the "English" question table in table order. `newClient`: the client
+  // being added, whose answers are typed and which Save commits; without one, the window works
+  // on the stored client CurrentClient.
+  NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items,
+               std::optional<NewClientDraft> newClient = std::nullopt);
   ~NewEntryForm() override;
 
   // Builds the grids from the items and the client's answers; runs once, when the window
@@ -56,6 +60,7 @@ class NewEntryForm : public ui::Form {
   void ScrollToRow(int grid, int row);
 
   Session& session_;
+  std::optional<NewClientDraft> newClient_;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
   QLabel* lblClientName = nullptr;

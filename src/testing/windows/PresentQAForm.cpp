@@ -15,6 +15,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
+#include "testing/windows/SelectLanguageForm.h"
 #include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
@@ -102,10 +103,13 @@ QString FieldText(const std::string& text) {
 
 }  // namespace
 
-PresentQAForm::PresentQAForm(Session& session, QWidget* parent)
+PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
+                             std::optional<QString> language, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmPresentQA"), QStringLiteral("Question Presentation"),
                kFormWidth, kFormHeight),
-      session_(session) {
+      session_(session),
+      draft_(std::move(draft)),
+      language_(std::move(language)) {
   const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
@@ -163,7 +167,7 @@ PresentQAForm::PresentQAForm(Session& session, QWidget* parent)
 PresentQAForm::~PresentQAForm() = default;
 
 bool PresentQAForm::Spanish() const {
-  return LanguageOfTable(language_.toStdString()) == PresentationLanguage::Spanish;
+  return LanguageOfTable(Language().toStdString()) == PresentationLanguage::Spanish;
 }
 
 QString PresentQAForm::ArrowHelp() const {
@@ -187,30 +191,25 @@ QString PresentQAForm::ChoiceHelp() const {
 }
 
 bool PresentQAForm::Load() {
-  if (nav::LanguageCount(session_) > 1) {
-    session_.ProceedToNext = false;
-    QString chosen;
-    nav::SelectLanguage(parentWidget(), session_, &chosen);
-    if (!session_.ProceedToNext) return false;
-    language_ = chosen;
-  } else {
-    language_ = QStringLiteral("English");
+  if (!language_) {
+    std::vector<std::string> tables;
+    // A database that cannot be read is said here, once.
+    if (!ReadLanguageTables(parentWidget(), session_, &tables)) return false;
+    if (tables.size() > 1) {
+      language_ = nav::SelectLanguage(parentWidget(), session_);
+      if (!language_) return false;
+    } else {
+      language_ = QStringLiteral("English");
+    }
   }
   if (Spanish()) setWindowTitle(QStringLiteral("Presentación de preguntas"));
 
   const QString title = windowTitle();
   try {
     store_ = std::make_unique<QuestionStore>(session_.install.DatabaseFileName);
-  } catch (const QuestionStoreError&) {
-    // Counting the languages has just said that the database cannot be read.
-    DropClient();
-    return false;
-  }
-  try {
-    rows_ = store_->ReadTable(language_.toStdString());
+    rows_ = store_->ReadTable(Language().toStdString());
   } catch (const QuestionStoreError& e) {
     ui::MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
-    DropClient();
     return false;
   }
   bool complete = rows_.size() == static_cast<std::size_t>(kItemCount);
@@ -221,10 +220,9 @@ bool PresentQAForm::Load() {
         parentWidget(), title,
         QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
                        "numbered 1 to %3.")
-            .arg(language_, Q(session_.install.DatabaseFileName.string()))
+            .arg(Language(), Q(session_.install.DatabaseFileName.string()))
             .arg(kItemCount),
         ui::Icon::Critical);
-    DropClient();
     return false;
   }
 
@@ -234,12 +232,6 @@ bool PresentQAForm::Load() {
   sequence_ = std::make_unique<PresentationSequence>(std::move(ids));
   ShowItem();
   return true;
-}
-
-void PresentQAForm::DropClient() {
-  ClearCurrentClient(session_.clients);
-  session_.clients.CurrentClient = 1;
-  session_.ProceedToNext = false;
 }
 
 void PresentQAForm::showEvent(QShowEvent* e) {
@@ -272,7 +264,7 @@ void PresentQAForm::TestInstructions(int section) {
   fraInstructions->raise();
   if (section >= 0 && section <= 3)
     txtInstructions->setPlainText(
-        FieldText(InstructionText(LanguageOfTable(language_.toStdString()), section)));
+        FieldText(InstructionText(LanguageOfTable(Language().toStdString()), section)));
   txtInstructions->moveCursor(QTextCursor::Start);
   txtInstructions->setFocus(Qt::OtherFocusReason);
   SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
@@ -352,7 +344,7 @@ void PresentQAForm::AnswerChosen(int index) {
     StopSound();
     ShowQuestionAndAnswers(false);
     SetHelp(QString());
-    const auto language = LanguageOfTable(language_.toStdString());
+    const auto language = LanguageOfTable(Language().toStdString());
     const PresentationNote note = kind == PresentationNoteKind::TestCompleted
                                       ? FinalNote(language)
                                       : SectionEndNote(language);
@@ -376,15 +368,15 @@ void PresentQAForm::GoBack() {
 
 void PresentQAForm::Abandon() {
   if (closing_) return;
-  reject();  // done() drops the client: nothing is written
+  reject();  // nothing is written
 }
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
-  auto& clients = session_.clients;
+  draft_.SetResponses(sequence_->ResponseString());
   while (true) {
     try {
-      SaveCurrentResponses(clients, session_.install.DataFileName, sequence_->ResponseString());
+      CommitNewClient(session_.clients, session_.install.DataFileName, draft_);
       break;
     } catch (const std::exception& e) {
       // The answers are still here; let the supervisor fix the disk and try again.
@@ -394,23 +386,18 @@ void PresentQAForm::Complete() {
               .arg(Q(e.what())),
           ui::Icon::Critical, ui::Buttons::RetryCancel);
       if (answer != ui::Answer::Retry) {
-        reject();  // the client is dropped, as when abandoned
+        reject();  // not committed, as when abandoned
         return;
       }
     }
   }
-  clients.ClientCount = static_cast<std::int16_t>(clients.ClientCount + 1);
-  session_.ProceedToNext = true;
   closing_ = true;
   accept();
 }
 
 void PresentQAForm::done(int result) {
-  if (!closing_) {
-    // Abandoned (Shift+Alt+F10) or closed by the window system: the new client is dropped.
-    DropClient();
-    result = QDialog::Rejected;
-  }
+  // Abandoned (Shift+Alt+F10) or closed by the window system: nothing was committed.
+  if (!closing_) result = QDialog::Rejected;
   closing_ = true;
   StopSound();
   sound_.reset();
@@ -421,7 +408,7 @@ void PresentQAForm::done(int result) {
 void PresentQAForm::PlaySound(const std::string& baseName) {
   if (!audio_ || !sound_) return;
   sound_->Stop();
-  const auto file = SoundFileName(session_.install.SoundRoot, language_.toStdString(), baseName);
+  const auto file = SoundFileName(session_.install.SoundRoot, Language().toStdString(), baseName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return;
   sound_->Play(QString::fromStdString(file.string()));
@@ -581,10 +568,11 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace vlt::nav {
 
-void PresentQA(QWidget* parent, Session& session) {
-  PresentQAForm form(session, parent);
-  if (!form.Load()) return;
-  ui::ShowModal(&form);
+Outcome PresentQA(QWidget* parent, Session& session, NewClientDraft draft,
+                  std::optional<QString> language) {
+  PresentQAForm form(session, std::move(draft), std::move(language), parent);
+  if (!form.Load()) return Outcome::Cancelled;
+  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
 }
 
 }  // namespace vlt::nav

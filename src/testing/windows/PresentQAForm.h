@@ -3,9 +3,11 @@
 // the instructions, items and answers read aloud where the machine has sound.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/PresentationSequence.h"
 #include "testing/QuestionStore.h"
@@ -22,16 +24,18 @@ class SoundDevice;
 class PresentQAForm : public ui::Form {
   Q_OBJECT
  public:
-  PresentQAForm(Session& session, QWidget* parent = nullptr);
+  // `draft`: the client being added, committed with its answers when the test is finished.
+  // `language`: the question table to present; without one, Load() asks.
+  PresentQAForm(Session& session, NewClientDraft draft, std::optional<QString> language,
+                QWidget* parent = nullptr);
   ~PresentQAForm() override;
 
   // The language table presented ("English" or "Spanish").
-  QString Language() const { return language_; }
-  void SetLanguage(const QString& language) { language_ = language; }
+  QString Language() const { return language_.value_or(QStringLiteral("English")); }
 
-  // Loading: the language window when the database offers two languages, then the question
-  // rows. False when the presentation must not start: the language window was cancelled, or
-  // the question table cannot be read (the client being added is then dropped).
+  // Loading: without a language, the language window when the database offers two (English
+  // otherwise), then the question rows. False when the presentation must not start: the
+  // language window was cancelled, or the question table cannot be read (said in a box).
   bool Load();
 
  protected:
@@ -54,7 +58,6 @@ class PresentQAForm : public ui::Form {
   void GoBack();
   void Abandon();
   void Complete();
-  void DropClient();
   void PlaySound(const std::string& baseName);
   void StopSound();
   // Handles F10 and Shift+Alt+F10 wherever the focus is; true when the key was one of them.
@@ -78,7 +81,8 @@ class PresentQAForm : public ui::Form {
   QGroupBox* fraAnswer = nullptr;
   std::array<QLabel*, 5> txtButtonText{};
 
-  QString language_ = QStringLiteral("English");
+  NewClientDraft draft_;
+  std::optional<QString> language_;
   std::unique_ptr<QuestionStore> store_;
   std::vector<QuestionRow> rows_;
   std::unique_ptr<PresentationSequence> sequence_;

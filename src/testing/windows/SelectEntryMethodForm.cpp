@@ -71,10 +71,8 @@ void SelectEntryMethodForm::MenuChoiceClick(int index) {
   busy_ = true;
   switch (index) {
     case kOnScreen:
-      OnScreenPresentation();
-      break;
     case kAnswerSheet:
-      AnswerSheet();
+      AddNewClient(index);
       break;
     case kScan:
       ShowEmptyFrame();
@@ -110,23 +108,24 @@ bool SelectEntryMethodForm::RoomForNewClient() {
   return false;
 }
 
-void SelectEntryMethodForm::OnScreenPresentation() {
-  auto& s = session_;
+void SelectEntryMethodForm::AddNewClient(int entryMethod) {
   if (!RoomForNewClient()) return;
-  nav::ClientInfo(this, s);
-  if (!s.ProceedToNext) return;
-
-  std::vector<std::string> tables;
-  if (!ReadLanguageTables(this, s, &tables)) {
-    DiscardNewClient(s);
-    s.ProceedToNext = false;
-    return;
+  std::optional<NewClientDraft> draft = nav::NewClientInfo(this, session_);
+  if (draft) {
+    added_ = entryMethod == kOnScreen ? OnScreenPresentation(std::move(*draft))
+                                      : AnswerSheet(std::move(*draft));
   }
+  if (!added_) DropNewClient(session_.clients);
+}
+
+bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
+  std::vector<std::string> tables;
+  if (!ReadLanguageTables(this, session_, &tables)) return false;
+  // The language is asked here, once; the presentation takes the one chosen.
+  std::optional<QString> language = QStringLiteral("English");
   if (tables.size() >= 2) {
-    s.ProceedToNext = false;
-    QString language;
-    nav::SelectLanguage(this, s, &language);
-    if (!s.ProceedToNext) return;
+    language = nav::SelectLanguage(this, session_);
+    if (!language) return false;
   } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
     // With fewer than two tables the test is presented from "English", which is missing here.
     ui::MessageBox(
@@ -137,9 +136,7 @@ void SelectEntryMethodForm::OnScreenPresentation() {
             : QStringLiteral("The question database holds no English question table, so the test "
                              "cannot be presented on the screen.\nThe new client was not added."),
         ui::Icon::Critical);
-    DiscardNewClient(s);
-    s.ProceedToNext = false;
-    return;
+    return false;
   }
 
   ShowEmptyFrame();
@@ -147,36 +144,31 @@ void SelectEntryMethodForm::OnScreenPresentation() {
   ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
                  QStringLiteral("The test will begin as soon as you press Enter."), ui::Icon::None,
                  ui::Buttons::Ok);
-  nav::PresentQA(this, s);
+  const Outcome presented = nav::PresentQA(this, session_, std::move(draft), language);
   ShowEmptyFrame();
   QApplication::processEvents();
+  if (presented != Outcome::Completed) return false;
 
   // A finished test is left only with the supervisor's code.
-  if (s.ProceedToNext) {
-    SetHelp(QStringLiteral("Enter the secret code to continue."));
-    while (!nav::AskSecretCode(this, s)) {
-      // Without a stored code no entry can ever match, and the prompt has said so: asking
-      // again would never end.
-      if (!ReadSecretCodeHash(s.install.IniFile)) break;
-    }
+  SetHelp(QStringLiteral("Enter the secret code to continue."));
+  while (nav::AskSecretCode(this, session_) != Outcome::Completed) {
+    // Without a stored code no entry can ever match, and the prompt has said so: asking
+    // again would never end.
+    if (!ReadSecretCodeHash(session_.install.IniFile)) break;
   }
+  return true;
 }
 
-void SelectEntryMethodForm::AnswerSheet() {
-  auto& s = session_;
-  if (!RoomForNewClient()) return;
-  nav::ClientInfo(this, s);
-  if (s.ProceedToNext) {
-    s.ProceedToNext = false;
-    nav::NewEntry(this, s);
-  }
+bool SelectEntryMethodForm::AnswerSheet(NewClientDraft draft) {
+  return nav::EnterNewClientAnswers(this, session_, std::move(draft)) == Outcome::Completed;
 }
 
 namespace nav {
 
-void SelectEntryMethod(QWidget* parent, Session& session) {
+Outcome SelectEntryMethod(QWidget* parent, Session& session) {
   SelectEntryMethodForm form(session, parent);
   ui::ShowModal(&form);
+  return form.Result();
 }
 
 }  // namespace nav

@@ -1,7 +1,10 @@
 #pragma once
 // frmSelectEntryMethod: how a new client's answers reach the program, on the screen or from a
-// paper answer sheet; both ways start with the client information form.
+// paper answer sheet; both ways start with the client information form. This window owns the
+// client being added: it commits through the window that takes the answers, or is dropped here.
+#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
+#include "shell/windows/Outcome.h"
 
 class QGroupBox;
 
@@ -14,6 +17,9 @@ class SelectEntryMethodForm : public ui::Form {
  public:
   SelectEntryMethodForm(Session& session, QWidget* parent = nullptr);
 
+  // Completed when a new client was committed.
+  Outcome Result() const { return added_ ? Outcome::Completed : Outcome::Cancelled; }
+
  protected:
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
@@ -22,8 +28,11 @@ class SelectEntryMethodForm : public ui::Form {
   void reject() override;
 
  private:
-  void OnScreenPresentation();
-  void AnswerSheet();
+  // The client form, then the answers; every end that commits nothing drops the new client.
+  void AddNewClient(int entryMethod);
+  // Each takes the new client's answers and commits it; false when it was not committed.
+  bool OnScreenPresentation(NewClientDraft draft);
+  bool AnswerSheet(NewClientDraft draft);
   void ShowEmptyFrame();
   bool RoomForNewClient();
   void Finish();
@@ -32,6 +41,7 @@ class SelectEntryMethodForm : public ui::Form {
   QGroupBox* fraEntryMethod = nullptr;
   QGroupBox* fraEmpty = nullptr;
   bool busy_ = false;
+  bool added_ = false;
 };
 
 }  // namespace vlt

@@ -39,18 +39,10 @@ bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std
   }
 }
 
-void DiscardNewClient(Session& s) {
-  if (s.EditingClient) return;
-  // Only the slot past the stored clients holds an unsaved new client.
-  if (s.clients.CurrentClient == s.clients.ClientCount + 1) ClearCurrentClient(s.clients);
-  s.clients.CurrentClient = 1;
-}
-
-SelectLanguageForm::SelectLanguageForm(Session& session, QWidget* parent, QString* language)
+SelectLanguageForm::SelectLanguageForm(const Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
                QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
-      session_(session),
-      language_(language) {
+      session_(session) {
   fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
   fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
   fraLanguage->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
@@ -102,8 +94,7 @@ void SelectLanguageForm::MenuChoiceFocused(int index) {
 void SelectLanguageForm::MenuChoiceClick(int index) {
   if (closing_) return;
   if (index >= 0 && index < filled_) {
-    if (language_) *language_ = MenuChoiceButton(index)->text();
-    session_.ProceedToNext = true;
+    chosen_ = MenuChoiceButton(index)->text();
     closing_ = true;
     QDialog::accept();
   } else if (index == kCancel) {
@@ -112,8 +103,7 @@ void SelectLanguageForm::MenuChoiceClick(int index) {
 }
 
 void SelectLanguageForm::CancelPresentation() {
-  DiscardNewClient(session_);
-  session_.ProceedToNext = false;
+  chosen_.reset();
   closing_ = true;
   QDialog::reject();
 }
@@ -124,20 +114,12 @@ void SelectLanguageForm::reject() {
 
 namespace nav {
 
-int LanguageCount(Session& session) {
-  SelectLanguageForm form(session, QApplication::activeWindow());
-  return std::max(0, form.LanguageCount());
-}
-
-void SelectLanguage(QWidget* parent, Session& session, QString* language) {
-  SelectLanguageForm form(session, parent, language);
-  if (form.LanguageCount() < 0) {
-    // Nothing to choose from: the same end as a cancelled choice.
-    DiscardNewClient(session);
-    session.ProceedToNext = false;
-    return;
-  }
-  ui::ShowModal(&form);
+std::optional<QString> SelectLanguage(QWidget* parent, const Session& session) {
+  SelectLanguageForm form(session, parent);
+  // Nothing to choose from ends as a cancelled choice; the box has said why.
+  if (form.LanguageCount() < 0) return std::nullopt;
+  if (ui::ShowModal(&form) != QDialog::Accepted) return std::nullopt;
+  return form.Chosen();
 }
 
 }  // namespace nav

@@ -1,7 +1,8 @@
 #pragma once
 // frmSelectLanguage: one button per language table of the question database, and
-// "Cancel Presentation", which drops the client being added.
+// "Cancel Presentation".
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,15 @@ struct Session;
 // When the database cannot be read, says so in a message box and returns false.
 bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std::string>* tables);
 
-// Drops a new client that has not reached the file: its slot is blanked and client 1 is
-// current again. An existing client is never touched.
-void DiscardNewClient(Session& session);
-
 class SelectLanguageForm : public ui::Form {
   Q_OBJECT
  public:
-  SelectLanguageForm(Session& session, QWidget* parent = nullptr, QString* language = nullptr);
+  SelectLanguageForm(const Session& session, QWidget* parent = nullptr);
 
   // Fills one button per language table; -1 when the database cannot be read.
   int LanguageCount();
+  // The table chosen; nothing before a choice or after "Cancel Presentation".
+  std::optional<QString> Chosen() const { return chosen_; }
 
  protected:
   void MenuChoiceClick(int index) override;
@@ -40,9 +39,9 @@ class SelectLanguageForm : public ui::Form {
  private:
   void CancelPresentation();
 
-  Session& session_;
+  const Session& session_;
   QGroupBox* fraLanguage = nullptr;
-  QString* language_ = nullptr;
+  std::optional<QString> chosen_;
   int filled_ = 0;
   bool closing_ = false;
 };

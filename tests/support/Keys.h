@@ -1,0 +1,70 @@
+#pragma once
+// Keys as a person types them: each goes to whatever has the keyboard focus (the active window
+// when nothing has), and the events it sets off are handled before the next key.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+namespace vlt::test {
+
+// The widget a key would go to now.
+inline QWidget* KeyTarget() {
+  QWidget* w = QApplication::focusWidget();
+  return w ? w : QApplication::activeWindow();
+}
+
+// One key, with modifiers, to the focused widget.
+inline void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* w = KeyTarget();
+  ASSERT_NE(w, nullptr) << "nothing has the focus";
+  QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
+  QApplication::processEvents();
+}
+
+// Types `keys` into whatever has the focus, one key at a time: "\b" is Backspace, "\t" Tab,
+// "\x01" Shift+Tab, "\r" Enter; any other character is typed as itself, letters and characters
+// outside ASCII included, so the focus may move between keys as it would for a person.
+inline void Type(const QString& keys) {
+  for (QChar c : keys) {
+    QWidget* w = KeyTarget();
+    ASSERT_NE(w, nullptr) << "nothing has the focus";
+    if (c == '\b') {
+      QTest::keyClick(w, Qt::Key_Backspace);
+    } else if (c == '\t') {
+      QTest::keyClick(w, Qt::Key_Tab);
+    } else if (c == '\x01') {
+      QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (c == '\r') {
+      QTest::keyClick(w, Qt::Key_Return);
+    } else {
+      const int key = c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(w, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(w, &release);
+    }
+    QApplication::processEvents();
+  }
+}
+
+// Waits until `w` has the keyboard focus, as a person waits for the cursor before typing.
+inline bool FocusReaches(const QWidget* w, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (QApplication::focusWidget() != w && t.elapsed() < ms)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return w && QApplication::focusWidget() == w;
+}
+
+// Tab until `w` has the focus, as a person would; fails when twenty Tabs do not reach it.
+inline void TabTo(QWidget* w) {
+  for (int i = 0; i < 20 && QApplication::focusWidget() != w; ++i) Press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w) << "cannot tab to " << w->objectName().toStdString();
+}
+
+}  // namespace vlt::test
