@@ -15,6 +15,7 @@
 #include <random>
 
 #include "clients/ClientFile.h"
+#include "clients/NewClient.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
@@ -119,10 +120,8 @@ class SoundOutputTest : public test::GuiTest {
     install.SoundRoot = dir.path() / "snd";
     fs::create_directories(install.DataFileName.parent_path());
     test::WriteQuestionDb(install.DatabaseFileName, {"English"});
-    auto& c = session.clients;
-    c = ClientTable{};
-    c.Clients[1] = NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026");
-    c.CurrentClient = 1;
+    draft = *DraftForNextSlot(session.clients,
+                              NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
   }
 
   void Recording(const std::string& name, const std::string& bytes) {
@@ -152,6 +151,7 @@ class SoundOutputTest : public test::GuiTest {
 
   test::TempDir dir;
   Session session = test::MakeSession();
+  NewClientDraft draft;
 };
 
 TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLastOff) {
@@ -185,7 +185,7 @@ TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLa
     EXPECT_EQ(Screen(form), "2");
     abandoned = Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr, session);
+  nav::PresentQA(nullptr, session, draft, QStringLiteral("English"));
   QTest::qWait(500);
   capture.Stop();
   const auto& heard = capture.samples();
@@ -271,7 +271,7 @@ TEST_F(SoundOutputTest, DamagedRecordingsAreSkippedOnceNotedAndTheTestGoesOn) {
     screens.push_back(Screen(form));
     Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr, session);
+  nav::PresentQA(nullptr, session, draft, QStringLiteral("English"));
   const std::string noted = err.Text();
   QTest::qWait(300);
   capture.Stop();
