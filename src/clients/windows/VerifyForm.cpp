@@ -9,6 +9,7 @@
 
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -112,9 +113,12 @@ void VerifyForm::FormActivate() {
 
 void VerifyForm::ShowQuestion() {
   lblCurQuestion->setText(QuestionLabel(logic_.CurrentItem()));
+  // The answer box is named by its question, so each new question is heard.
+  ui::LabelField(lblCurQuestion, txtCurQuestion);
   const int previous = logic_.PreviousItem();
   if (previous > 0) {
     lblPrevQuestion->setText(QuestionLabel(previous));
+    ui::LabelField(lblPrevQuestion, txtPrevQuestion);
     txtPrevQuestion->setText(QString::fromStdString(logic_.PreviousValue()));
     Frame1->show();
   } else {

@@ -57,6 +57,7 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
   txtInstructions->setGeometry(ui::TwipRect(kTxtInstructions));
   txtInstructions->setReadOnly(true);
   txtInstructions->setFocusPolicy(Qt::NoFocus);
+  txtInstructions->setAccessibleName(QStringLiteral("Instructions"));
 
   fraClient = new QGroupBox(QStringLiteral("Client List"), fraAll);
   fraClient->setObjectName(QStringLiteral("fraClient"));
@@ -67,6 +68,7 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
   lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
   lbNameDisplay->setGeometry(ui::TwipRect(kLbNameDisplay));
   lbNameDisplay->setSelectionMode(QAbstractItemView::MultiSelection);
+  lbNameDisplay->setAccessibleName(fraClient->title());
   lbNameDisplay->installEventFilter(this);
   lbNameDisplay->viewport()->installEventFilter(this);
   connect(lbNameDisplay, &QListWidget::currentRowChanged, this, [this] { UpdatePrintChoice(); });

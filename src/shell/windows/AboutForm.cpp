@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Logos.h"
 
 namespace vlt::ui {
@@ -68,11 +69,13 @@ AboutForm::AboutForm(QWidget* parent)
   imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
   imgQNRLogo->setGeometry(ui::TwipRect(kLogo));
   imgQNRLogo->hide();
+  HideFromAccessibility(imgQNRLogo);
 
   for (int i = 0; i < 6; ++i) {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Picture2(%1)").arg(i));
     SetBackground(strip, kBlue);
+    HideFromAccessibility(strip);
     Picture2[i] = strip;
     SetStripHeight(i, kStripHeight);
   }
@@ -95,6 +98,7 @@ AboutForm::AboutForm(QWidget* parent)
   static_cast<QFrame*>(sspMenuChoice)->setFrameShape(QFrame::Panel);
   static_cast<QFrame*>(sspMenuChoice)->setFrameShadow(QFrame::Raised);
   SetBackground(sspMenuChoice, kBlue);
+  HideFromAccessibility(sspMenuChoice);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setGeometry(ui::TwipRect(kOK));

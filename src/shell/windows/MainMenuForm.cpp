@@ -24,6 +24,7 @@
 #include "shell/StartupError.h"
 #include "shell/Text1252.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Logos.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
@@ -186,6 +187,7 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   listPalette.setColor(QPalette::Base, kWhite);
   listPalette.setColor(QPalette::Text, kBlack);
   lbNameDisplay->setPalette(listPalette);
+  lbNameDisplay->setAccessibleName(fraClient->title());
   lbNameDisplay->installEventFilter(this);
   connect(lbNameDisplay, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
 
@@ -215,6 +217,7 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   imgQNRLogo = new QLabel(frMainMenu);
   imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
   imgQNRLogo->setGeometry(Rect("imgQNRLogo"));
+  for (QWidget* logo : {Image1, Image3, imgQNRLogo}) HideFromAccessibility(logo);
 
   AddMsgPanel();
 
@@ -416,6 +419,8 @@ bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
         // With nothing selected yet the first arrow key selects the first line.
         if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
             lbNameDisplay->selectedItems().isEmpty() && lbNameDisplay->count() > 0) {
+          // The line may already be the list's current one: it is said all the same.
+          FocusItem(lbNameDisplay, lbNameDisplay->model()->index(0, 0));
           lbNameDisplay->setCurrentRow(0);
           return true;
         }

@@ -17,9 +17,13 @@
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
+#include "testing/GridAnnouncements.h"
 #include "testing/QuestionStore.h"
+#include "testing/windows/GridAccessibility.h"
 
 namespace vlt {
 namespace {
@@ -225,6 +229,7 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
       ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format), kSectionHeight));
   caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   ui::SetTextColour(caption, ui::kWhite);
+  ui::LabelField(caption, grid);
   grid->hide();
   caption->hide();
   grdResponses.push_back(grid);
@@ -286,6 +291,8 @@ void NewEntryForm::BuildGrids() {
     grdResponses[g]->show();
     lblSection[g]->show();
   }
+  // The grids are made after the window was fitted to its screen.
+  ui::FitAddedControls(this);
 
   // Tab: the grids by index, then Save, then Cancel.
   QWidget* previous = nullptr;
@@ -318,6 +325,7 @@ void NewEntryForm::PaintRow(int grid, int row) {
     label->setBackground(ui::kWhite);
     label->setForeground(ui::kNavy);
   }
+  NameGridRow(table, row, RowName(grid, row));
   for (int c = 1; c < table->columnCount(); ++c) {
     QTableWidgetItem* cell = table->item(row - 1, c);
     if (!cell) continue;
@@ -339,11 +347,35 @@ void NewEntryForm::ScrollToRow(int grid, int row) {
   table->verticalScrollBar()->setValue(newTop - 1);
 }
 
+bool NewEntryForm::OnAnsweredLastItem(int grid, int row) const {
+  return logic_->IsLastGrid(grid) && row == logic_->RowCount(grid) &&
+         logic_->MarkColumn(grid, row) > 0;
+}
+
+QString NewEntryForm::RowName(int grid, int row) const {
+  const int item = logic_->ItemAt(grid, row);
+  QString name = QString::fromStdString(
+      GridRowName(logic_->Grids()[grid].format, item, logic_->AnswerOf(item)));
+  if (logic_->HighlightedRow(grid) == row && OnAnsweredLastItem(grid, row))
+    name += QStringLiteral(". ") +
+            QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
+  return name;
+}
+
+QString NewEntryForm::GridHelp(int grid) const {
+  const int row = logic_->HighlightedRow(grid);
+  if (OnAnsweredLastItem(grid, row))
+    return QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
+  return QString::fromUtf8(GridHelpLine(logic_->Grids()[grid].format));
+}
+
 void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   if (building_) return;
   if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount) {
     const auto [g, r] = placeOfItem_[outcome.changedItem];
     PaintRow(g, r);
+    // The reader hears the answer typed on the row it is on, before the cursor moves on.
+    if (spokenRow_ == std::pair(g, r)) AnnounceGridRow(grdResponses[g], r);
   }
   for (int g = 0; g < static_cast<int>(painted_.size()); ++g) {
     const int want = logic_->HighlightedRow(g);
@@ -355,11 +387,17 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   }
   const int focused = logic_->FocusedGrid();
   if (focused >= 0) {
-    if (helpGrid_ != focused) {
+    const QString help = GridHelp(focused);
+    if (helpGrid_ != focused || MsgPanel()->text() != help) {
       helpGrid_ = focused;
-      SetHelp(QString::fromUtf8(GridHelpLine(logic_->Grids()[focused].format)));
+      SetHelp(help);
     }
     ScrollToRow(focused, logic_->HighlightedRow(focused));
+    const std::pair row(focused, logic_->HighlightedRow(focused));
+    if (row != spokenRow_ && grdResponses[focused]->hasFocus()) {
+      spokenRow_ = row;
+      FocusGridRow(grdResponses[focused], row.second);
+    }
   }
   if (outcome.focusGrid >= 0) grdResponses[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
   if (outcome.beep) ui::Beep();
@@ -368,13 +406,15 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
 void NewEntryForm::GridEntered(int index) {
   if (building_) return;
   logic_->Enter(index);
-  helpGrid_ = -1;  // entering always shows the grid's help line
+  helpGrid_ = -1;        // entering always shows the grid's help line
+  spokenRow_ = {-1, 0};  // and says the row it comes to
   Sync();
 }
 
 void NewEntryForm::GridLeft(int index) {
   if (building_) return;
   logic_->Leave(index);
+  spokenRow_ = {-1, 0};
   Sync();
 }
 
