@@ -141,6 +141,12 @@ void Readopt(QWidget* w) {
 void InstallAccessibility(QWidget* form) {
   QAccessible::installFactory(Factory);
   Readopt<FrameAccessible>(form);
+  // A control that gets the focus without a help text of its own is described by what the help
+  // line still shows (after its own focus handling has run).
+  QObject::connect(qApp, &QApplication::focusChanged, form, [form](QWidget*, QWidget* now) {
+    const QLabel* line = static_cast<Form*>(form)->MsgPanel();
+    if (line && now && now->window() == form) DescribeWithHelp(now, line->text());
+  });
 }
 
 void HideFromAccessibility(QWidget* w) { w->setProperty(kHidden, true); }

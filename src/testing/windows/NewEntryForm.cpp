@@ -165,6 +165,7 @@ NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridIt
   const std::string responses =
       record ? FieldText(record->Responses) : std::string(kItemCount, '0');
   logic_ = std::make_unique<ResponseGrid>(items_, responses);
+  accessibleFocus_ = new GridFocusFollower(this);
 }
 
 NewEntryForm::~NewEntryForm() = default;
@@ -178,6 +179,7 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   const int columns = MaxDigit(format) + 1;
   auto* grid = new ResponseGridView(this, index, frEntry);
   grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
+  accessibleFocus_->Watch(grid);
   grid->setProperty("Tag", static_cast<int>(format));
   grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
   grid->setItemDelegate(new GridCellDelegate(grid));
@@ -375,7 +377,7 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
     const auto [g, r] = placeOfItem_[outcome.changedItem];
     PaintRow(g, r);
     // The reader hears the answer typed on the row it is on, before the cursor moves on.
-    if (spokenRow_ == std::pair(g, r)) AnnounceGridRow(grdResponses[g], r);
+    AnnounceGridRow(grdResponses[g], r);
   }
   for (int g = 0; g < static_cast<int>(painted_.size()); ++g) {
     const int want = logic_->HighlightedRow(g);
@@ -393,11 +395,7 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
       SetHelp(help);
     }
     ScrollToRow(focused, logic_->HighlightedRow(focused));
-    const std::pair row(focused, logic_->HighlightedRow(focused));
-    if (row != spokenRow_ && grdResponses[focused]->hasFocus()) {
-      spokenRow_ = row;
-      FocusGridRow(grdResponses[focused], row.second);
-    }
+    accessibleFocus_->Follow(grdResponses[focused], logic_->HighlightedRow(focused));
   }
   if (outcome.focusGrid >= 0) grdResponses[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
   if (outcome.beep) ui::Beep();
@@ -406,15 +404,13 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
 void NewEntryForm::GridEntered(int index) {
   if (building_) return;
   logic_->Enter(index);
-  helpGrid_ = -1;        // entering always shows the grid's help line
-  spokenRow_ = {-1, 0};  // and says the row it comes to
+  helpGrid_ = -1;  // entering always shows the grid's help line
   Sync();
 }
 
 void NewEntryForm::GridLeft(int index) {
   if (building_) return;
   logic_->Leave(index);
-  spokenRow_ = {-1, 0};
   Sync();
 }
 

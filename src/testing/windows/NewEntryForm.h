@@ -10,6 +10,7 @@
 #include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/ResponseGrid.h"
+#include "testing/windows/GridAccessibility.h"
 
 class QGroupBox;
 class QKeyEvent;
@@ -75,7 +76,7 @@ class NewEntryForm : public ui::Form {
   std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
   std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
   int helpGrid_ = -1;                             // the grid whose help line is showing
-  std::pair<int, int> spokenRow_{-1, 0};          // (grid, row) the accessible focus is on
+  GridFocusFollower* accessibleFocus_ = nullptr;  // the screen reader's cursor
   bool built_ = false;
   bool building_ = false;
   bool closing_ = false;
