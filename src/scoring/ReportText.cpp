@@ -1,12 +1,17 @@
 #include "scoring/ReportText.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "shell/AtomicFile.h"
 
@@ -17,23 +22,129 @@ std::string Reason(int err) { return std::strerror(err); }
 
 std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
-// Writes all of `bytes`, riding out short writes and interrupted calls.
-bool WriteAll(int fd, std::string_view bytes, int* err) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *err = errno;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+using Clock = std::chrono::steady_clock;
 
 bool UnderDev(const std::filesystem::path& p) {
   const auto abs = p.lexically_normal().string();
   return abs.rfind("/dev/", 0) == 0;
+}
+
+std::string Seconds(std::chrono::milliseconds d) {
+  const auto s = (d.count() + 500) / 1000;
+  return std::to_string(s) + (s == 1 ? " second" : " seconds");
+}
+
+// A write to a FIFO whose reader has gone raises SIGPIPE, which would end the program; held back
+// in this thread, the write answers EPIPE instead, and the signal is taken off before it is let
+// through again.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeHeld() {
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipe_, old_;
+};
+
+bool IsFifo(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+[[noreturn]] void ThrowOpenError(const std::filesystem::path& device, int err) {
+  if (err == ENOENT || err == ENXIO || err == ENODEV || err == ENOTDIR) {
+    throw PrintError("The printer device " + Quoted(device) +
+                     " was not found. Check that the printer is connected and switched on, or "
+                     "name the right device under [Settings] PrintDevice in VLT.ini. Nothing was "
+                     "printed.");
+  }
+  if (err == EACCES || err == EPERM || err == EROFS) {
+    throw PrintError("The printer device " + Quoted(device) + " cannot be written to (" +
+                     Reason(err) + "). Nothing was printed.");
+  }
+  throw PrintError("The printer device " + Quoted(device) + " cannot be opened (" + Reason(err) +
+                   "). Nothing was printed.");
+}
+
+std::string TookNothing(const std::filesystem::path& device, std::chrono::milliseconds giveUp) {
+  return "The printer device " + Quoted(device) + " took nothing within " + Seconds(giveUp) +
+         ". Check that the printer is connected, switched on and ready, then print again. "
+         "Nothing was printed.";
+}
+
+// Opens the device for writing without waiting. A FIFO that no one reads yet is tried again
+// until a reader comes, the wait is cancelled or `giveUp` passes.
+int OpenDevice(const std::filesystem::path& device, PrintProgress& progress,
+               std::chrono::milliseconds giveUp) {
+  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  // A plain file may be made; a device that is not there must not become a file under /dev.
+  if (!UnderDev(device)) flags |= O_CREAT | O_TRUNC;
+  const auto until = Clock::now() + giveUp;
+  for (;;) {
+    const int fd = ::open(device.c_str(), flags, 0644);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != ENXIO || !IsFifo(device)) ThrowOpenError(device, err);
+    if (progress.cancel)
+      throw PrintCancelled("Printing to the printer device " + Quoted(device) +
+                           " was cancelled. Nothing was printed.");
+    if (Clock::now() >= until) throw PrintError(TookNothing(device, giveUp));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// Writes all of `bytes` as the device takes them. Throws PrintError, or PrintCancelled.
+void Send(int fd, std::string_view bytes, const std::filesystem::path& device,
+          PrintProgress& progress, std::chrono::milliseconds giveUp) {
+  const SigpipeHeld held;
+  const std::size_t total = bytes.size();
+  auto partly = [&] {
+    const auto sent = total - bytes.size();
+    return " after " + std::to_string(sent) + " of its " + std::to_string(total) + " bytes";
+  };
+  auto lastTaken = Clock::now();
+  while (!bytes.empty()) {
+    if (progress.cancel) {
+      throw PrintCancelled("Printing to the printer device " + Quoted(device) + " was cancelled" +
+                           (bytes.size() == total
+                                ? ". Nothing was printed."
+                                : partly() + ". The report was not printed completely."));
+    }
+    if (Clock::now() - lastTaken >= giveUp) {
+      if (bytes.size() == total) throw PrintError(TookNothing(device, giveUp));
+      throw PrintError("The printer device " + Quoted(device) + " stopped taking the report" +
+                       partly() + " and took nothing more for " + Seconds(giveUp) +
+                       ". The report was not printed completely; check the printer and print it "
+                       "again.");
+    }
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, 100);
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      progress.sent += static_cast<std::uint64_t>(n);
+      lastTaken = Clock::now();
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      throw PrintError("Sending the report to the printer device " + Quoted(device) + " failed" +
+                       partly() + " (" + Reason(errno) +
+                       "). The report was not printed completely.");
+    } else if (p.revents & POLLOUT) {
+      // A device that says it is ready and then takes nothing is given a moment.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 }
 
 }  // namespace
@@ -81,61 +192,55 @@ std::vector<std::string_view> PageLines(std::string_view page) {
   return lines;
 }
 
-void PrintReportToPort(const std::filesystem::path& reportFile,
-                       const std::filesystem::path& device) {
+void SendToPort(std::string_view bytes, const std::filesystem::path& device,
+                PrintProgress& progress, std::chrono::milliseconds giveUp) {
+  if (device.empty()) {
+    throw PrintError("No printer device is set. Name one under [Settings] PrintDevice in VLT.ini.");
+  }
+  const int fd = OpenDevice(device, progress, giveUp);
+  try {
+    Send(fd, bytes, device, progress, giveUp);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) {
+    throw PrintError("Sending the report to the printer device " + Quoted(device) + " failed (" +
+                     Reason(errno) + "). The report may not have been printed completely.");
+  }
+}
+
+std::string ReportForPort(const std::filesystem::path& reportFile) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(reportFile, ec)) {
     throw PrintError("The report file " + Quoted(reportFile) +
                      " was not found; nothing was printed.");
   }
-  if (device.empty()) {
-    throw PrintError("No printer device is set. Name one under [Settings] PrintDevice in VLT.ini.");
-  }
+  return ReadReportText(reportFile) + std::string(kFormFeedLine);
+}
 
-  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-  // A plain file may be made; a device that is not there must not become a file under /dev.
-  if (!UnderDev(device)) flags |= O_CREAT | O_TRUNC;
-  const int fd = ::open(device.c_str(), flags, 0644);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENOENT || err == ENXIO || err == ENODEV || err == ENOTDIR) {
-      throw PrintError("The printer device " + Quoted(device) +
-                       " was not found. Check that the printer is connected and switched on, or "
-                       "name the right device under [Settings] PrintDevice in VLT.ini. Nothing was "
-                       "printed.");
-    }
-    if (err == EACCES || err == EPERM || err == EROFS) {
-      throw PrintError("The printer device " + Quoted(device) + " cannot be written to (" +
-                       Reason(err) + "). Nothing was printed.");
-    }
-    throw PrintError("The printer device " + Quoted(device) + " cannot be opened (" + Reason(err) +
-                     "). Nothing was printed.");
+void AddPortPageBreak(const std::filesystem::path& reportFile) {
+  std::ofstream out(reportFile, std::ios::binary | std::ios::app);
+  out << kFormFeedLine;
+  out.close();
+  if (!out) {
+    throw PrintError(
+        "The report was printed, but the page break could not be added to the report "
+        "file " +
+        Quoted(reportFile) + ".");
   }
+}
 
-  std::string text;
-  try {
-    {
-      std::ofstream out(reportFile, std::ios::binary | std::ios::app);
-      out << kFormFeedLine;
-      out.close();
-      if (!out) {
-        throw PrintError("The page break could not be added to the report file " +
-                         Quoted(reportFile) + "; nothing was printed.");
-      }
-    }
-    text = ReadReportText(reportFile);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
+void PrintReportToPort(const std::filesystem::path& reportFile, const std::filesystem::path& device,
+                       PrintProgress& progress, std::chrono::milliseconds giveUp) {
+  SendToPort(ReportForPort(reportFile), device, progress, giveUp);
+  AddPortPageBreak(reportFile);
+}
 
-  int err = 0;
-  const bool written = WriteAll(fd, text, &err);
-  if (::close(fd) != 0 && written) err = errno;
-  if (!written || err != 0) {
-    throw PrintError("Sending the report to the printer device " + Quoted(device) + " failed (" +
-                     Reason(err) + "). The report may not have been printed completely.");
-  }
+void PrintReportToPort(const std::filesystem::path& reportFile,
+                       const std::filesystem::path& device) {
+  PrintProgress progress;
+  PrintReportToPort(reportFile, device, progress);
 }
 
 std::filesystem::path NumberedCopyName(const std::filesystem::path& folder, int n) {

@@ -1,6 +1,9 @@
 #pragma once
 // REPORT.PRN as printing sees it: the whole text, its printed pages, the raw copy to a printer
 // device, and the numbered copies of a multi-client print run.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -15,6 +18,19 @@ namespace vlt {
 class PrintError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Printing stopped because the person waiting asked for it.
+class PrintCancelled : public PrintError {
+ public:
+  using PrintError::PrintError;
+};
+
+// What a print run on a worker thread shares with the window waiting for it: how many bytes have
+// gone out, and a request to stop.
+struct PrintProgress {
+  std::atomic<std::uint64_t> sent{0};
+  std::atomic<bool> cancel{false};
 };
 
 inline constexpr char kFormFeed = '\f';
@@ -34,10 +50,26 @@ std::vector<std::string_view> SplitReportPages(std::string_view text);
 // of the page opens no further line.
 std::vector<std::string_view> PageLines(std::string_view page);
 
-// The port path: appends the form-feed line to the report, then copies the whole file to
-// `device` (a printer device such as /dev/usb/lp0, or a file). The device is opened first, so a
-// missing or read-only device leaves the report untouched. Nothing under /dev is ever created.
-// Throws PrintError.
+// How long the port path waits for a device that takes nothing before giving up.
+inline constexpr std::chrono::milliseconds kPortGiveUp{30000};
+
+// The port path in its three steps. The report as the device gets it: the whole of REPORT.PRN
+// and one more form-feed line. Throws PrintError.
+std::string ReportForPort(const std::filesystem::path& reportFile);
+// Sends `bytes` to `device` (a printer device such as /dev/usb/lp0, a FIFO, or a file), touching
+// no other file, so it may run on a worker thread. Nothing blocks: the device is opened without
+// waiting (a FIFO with no reader yet is tried again) and written as it takes data. When it takes
+// nothing for `giveUp`, or `progress.cancel` is set, the run ends. Throws PrintError
+// (PrintCancelled on a cancel) saying whether part of the report went out. Nothing under /dev is
+// ever created.
+void SendToPort(std::string_view bytes, const std::filesystem::path& device,
+                PrintProgress& progress, std::chrono::milliseconds giveUp = kPortGiveUp);
+// Once the device has taken it all, REPORT.PRN keeps the form-feed line it was sent with.
+void AddPortPageBreak(const std::filesystem::path& reportFile);
+
+// All three: a report that did not go out whole leaves REPORT.PRN as it was.
+void PrintReportToPort(const std::filesystem::path& reportFile, const std::filesystem::path& device,
+                       PrintProgress& progress, std::chrono::milliseconds giveUp = kPortGiveUp);
 void PrintReportToPort(const std::filesystem::path& reportFile,
                        const std::filesystem::path& device);
 

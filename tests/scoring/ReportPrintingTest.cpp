@@ -1,13 +1,17 @@
 // Printing REPORT.PRN for real: through QPrinter to PDF files, and by the port path to a file.
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QTimer>
 
 #include "scoring/ReportText.h"
 #include "scoring/ReportsGuiSupport.h"
 #include "scoring/ScoreAndReport.h"
+#include "scoring/windows/PrintWait.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
+#include "support/FifoDevice.h"
 
 namespace vlt {
 namespace {
@@ -56,7 +60,7 @@ TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpenin
 TEST_F(ReportPrintingTest, PrinterPathPrintsOneJobWithOneSheetPerPiece) {
   WriteFileBytes(inst.Report(), kThreePages);
   test::PdfPrinter printer(inst);
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.pdfs.size(), 1u);
   EXPECT_EQ(PdfPageCount(printer.pdfs[0]), 3);
@@ -101,8 +105,8 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
   WriteFileBytes(inst.Report(), kThreePages);
   const auto device = inst.path() / "lp0";
   inst.UsePrintDevice(device);
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
   EXPECT_TRUE(boxes.empty());
   const std::string report = ReadFileBytes(inst.Report());
   EXPECT_EQ(report, kThreePages + "\f\r\n\f\r\n");
@@ -112,7 +116,7 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
 TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("/dev/usb/vlt-no-such-lp9");
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -124,26 +128,93 @@ TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
 TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("printer-output.prn");
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install));
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
   EXPECT_EQ(ReadFileBytes(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
 }
 
-TEST_F(ReportPrintingTest, APrinterThatIsNotSetUpIsReportedAndNothingIsCalledPrinted) {
+TEST_F(ReportPrintingTest, NoPrintingSystemToReachIsReportedAndNothingIsCalledPrinted) {
   WriteFileBytes(inst.Report(), kThreePages);
-  WriteProfileString(inst.path() / "VLT.ini", "Settings", "PrinterName", "vlt-no-such-printer");
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
+  const QByteArray before = qgetenv("CUPS_SERVER");
+  qputenv("CUPS_SERVER", QByteArray::fromStdString((inst.path() / "no-cupsd.sock").string()));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  if (before.isNull())
+    qunsetenv("CUPS_SERVER");
+  else
+    qputenv("CUPS_SERVER", before);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\"")));
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("cannot be reached")))
+      << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("no-cupsd.sock")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
   EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
 }
 
-TEST_F(ReportPrintingTest, NoDefaultPrinterIsReported) {
-  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a printer";
+TEST_F(ReportPrintingTest, PortPathToAFifoWithAReaderSendsTheReportByteForByte) {
   WriteFileBytes(inst.Report(), kThreePages);
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
+  test::FifoDevice device(inst.path() / "lp0");
+  inst.UsePrintDevice(device.path());
+  device.StartReading();
+  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_EQ(device.Received(), kThreePages + "\f\r\n");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(modalsOpened.contains("dlgPrintWait"));
+  EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages + "\f\r\n");
+}
+
+// A device that takes nothing: the window keeps working, the wait box comes after a while, and
+// the run ends at the deadline (or at Cancel) with one box naming the device; nothing is called
+// printed and REPORT.PRN stays as it was.
+TEST_F(ReportPrintingTest, PortPathToADeviceThatTakesNothingEndsInTimeWithTheWaitBoxAndOneMessage) {
+  struct Case {
+    const char* name;
+    bool cancel;
+    const char* says;
+  };
+  for (const Case& c : {Case{"deadline", false, "took nothing within 2 seconds"},
+                        Case{"cancel", true, "was cancelled. Nothing was printed."}}) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    modalsOpened.clear();
+    WriteFileBytes(inst.Report(), kThreePages);
+    test::FifoDevice device(inst.path() / "lp0");
+    inst.UsePrintDevice(device.path());
+    SetPrintWaitTimings({std::chrono::milliseconds(500), std::chrono::seconds(2)});
+    // The window goes on painting meanwhile: a timer of the window's thread keeps firing.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QString waitText;
+    WhenModal("dlgPrintWait", [&](QDialog* box) {
+      waitText = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      if (c.cancel) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+    EXPECT_LT(took.elapsed(), 10000);  // guards against a hang only
+    SetPrintWaitTimings({});
+    EXPECT_GT(ticks, 5);
+    EXPECT_EQ(modalsOpened, QStringList{"dlgPrintWait"});
+    EXPECT_TRUE(waitText.contains(QString::fromStdString(device.path().string())))
+        << waitText.toStdString();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(device.path().string())));
+    EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.says))) << boxes[0].text.toStdString();
+    EXPECT_EQ(ReadFileBytes(inst.Report()), kThreePages);
+  }
+}
+
+TEST_F(ReportPrintingTest, PrintAllStopsAtTheFirstDeviceThatTakesNothingWithOneBox) {
+  test::FifoDevice device(inst.path() / "lp0");
+  inst.UsePrintDevice(device.path());
+  SetPrintWaitTimings({std::chrono::seconds(30), std::chrono::seconds(1)});
+  EXPECT_FALSE(PrintClientReports(nullptr, inst.session, {1}, false));
+  SetPrintWaitTimings({});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No printer is set up")));
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("took nothing within 1 second")));
 }
 
 TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
@@ -151,14 +222,14 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
   WriteFileBytes(inst.Report(), kThreePages);
   {
     test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
-    EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
+    EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
 
   std::filesystem::remove(inst.Report());
   test::PdfPrinter printer(inst);
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install));
+  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("REPORT.PRN")));
   EXPECT_FALSE(std::filesystem::exists(inst.Report()));

@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scoring/ReportText.h"
+#include "support/FifoDevice.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
@@ -143,6 +146,107 @@ TEST(PrintReportToPort, AMissingReportPrintsNothing) {
   EXPECT_THROW(PrintReportToPort(dir.path() / "REPORT.PRN", device), PrintError);
   EXPECT_FALSE(fs::exists(device));
   EXPECT_FALSE(fs::exists(dir.path() / "REPORT.PRN"));
+}
+
+TEST(PrintReportToPort, AFifoWithAReaderReceivesTheReportByteForByte) {
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  // Larger than a pipe holds, so the device takes it in several goes.
+  std::string big = kThreePages;
+  while (big.size() < 200000) big += "\f\r\n" + std::string(78, 'x') + "\r\n";
+  WriteFileBytes(report, big);
+  test::FifoDevice device(dir.path() / "lp0");
+  device.StartReading();
+  PrintProgress progress;
+  PrintReportToPort(report, device.path(), progress, std::chrono::seconds(5));
+  EXPECT_EQ(device.Received(), big + "\f\r\n");
+  EXPECT_EQ(progress.sent, big.size() + 3);
+  EXPECT_EQ(ReadFileBytes(report), big + "\f\r\n");
+}
+
+// Every way a device can fail to take the report: the run ends in time, says what happened,
+// calls nothing printed, and leaves REPORT.PRN as it was.
+TEST(PrintReportToPort, ADeviceThatDoesNotTakeTheReportEndsTheRunInTimeAndKeepsTheReport) {
+  std::string big = kThreePages;
+  while (big.size() < 300000) big += std::string(78, 'y') + "\r\n";
+  struct Case {
+    const char* name;
+    std::size_t readerTakes;  // npos: no reader at all
+    bool readerCloses;
+    bool cancel;
+    std::vector<const char*> says;
+    bool cancelled;
+  };
+  const std::size_t none = std::string::npos;
+  const std::vector<Case> cases = {
+      {"no reader",
+       none,
+       false,
+       false,
+       {"took nothing within 1 second", "Nothing was printed"},
+       false},
+      {"reader stops after 1000 bytes",
+       1000,
+       false,
+       false,
+       {"stopped taking the report after", "of its 300", "took nothing more for 1 second",
+        "not printed completely"},
+       false},
+      {"reader goes away after 1000 bytes",
+       1000,
+       true,
+       false,
+       {"failed after", "Broken pipe", "not printed completely"},
+       false},
+      {"cancelled while no reader comes",
+       none,
+       false,
+       true,
+       {"was cancelled. Nothing was printed"},
+       true},
+      {"cancelled while the device stalls",
+       1000,
+       false,
+       true,
+       {"was cancelled after", "not printed completely"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto report = dir.path() / "REPORT.PRN";
+    WriteFileBytes(report, big);
+    test::FifoDevice device(dir.path() / "lp0");
+    if (c.readerTakes != none) device.StartReading(c.readerTakes, c.readerCloses);
+    PrintProgress progress;
+    std::thread canceller;
+    if (c.cancel) {
+      canceller = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        progress.cancel = true;
+      });
+    }
+    const auto started = std::chrono::steady_clock::now();
+    bool cancelled = false;
+    std::string what;
+    try {
+      PrintReportToPort(report, device.path(), progress, std::chrono::seconds(1));
+      ADD_FAILURE() << "called printed";
+    } catch (const PrintCancelled& e) {
+      cancelled = true;
+      what = e.what();
+    } catch (const PrintError& e) {
+      what = e.what();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    if (canceller.joinable()) canceller.join();
+    device.Stop();
+    EXPECT_LT(took, std::chrono::seconds(10));  // guards against a hang only
+    EXPECT_EQ(cancelled, c.cancelled);
+    EXPECT_NE(what.find(device.path().string()), std::string::npos) << what;
+    for (const char* words : c.says) EXPECT_NE(what.find(words), std::string::npos) << what;
+    EXPECT_EQ(ReadFileBytes(report), big);
+  }
 }
 
 TEST(NumberedCopyName, IsTempAndTheNumberWithoutExtension) {

@@ -1,17 +1,25 @@
 #include "scoring/windows/ReportPrinting.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "scoring/CupsQueue.h"
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
+#include "scoring/windows/PrintWait.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
@@ -28,35 +36,192 @@ PrinterSetup& SetupOverride() {
   return s;
 }
 
-bool SystemPrinterSetup(const std::filesystem::path& ini, QPrinter& printer, QString* error) {
-  const QString name = QString::fromStdString(GetINIPrinterName(ini));
-  QPrinterInfo info;
-  if (name.isEmpty()) {
-    info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-      *error = QStringLiteral(
-          "No printer is set up on this computer, so the report was not printed.\n\n"
-          "Set up a printer in the system's printer settings, or name one under [Settings] "
-          "PrinterName in VLT.ini. The report window's \"Save as PDF\" keeps the report as a "
-          "file meanwhile.");
-      return false;
-    }
-  } else {
-    info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) {
-      *error = QStringLiteral(
-                   "The printer \"%1\" named under [Settings] PrinterName in VLT.ini is not set "
-                   "up on this computer, so the report was not printed.")
-                   .arg(name);
-      return false;
-    }
-  }
-  printer.setOutputFormat(QPrinter::NativeFormat);
-  printer.setPrinterName(info.printerName());
-  return true;
+PdfFileNameProvider& Provider() {
+  static PdfFileNameProvider p;
+  return p;
 }
 
 QString FromReport(std::string_view bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// How one report's printing ended.
+struct PrintResult {
+  enum Kind { Printed, Waiting, Failed, Refused } kind = Printed;
+  QString message;  // for Failed and Refused: what the box says
+  QString queue;    // the CUPS queue, for Waiting
+  QString reason;   // CUPS's words, for Waiting
+  int job = 0;
+};
+
+PrintResult Failure(const QString& message, PrintResult::Kind kind = PrintResult::Failed) {
+  PrintResult r;
+  r.kind = kind;
+  r.message = message;
+  return r;
+}
+
+QString CupsSays(const std::string& reason) {
+  return reason.empty() ? QString() : QStringLiteral("\n\nCUPS says: \"%1\"").arg(Q(reason));
+}
+
+PrintResult PrintToPort(QWidget* parent, const Installation& inst) {
+  const auto device = ResolveAppPath(inst.AppFolder, GetINIPrintDevice(inst.IniFile));
+  try {
+    const std::string bytes = ReportForPort(ReportFileName(inst.AppFolder));
+    PrintProgress progress;
+    const auto giveUp = PrintWaitTimings().portGiveUp;
+    WaitForPrinter(parent,
+                   QStringLiteral("Waiting for the printer device \"%1\" to take the report.")
+                       .arg(Q(device.string())),
+                   progress, [&] { SendToPort(bytes, device, progress, giveUp); });
+    AddPortPageBreak(ReportFileName(inst.AppFolder));
+    return {};
+  } catch (const PrintError& e) {
+    return Failure(Q(e.what()));
+  }
+}
+
+// The test's stand-in for the system's printer draws straight onto the QPrinter it set up.
+PrintResult PrintToStandIn(const std::string& bytes) {
+  QString error;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!SetupOverride()(printer, &error) || !PaintReport(printer, bytes, &error))
+    return Failure(error);
+  return {};
+}
+
+// A PWG media name ends in its size, such as "iso_a4_210x297mm" or "na_letter_8.5x11in".
+QPageSize PageSizeOf(const std::string& media) {
+  static const QRegularExpression size(QStringLiteral("_([0-9.]+)x([0-9.]+)(mm|in)$"));
+  const auto m = size.match(Q(media));
+  if (!m.hasMatch()) return {};
+  return QPageSize(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                   m.captured(3) == QLatin1String("mm") ? QPageSize::Millimeter : QPageSize::Inch,
+                   QString(), QPageSize::FuzzyMatch);
+}
+
+// The printer path: CUPS is asked whether the queue is there and takes jobs, the report is
+// drawn into a PDF, and CUPS takes that PDF as one job, whose fate it then tells.
+PrintResult PrintThroughCups(QWidget* parent, const Installation& inst, const std::string& bytes,
+                             const QString& title) {
+  const std::string wanted = GetINIPrinterName(inst.IniFile);
+  PrintProgress progress;
+  CupsQueueState queue;
+  try {
+    WaitForPrinter(parent, QStringLiteral("Waiting for the printing system to answer."), progress,
+                   [&] { queue = AskCupsQueue(wanted, progress); });
+  } catch (const PrintError& e) {
+    return Failure(Q(e.what()));
+  }
+  if (!queue.exists && wanted.empty()) {
+    return Failure(QStringLiteral(
+        "No printer is set up on this computer, so the report was not printed.\n\n"
+        "Set up a printer in the system's printer settings, or name one under [Settings] "
+        "PrinterName in VLT.ini. The report window's \"Save as PDF\" keeps the report as a "
+        "file meanwhile."));
+  }
+  if (!queue.exists) {
+    return Failure(
+        QStringLiteral("The printer \"%1\" named under [Settings] PrinterName in VLT.ini "
+                       "is not set up on this computer, so the report was not printed.")
+            .arg(Q(wanted)));
+  }
+  if (!queue.accepting) {
+    return Failure(QStringLiteral("The printer \"%1\" is not accepting print jobs, so the report "
+                                  "was not printed.%2")
+                       .arg(Q(queue.name), CupsSays(queue.reason)),
+                   PrintResult::Refused);
+  }
+
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+  QString error;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  if (const QPageSize size = PageSizeOf(queue.media); size.isValid()) printer.setPageSize(size);
+  if (!folder.isValid() || !PaintReport(printer, bytes, &error)) {
+    return Failure(QStringLiteral("The report could not be prepared for printing (%1), so it was "
+                                  "not printed.")
+                       .arg(folder.isValid() ? error : folder.errorString()));
+  }
+
+  CupsJob job;
+  try {
+    WaitForPrinter(
+        parent, QStringLiteral("Sending the report to the printer \"%1\".").arg(Q(queue.name)),
+        progress,
+        [&] { job = SubmitToCups(queue.name, pdf.toStdString(), title.toStdString(), progress); });
+  } catch (const PrintCancelled& e) {
+    return Failure(Q(e.what()));
+  } catch (const PrintError& e) {
+    return Failure(Q(e.what()), PrintResult::Refused);
+  }
+  if (job.stopped) {
+    return Failure(QStringLiteral("The printer \"%1\" stopped the print job at once, so the report "
+                                  "was not printed.%2")
+                       .arg(Q(queue.name), CupsSays(job.reason)),
+                   PrintResult::Refused);
+  }
+  PrintResult r;
+  r.queue = Q(queue.name);
+  r.job = job.id;
+  if (queue.paused || job.held) {
+    r.kind = PrintResult::Waiting;
+    r.reason = Q(job.held && !job.reason.empty() ? job.reason : queue.reason);
+  }
+  return r;
+}
+
+// The report in REPORT.PRN, printed by the path the settings choose; no box is shown.
+PrintResult PrintOnce(QWidget* parent, const Installation& inst, const QString& title) {
+  if (inst.PrintDOS) return PrintToPort(parent, inst);
+  std::string bytes;
+  try {
+    bytes = ReadReportText(ReportFileName(inst.AppFolder));
+  } catch (const PrintError& e) {
+    return Failure(Q(e.what()));
+  }
+  ui::WaitCursorOn();
+  PrintResult r =
+      SetupOverride() ? PrintToStandIn(bytes) : PrintThroughCups(parent, inst, bytes, title);
+  ui::WaitCursorOff();
+  return r;
+}
+
+QString JobTitle(int client) {
+  return client > 0 ? QStringLiteral("Veltrane report, client %1").arg(client)
+                    : QStringLiteral("Veltrane report");
+}
+
+QString AskPdfFileName(QWidget* parent, const QString& suggested) {
+  QFileDialog dialog(parent, QStringLiteral("Save Report as PDF"), suggested,
+                     QStringLiteral("PDF files (*.pdf)"));
+  dialog.setObjectName(QStringLiteral("dlgSaveReportPdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (ui::ShowModal(&dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
+// Says how printing ended. A refusal offers to keep `unprinted` as a PDF file instead.
+void Tell(QWidget* parent, const PrintResult& r,
+          const std::vector<std::filesystem::path>& unprinted, const QString& pdfName) {
+  if (r.kind == PrintResult::Failed) {
+    ui::MessageBox(parent, kPrintTitle, r.message, ui::Icon::Critical);
+  } else if (r.kind == PrintResult::Refused) {
+    const QString offer = unprinted.size() == 1
+                              ? QStringLiteral("Save the report as a PDF file instead?")
+                              : QStringLiteral(
+                                    "Save the %1 reports not printed as one PDF file "
+                                    "instead?")
+                                    .arg(unprinted.size());
+    if (ui::MessageBox(parent, kPrintTitle, r.message + QStringLiteral("\n\n") + offer,
+                       ui::Icon::Critical, ui::Buttons::YesNo) == ui::Answer::Yes)
+      SaveReportsAsPdfAsking(parent, unprinted, pdfName);
+  }
+}
 
 }  // namespace
 
@@ -136,11 +301,14 @@ bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error
   return true;
 }
 
-bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdfFile,
-                     QString* error) {
+bool SaveReportsAsPdf(const std::vector<std::filesystem::path>& reportFiles, const QString& pdfFile,
+                      QString* error) {
   std::string bytes;
   try {
-    bytes = ReadReportText(reportFile);
+    for (const auto& file : reportFiles) {
+      if (!bytes.empty()) bytes += kFormFeedLine;
+      bytes += ReadReportText(file);
+    }
   } catch (const PrintError& e) {
     *error = QString::fromStdString(e.what());
     return false;
@@ -155,56 +323,74 @@ bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdf
   return true;
 }
 
-bool PrintReport(QWidget* parent, const Installation& inst) {
-  if (inst.PrintDOS) {
-    const auto device = ResolveAppPath(inst.AppFolder, GetINIPrintDevice(inst.IniFile));
-    try {
-      PrintReportToPort(ReportFileName(inst.AppFolder), device);
-      return true;
-    } catch (const PrintError& e) {
-      ui::MessageBox(parent, kPrintTitle, QString::fromStdString(e.what()), ui::Icon::Critical);
-      return false;
-    }
-  }
+bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdfFile,
+                     QString* error) {
+  return SaveReportsAsPdf({reportFile}, pdfFile, error);
+}
 
+void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
+
+bool SaveReportsAsPdfAsking(QWidget* parent, const std::vector<std::filesystem::path>& reportFiles,
+                            const QString& fileName) {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+  const QString suggested = QDir(dir).filePath(fileName);
+  const QString file =
+      Provider() ? Provider()(parent, suggested) : AskPdfFileName(parent, suggested);
+  if (file.isEmpty()) return false;
   QString error;
-  bool printed = false;
-  ui::WaitCursorOn();
-  try {
-    const std::string bytes = ReadReportText(ReportFileName(inst.AppFolder));
-    QPrinter printer(QPrinter::HighResolution);
-    const PrinterSetup setup =
-        SetupOverride() ? SetupOverride() : [&inst](QPrinter& p, QString* e) {
-          return SystemPrinterSetup(inst.IniFile, p, e);
-        };
-    if (setup(printer, &error)) printed = PaintReport(printer, bytes, &error);
-  } catch (const PrintError& e) {
-    error = QString::fromStdString(e.what());
+  if (!SaveReportsAsPdf(reportFiles, file, &error)) {
+    ui::MessageBox(parent, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
+    return false;
   }
-  ui::WaitCursorOff();
-  if (!printed) ui::MessageBox(parent, kPrintTitle, error, ui::Icon::Critical);
-  return printed;
+  ui::MessageBox(
+      parent, QStringLiteral("Save as PDF"),
+      QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
+      ui::Icon::Information);
+  return true;
+}
+
+bool PrintReport(QWidget* parent, const Installation& install, int client) {
+  const PrintResult r = PrintOnce(parent, install, JobTitle(client));
+  if (r.kind == PrintResult::Waiting) {
+    ui::MessageBox(parent, kPrintTitle,
+                   QStringLiteral("The report went to the printer \"%1\" as job %2, but the "
+                                  "printer is paused: the report waits in its queue and prints "
+                                  "when the printer is resumed.%3")
+                       .arg(r.queue)
+                       .arg(r.job)
+                       .arg(CupsSays(r.reason.toStdString())),
+                   ui::Icon::Information);
+  }
+  Tell(parent, r, {ReportFileName(install.AppFolder)},
+       QStringLiteral("Veltrane report client %1.pdf").arg(client));
+  return r.kind == PrintResult::Printed || r.kind == PrintResult::Waiting;
 }
 
 bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
                         bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient) {
+  const auto reportFile = ReportFileName(session.install.AppFolder);
   QString error;
   int printed = 0;
-  bool printFailed = false;
+  std::size_t tried = 0;
+  std::optional<PrintResult> failed;
+  std::optional<PrintResult> waiting;
+  int waitingCount = 0;
   ui::WaitCursorOn();
   try {
     printed = RunPrintPasses(
-        clients, ReportFileName(session.install.AppFolder),
+        clients, reportFile,
         [&](int n, int client) {
           if (onClient) onClient(n, client);
           session.clients.CurrentClient = static_cast<std::int16_t>(client);
           ScoreAndReport(session.install, session.clients, client, onePageSummary);
         },
         [&] {
-          // PrintReport shows its own box on failure.
-          printFailed = !PrintReport(parent, session.install);
-          return !printFailed;
+          const PrintResult r = PrintOnce(parent, session.install, JobTitle(clients[tried++]));
+          if (r.kind == PrintResult::Waiting && waitingCount++ == 0) waiting = r;
+          if (r.kind == PrintResult::Failed || r.kind == PrintResult::Refused) failed = r;
+          return !failed;
         });
   } catch (const ReportError& e) {
     error =
@@ -215,8 +401,28 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
     error = QString::fromStdString(e.what());
   }
   ui::WaitCursorOff();
-  if (!error.isEmpty()) ui::MessageBox(parent, kPrintTitle, error, ui::Icon::Critical);
-  return error.isEmpty() && !printFailed && printed == static_cast<int>(clients.size());
+
+  QString waits;
+  if (waiting) {
+    waits = QStringLiteral(
+                "%1 of the reports went to the printer \"%2\", but the printer is "
+                "paused: they wait in its queue and print when the printer is resumed.%3")
+                .arg(waitingCount)
+                .arg(waiting->queue, CupsSays(waiting->reason.toStdString()));
+  }
+  if (!error.isEmpty()) {
+    ui::MessageBox(parent, kPrintTitle, error, ui::Icon::Critical);
+  } else if (failed) {
+    // One box for the run: what failed, what waits, and the offer for the reports not printed.
+    if (!waits.isEmpty()) failed->message += QStringLiteral("\n\n") + waits;
+    std::vector<std::filesystem::path> unprinted;
+    for (std::size_t n = tried; n <= clients.size(); ++n)
+      unprinted.push_back(NumberedCopyName(reportFile.parent_path(), static_cast<int>(n)));
+    Tell(parent, *failed, unprinted, QStringLiteral("Veltrane reports not printed.pdf"));
+  } else if (!waits.isEmpty()) {
+    ui::MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);
+  }
+  return error.isEmpty() && !failed && printed == static_cast<int>(clients.size());
 }
 
 }  // namespace vlt

@@ -17,16 +17,21 @@ struct Installation;
 struct Session;
 
 // Prints REPORT.PRN by the path install.PrintDOS selects: the printer device named by
-// [Settings] PrintDevice, or the printer named by [Settings] PrinterName (the system's default
-// printer when empty). Every failure is shown in a message box over `parent` and leaves REPORT.PRN
-// in place. True only when the report went out whole.
-bool PrintReport(QWidget* parent, const Installation& install);
+// [Settings] PrintDevice, or the CUPS queue named by [Settings] PrinterName (the system's default
+// when empty), as one job of a PDF drawn from the report. Neither path ever blocks the window
+// (see PrintWait.h). Every failure is shown in a message box over `parent` and leaves REPORT.PRN
+// in place; a queue that refuses the job offers Save as PDF; a paused queue keeps the job, and a
+// box says it waits. True when the report went out whole or waits in a queue. `client` names the
+// print job and the suggested PDF file (by number, never by name).
+bool PrintReport(QWidget* parent, const Installation& install, int client);
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … beside REPORT.PRN), and only then are the copies printed one by one. `onClient(n,
-// client)` runs before client number n of the run is scored. A failure is shown in a box and ends
-// the run. Each report carries the one-page summary when `onePageSummary` is set. The session's
-// CurrentClient is left at the last client scored. True when every report was printed.
+// client)` runs before client number n of the run is scored. A failure is shown in one box and
+// ends the run, offering the reports not printed as a PDF when the queue refused; reports that
+// wait in a paused queue are told of once, at the end. Each report carries the one-page summary
+// when `onePageSummary` is set. The session's CurrentClient is left at the last client scored.
+// True when every report was printed or waits in a queue.
 bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
                         bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
@@ -37,16 +42,28 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
 bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error,
                  int* pages = nullptr);
 
-// Writes REPORT.PRN (or any report file) as a PDF through the same layout as printing.
+// Writes REPORT.PRN (or any report files, one after the other) as a PDF through the same layout
+// as printing.
 bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdfFile,
                      QString* error);
+bool SaveReportsAsPdf(const std::vector<std::filesystem::path>& reportFiles, const QString& pdfFile,
+                      QString* error);
+
+// Save as PDF with the person: asks where (suggesting `fileName` in the documents folder), writes
+// the reports there as one PDF and says how it went in a box. False when cancelled or failed.
+bool SaveReportsAsPdfAsking(QWidget* parent, const std::vector<std::filesystem::path>& reportFiles,
+                            const QString& fileName);
+
+// Where Save as PDF writes: asks with a save dialog (shown through ui::ShowModal) and answers
+// the chosen file, or an empty text when the user cancelled. Tests give a file name instead.
+using PdfFileNameProvider = std::function<QString(QWidget* parent, const QString& suggested)>;
+void SetPdfFileNameProvider(PdfFileNameProvider provider);
 
 // Monospaced, as the report's columns need; Courier-metric so a line keeps its width.
 QFont ReportFont(qreal points);
 
-// Chooses the printer for the printer path. The default takes the printer named in the settings
-// or the system's default, and refuses when there is none. Tests install one that points the
-// printer at a PDF file; an empty function restores the default.
+// Tests stand a printer in for the system's: when set, the printer path draws onto the QPrinter
+// this sets up (usually a PDF file) instead of asking CUPS. An empty function restores CUPS.
 using PrinterSetup = std::function<bool(QPrinter& printer, QString* error)>;
 void SetPrinterSetup(PrinterSetup setup);
 

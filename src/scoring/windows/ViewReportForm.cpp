@@ -1,13 +1,10 @@
 #include "scoring/windows/ViewReportForm.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "scoring/ReportText.h"
@@ -29,29 +26,12 @@ constexpr Place kPrintReport{1080, 7140, 2235, 375};
 constexpr Place kSavePdf{4432, 7140, 2235, 375};
 constexpr Place kCancel{7785, 7140, 2235, 375};
 
-PdfFileNameProvider& Provider() {
-  static PdfFileNameProvider p;
-  return p;
-}
-
-QString AskPdfFileName(QWidget* parent, const QString& suggested) {
-  QFileDialog dialog(parent, QStringLiteral("Save Report as PDF"), suggested,
-                     QStringLiteral("PDF files (*.pdf)"));
-  dialog.setObjectName(QStringLiteral("dlgSaveReportPdf"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (ui::ShowModal(&dialog) != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
-}
-
 bool IsScrollKey(int key) {
   return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
          key == Qt::Key_PageDown;
 }
 
 }  // namespace
-
-void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
 
 ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary)
     : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"), kFormWidth,
@@ -93,7 +73,7 @@ ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool one
   cmdPrintReport->setFocus();
 
   connect(cmdPrintReport, &QPushButton::clicked, this,
-          [this] { PrintReport(this, session_.install); });
+          [this] { PrintReport(this, session_.install, session_.clients.CurrentClient); });
   connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 }
@@ -142,23 +122,10 @@ void ViewReportForm::FormActivate() {
 }
 
 void ViewReportForm::SaveAsPdf() {
-  const int client = session_.clients.CurrentClient;
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
-  const QString suggested =
-      QDir(dir).filePath(QStringLiteral("Veltrane report client %1.pdf").arg(client));
-  const QString file = Provider() ? Provider()(this, suggested) : AskPdfFileName(this, suggested);
-  if (file.isEmpty()) return;
-  QString error;
-  if (!SaveReportAsPdf(ReportFileName(session_.install.AppFolder), file, &error)) {
-    ui::MessageBox(this, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
-    return;
-  }
-  ui::MessageBox(
-      this, QStringLiteral("Save as PDF"),
-      QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
-      ui::Icon::Information);
+  SaveReportsAsPdfAsking(
+      this, {ReportFileName(session_.install.AppFolder)},
+      QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient));
 }
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {

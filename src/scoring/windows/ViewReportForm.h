@@ -44,9 +44,4 @@ class ViewReportForm : public ui::Form {
 // Shows the viewer modally for the session's CurrentClient.
 void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary);
 
-// Where "Save as PDF" writes: asks with a save dialog (shown through ui::ShowModal) and answers
-// the chosen file, or an empty text when the user cancelled. Tests give a file name instead.
-using PdfFileNameProvider = std::function<QString(QWidget* parent, const QString& suggested)>;
-void SetPdfFileNameProvider(PdfFileNameProvider provider);
-
 }  // namespace vlt
