@@ -280,16 +280,14 @@ void ClientInfoForm::showEvent(QShowEvent* e) {
 }
 
 void ClientInfoForm::FormActivate() {
-  frClient->move(ui::Twips(kFormWidth / 2 - kFrame.width / 2),
-                 ui::Twips(kFormHeight / 2 - (kFrame.height + 1000) / 2));
+  ui::CenterFrame(frClient);
   OpenedOnce();
 }
 
 void ClientInfoForm::OpenedOnce() {
   if (opened_ || !isVisible()) return;
   opened_ = true;
-  frClient->move(ui::Twips(kFormWidth / 2 - kFrame.width / 2),
-                 ui::Twips(kFormHeight / 2 - (kFrame.height + 1000) / 2));
+  ui::CenterFrame(frClient);
   if (editing_ || !txtName->isEnabled())
     MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
   else
@@ -443,7 +441,7 @@ void ClientInfoForm::FieldFocusOut(ClientField f) {
   ui::SetBold(lblInfo[static_cast<int>(f)], false);
   // Leaving a list settles its text on an item; the list is not dropped down for a field left.
   if (IsList(f)) MatchList(ListOf(f), false);
-  if (!editing_ || closing_) return;
+  if (!editing_ || Finishing()) return;
   const auto result = counter_.FieldLeft(f, FieldValue(ScreenValues(), f));
   if (result == ChangeCounter::Result::LimitReached && Field(f)->isEnabled()) {
     // After the focus change in progress has settled.
@@ -460,7 +458,7 @@ void ClientInfoForm::ShowEditedThreeTimes() {
 }
 
 void ClientInfoForm::LimitReachedWhileEditing() {
-  if (closing_ || !txtName->isEnabled()) return;
+  if (Finishing() || !txtName->isEnabled()) return;
   ShowEditedThreeTimes();
   SetFieldsEnabled(false);
   MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
@@ -489,7 +487,7 @@ void ClientInfoForm::MenuChoiceClick(int index) {
 }
 
 void ClientInfoForm::InformationOk() {
-  if (closing_) return;
+  if (Finishing()) return;
   auto& s = session_;
   const bool lockedFromStart = editing_ && (nameDeleted_ || storedCount_ >= kEditLimit);
   if (!lockedFromStart) {
@@ -526,29 +524,20 @@ void ClientInfoForm::InformationOk() {
         Critical(this, QStringLiteral("The client's information cannot be stored."));
         return;
       }
-      try {
-        SaveCurrentClient(edited, s.install.DataFileName);
-      } catch (const std::exception& e) {
-        Critical(this, QStringLiteral("The client's information could not be saved.\n\n%1")
-                           .arg(QString::fromLocal8Bit(e.what())));
+      if (!SaveWithRetry(ui::ApplicationTitle(),
+                         QStringLiteral("The client's information could not be saved.\n\n%1"),
+                         [&] { SaveCurrentClient(edited, s.install.DataFileName); }))
         return;
-      }
       s.clients.Clients[static_cast<std::size_t>(slot)] =
           edited.Clients[static_cast<std::size_t>(slot)];
     }
   }
-  closing_ = true;
-  QDialog::accept();
+  Finish(Outcome::Completed);
 }
 
 void ClientInfoForm::CancelInput() {
   draft_.reset();
-  closing_ = true;
-  QDialog::reject();
-}
-
-void ClientInfoForm::reject() {
-  if (!closing_) CancelInput();
+  Finish(Outcome::Cancelled);
 }
 
 namespace nav {
@@ -556,14 +545,14 @@ namespace nav {
 std::optional<NewClientDraft> NewClientInfo(QWidget* parent, Session& session) {
   ClientInfoForm form(session, ClientMode::NewClient, parent);
   form.Load();
-  if (ui::ShowModal(&form) != QDialog::Accepted) return std::nullopt;
+  if (ui::ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.TakeDraft();
 }
 
 Outcome EditClientInfo(QWidget* parent, Session& session) {
   ClientInfoForm form(session, ClientMode::ExistingClient, parent);
   form.Load();
-  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

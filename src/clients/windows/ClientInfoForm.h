@@ -45,9 +45,7 @@ class ClientInfoForm : public ui::Form {
   void MenuChoiceFocused(int index) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-
- public slots:
-  void reject() override;
+  void CancelRequested() override { CancelInput(); }
 
  private:
   QWidget* Field(ClientField f) const;
@@ -87,7 +85,6 @@ class ClientInfoForm : public ui::Form {
   int storedCount_ = 0;  // EditCount when the form opened
   ChangeCounter counter_;
   bool opened_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace vlt

@@ -94,7 +94,7 @@ VerifyForm::VerifyForm(Session& session, QWidget* parent)
   cmdCancel->setGeometry(ui::TwipRect(kCancel));
   cmdCancel->setAutoDefault(true);
   cmdCancel->installEventFilter(this);
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 
   AddMsgPanel()->setObjectName(QStringLiteral("pnlMessage"));
   SetHelp(kEnterHelp);
@@ -103,12 +103,7 @@ VerifyForm::VerifyForm(Session& session, QWidget* parent)
   txtCurQuestion->setFocus();
 }
 
-void VerifyForm::FormActivate() {
-  if (placed_) return;
-  placed_ = true;
-  const int w = width(), h = height();
-  frAll->move(w / 2 - frAll->width() / 2, h / 2 - (frAll->height() + ui::Twips(1000)) / 2);
-}
+void VerifyForm::FormActivate() { ui::CenterFrame(frAll); }
 
 void VerifyForm::ShowQuestion() {
   lblCurQuestion->setText(QuestionLabel(logic_.CurrentItem()));
@@ -142,7 +137,7 @@ bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-      if (closing_) return true;
+      if (Finishing()) return true;
       if (k->key() == Qt::Key_Backspace) {
         Handle(logic_.Backspace());
       } else if (!k->text().isEmpty()) {
@@ -176,8 +171,10 @@ void VerifyForm::Handle(Verification::Result result) {
       ui::MessageBox(this, QStringLiteral("Data Verification."),
                      QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
-      Finish(SaveRecord(
-          FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses)));
+      Finish(
+          SaveRecord(FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses))
+              ? Outcome::Completed
+              : Outcome::Cancelled);
       return;
     case R::CorrectionNeeded:
       ui::MessageBox(
@@ -189,48 +186,22 @@ void VerifyForm::Handle(Verification::Result result) {
     case R::Complete:
       // Written first, so "complete" is never shown for answers that did not reach the file.
       if (!SaveRecord(logic_.Responses())) {
-        Finish(false);
+        Finish(Outcome::Cancelled);
         return;
       }
       ui::MessageBox(this, QStringLiteral("Data Verification"),
                      QStringLiteral("Data Verification complete."));
-      Finish(true);
+      Finish(Outcome::Completed);
       return;
   }
 }
 
 bool VerifyForm::SaveRecord(const std::string& responses) {
-  Session& state = session_;
-  for (;;) {
-    try {
-      SaveCurrentResponses(state.clients, state.install.DataFileName, responses);
-      return true;
-    } catch (const std::exception& e) {
-      const auto answer = ui::MessageBox(
-          this, QStringLiteral("Data Verification"),
-          QStringLiteral(
-              "The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
-              "leaves the client's record as it was.")
-              .arg(QString::fromStdString(e.what())),
-          ui::Icon::Critical, ui::Buttons::RetryCancel);
-      if (answer != ui::Answer::Retry) return false;
-    }
-  }
-}
-
-void VerifyForm::Finish(bool saved) {
-  if (closing_) return;
-  closing_ = true;
-  QDialog::done(saved ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void VerifyForm::reject() {
-  // Closing the window discards both entries, as Cancel does.
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  Finish(false);
+  return SaveWithRetry(
+      QStringLiteral("Data Verification"),
+      QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
+                     "leaves the client's record as it was."),
+      [&] { SaveCurrentResponses(session_.clients, session_.install.DataFileName, responses); });
 }
 
 namespace nav {
@@ -239,7 +210,7 @@ Outcome Verify(QWidget* parent, Session& session) {
   const ClientTable& table = session.clients;
   if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
   VerifyForm form(session, parent);
-  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

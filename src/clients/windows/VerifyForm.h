@@ -24,7 +24,6 @@ class VerifyForm : public ui::Form {
  protected:
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-  void reject() override;
 
  private:
   void Handle(Verification::Result result);
@@ -32,7 +31,6 @@ class VerifyForm : public ui::Form {
   // Writes `responses` into the client's record and the file; on a failed write asks whether
   // to try again. False when the operator gives up; the table then holds the old record.
   bool SaveRecord(const std::string& responses);
-  void Finish(bool saved);
 
   Session& session_;
   Verification logic_;
@@ -44,8 +42,6 @@ class VerifyForm : public ui::Form {
   QLineEdit* txtPrevQuestion = nullptr;
   QLabel* lblPrevQuestion = nullptr;
   QPushButton* cmdCancel = nullptr;
-  bool placed_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace vlt

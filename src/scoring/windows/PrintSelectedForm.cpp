@@ -87,9 +87,7 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
 }
 
 void PrintSelectedForm::FormActivate() {
-  const QRect inner = contentsRect();
-  fraAll->move(inner.width() / 2 - fraAll->width() / 2,
-               inner.height() / 2 - (fraAll->height() + ui::Twips(1000)) / 2);
+  ui::CenterFrame(fraAll);
   FillList();
   UpdatePrintChoice();
 }
@@ -118,7 +116,7 @@ void PrintSelectedForm::MenuChoiceClick(int index) {
       UpdatePrintChoice();
       break;
     case 2:
-      reject();
+      Finish(Outcome::Cancelled);
       break;
   }
 }
@@ -138,7 +136,7 @@ void PrintSelectedForm::PrintSelected() {
   PrintClientReports(this, session_, clients, onePageSummary_, [this](int, int client) {
     lbNameDisplay->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
-  accept();
+  Finish(Outcome::Completed);
 }
 
 bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {

@@ -180,18 +180,20 @@ QString SupervisorOptionsForm::CurrentClientName() const {
 }
 
 void SupervisorOptionsForm::FormActivate() {
-  const QRect inner = contentsRect();
-  frControls->move(inner.width() / 2 - frControls->width() / 2,
-                   inner.height() / 2 - (frControls->height() + ui::Twips(1000)) / 2);
+  ui::CenterFrame(frControls);
   ui::SetBackground(sstSupervisorOperations, ui::kBlue);
-  if (noClients_ && !closing_) {
-    closing_ = true;
+  if (noClients_ && !busy_) {
+    busy_ = true;
     ui::MessageBox(
         this, QStringLiteral("Empty Data Disk"),
         QStringLiteral("There are no clients on this data disk.\nReturning to main menu."),
         ui::Icon::Information);
-    QTimer::singleShot(0, this, &QDialog::reject);
+    QTimer::singleShot(0, this, [this] { Finish(Outcome::Cancelled); });
   }
+}
+
+void SupervisorOptionsForm::CancelRequested() {
+  if (!busy_) Finish(Outcome::Cancelled);
 }
 
 void SupervisorOptionsForm::TabChanged(int tab) {
@@ -204,24 +206,22 @@ void SupervisorOptionsForm::TabChanged(int tab) {
 }
 
 void SupervisorOptionsForm::MenuChoiceClick(int index) {
-  if (closing_) return;
+  if (busy_) return;
   lastButton_ = index;
-  if (index == 0) {
+  if (index == 0)
     ExecuteSelection();
-  } else {
-    closing_ = true;
-    reject();
-  }
+  else
+    Finish(Outcome::Cancelled);
 }
 
 void SupervisorOptionsForm::ExecuteSelection() {
-  closing_ = true;
+  busy_ = true;
   const int tab = sstSupervisorOperations->currentIndex();
   if (session_.clients.ClientCount < 1) {
     ui::MessageBox(this, kOperationTitle[tab],
                    QStringLiteral("Database empty.\nCannot perform this function."),
                    ui::Icon::Information);
-    reject();
+    Finish(Outcome::Cancelled);
     return;
   }
   switch (tab) {
@@ -254,7 +254,7 @@ void SupervisorOptionsForm::ExecuteSelection() {
       }
       break;
   }
-  accept();
+  Finish(executed_ ? Outcome::Completed : Outcome::Cancelled);
 }
 
 bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
@@ -278,8 +278,7 @@ namespace nav {
 
 Outcome SupervisorOptions(QWidget* parent, Session& session) {
   SupervisorOptionsForm form(session, parent);
-  ui::ShowModal(&form);
-  return form.Result();
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

@@ -75,7 +75,7 @@ ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool one
   connect(cmdPrintReport, &QPushButton::clicked, this,
           [this] { PrintReport(this, session_.install, session_.clients.CurrentClient); });
   connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 }
 
 void ViewReportForm::MOUSEWAIT() { ui::WaitCursorOn(); }
@@ -84,9 +84,7 @@ void ViewReportForm::MOUSEDEFAULT() { ui::WaitCursorOff(); }
 void ViewReportForm::FormActivate() {
   if (failed_) return;
   ui::CenterForm(this);
-  const QRect inner = contentsRect();
-  fraAll->move(inner.width() / 2 - fraAll->width() / 2,
-               inner.height() / 2 - (fraAll->height() + ui::Twips(1000)) / 2);
+  ui::CenterFrame(fraAll);
 
   MOUSEWAIT();
   std::string bytes;
@@ -108,7 +106,7 @@ void ViewReportForm::FormActivate() {
     ui::MessageBox(this, QStringLiteral("Client Report"),
                    QStringLiteral("The report could not be made.\n\n%1").arg(error),
                    ui::Icon::Critical);
-    QTimer::singleShot(0, this, &QDialog::reject);
+    QTimer::singleShot(0, this, [this] { Finish(Outcome::Cancelled); });
     return;
   }
 
@@ -132,7 +130,7 @@ void ViewReportForm::SaveAsPdf() {
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
-    reject();
+    Finish(Outcome::Cancelled);
     return;
   }
   if (IsScrollKey(e->key()) && focusWidget() != Text1) {

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <exception>
+
+#include "shell/windows/Ui.h"
 
 namespace vlt::ui {
 
@@ -57,6 +60,17 @@ void CenterForm(QWidget* form) {
   const QSize size = form->frameGeometry().size();
   form->move(area.x() + area.width() / 2 - size.width() / 2,
              area.y() + area.height() / 2 - size.height() / 2);
+}
+
+void CenterFrame(QWidget* frame, int height) {
+  const QWidget* parent = frame->parentWidget();
+  if (!parent) return;
+  const int h = height >= 0 ? height : parent->height();
+  frame->move(parent->width() / 2 - frame->width() / 2, h / 2 - Twips(500) - frame->height() / 2);
+}
+
+Outcome ShowModalOutcome(QDialog* dialog) {
+  return ShowModal(dialog) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
 }
 
 void SelectAllText() {
@@ -133,6 +147,33 @@ QLabel* Form::AddMsgPanel() {
 
 void Form::SetHelp(const QString& text) {
   if (msgPanel_) msgPanel_->setText(text);
+}
+
+void Form::reject() {
+  if (finishing_)
+    QDialog::reject();
+  else
+    CancelRequested();
+}
+
+void Form::Finish(Outcome outcome) {
+  if (finishing_) return;
+  finishing_ = true;
+  done(outcome == Outcome::Completed ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool Form::SaveWithRetry(const QString& title, const QString& failure,
+                         const std::function<void()>& write) {
+  for (;;) {
+    try {
+      write();
+      return true;
+    } catch (const std::exception& e) {
+      if (MessageBox(this, title, failure.arg(QString::fromLocal8Bit(e.what())), Icon::Critical,
+                     Buttons::RetryCancel) != Answer::Retry)
+        return false;
+    }
+  }
 }
 
 void Form::MenuChoicesOff() {

@@ -348,10 +348,7 @@ void MainMenuForm::Activate() {
 }
 
 void MainMenuForm::FormActivate() {
-  const QRect client = clientArea_->rect();
-  const int windowHeight = client.height() + Twips(kNonClientHeightTwips);
-  frMainMenu->move(client.width() / 2 - frMainMenu->width() / 2,
-                   windowHeight / 2 - (frMainMenu->height() + Twips(1000)) / 2);
+  CenterFrame(frMainMenu, clientArea_->height() + Twips(kNonClientHeightTwips));
   MenuChoicesOff();
   UpdateEditChoice();
   ClientTable& table = session_.clients;

@@ -64,7 +64,7 @@ void MyInputBox::MenuChoiceClick(int index) {
     case 0:
       if (!txtInput->text().isEmpty()) {
         inputValue_ = txtInput->text();
-        accept();
+        Finish(Outcome::Completed);
         return;
       }
       MessageBox(this, QStringLiteral("Input required"),
@@ -74,16 +74,16 @@ void MyInputBox::MenuChoiceClick(int index) {
       txtInput->setFocus();
       return;
     case 1:
-      reject();
+      CancelRequested();
       return;
     default:
       return;
   }
 }
 
-void MyInputBox::reject() {
+void MyInputBox::CancelRequested() {
   cancelled_ = true;
-  Form::reject();
+  Finish(Outcome::Cancelled);
 }
 
 }  // namespace vlt::ui

@@ -26,10 +26,8 @@ class MyInputBox : public Form {
   // Cancel Input, Escape or the close box; False at every load.
   bool Cancelled() const { return cancelled_; }
 
- public slots:
-  void reject() override;
-
  protected:
+  void CancelRequested() override;
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
   void showEvent(QShowEvent* e) override;

@@ -238,9 +238,7 @@ void NewEntryForm::BuildGrids() {
   building_ = true;
   ui::WaitCursorOn();
   ui::CenterForm(this);
-  const QRect area = rect();
-  frEntry->move(area.width() / 2 - frEntry->width() / 2,
-                area.height() / 2 - ui::Twips(500) - frEntry->height() / 2);
+  ui::CenterFrame(frEntry);
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoicesOff();
 
@@ -386,7 +384,7 @@ void NewEntryForm::GridClicked(int index, int row) {
 
 void NewEntryForm::GridKey(int index, QKeyEvent* e) {
   e->accept();
-  if (building_ || closing_) return;
+  if (building_ || Finishing()) return;
   switch (e->key()) {
     case Qt::Key_Up:
       Sync(logic_->Up(index));
@@ -431,7 +429,7 @@ void NewEntryForm::FormActivate() {
 }
 
 void NewEntryForm::MenuChoiceClick(int index) {
-  if (closing_ || building_) return;
+  if (Finishing() || building_) return;
   switch (index) {
     case 0:
       Save();
@@ -450,34 +448,33 @@ void NewEntryForm::MenuChoiceClick(int index) {
 void NewEntryForm::Save() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  try {
-    if (newClient_) {
-      newClient_->SetResponses(logic_->Responses());
-      CommitNewClient(session_.clients, session_.install.DataFileName, *newClient_);
-    } else {
-      SaveCurrentResponses(session_.clients, session_.install.DataFileName, logic_->Responses());
-    }
-  } catch (const std::exception& e) {
-    ui::MessageBox(this, kCaption,
-                   QStringLiteral("The answers could not be saved.\n%1\n\nThey are still on the "
-                                  "screen: press Save to try again.")
-                       .arg(QString::fromStdString(e.what())),
-                   ui::Icon::Critical);
+  const bool saved = SaveWithRetry(
+      kCaption,
+      QStringLiteral("The answers could not be saved.\n%1\n\nRetry to try again; Cancel returns to "
+                     "the answers, which are still on the screen."),
+      [this] {
+        if (newClient_) {
+          newClient_->SetResponses(logic_->Responses());
+          CommitNewClient(session_.clients, session_.install.DataFileName, *newClient_);
+        } else {
+          SaveCurrentResponses(session_.clients, session_.install.DataFileName,
+                               logic_->Responses());
+        }
+      });
+  if (!saved) {
     MenuChoiceButton(0)->setEnabled(true);
     MenuChoiceButton(1)->setEnabled(true);
     MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
     return;
   }
-  closing_ = true;
-  QDialog::done(QDialog::Accepted);
+  Finish(Outcome::Completed);
 }
 
 void NewEntryForm::Cancel() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
   // Nothing is saved: a new client is not committed, a stored client keeps its answers.
-  closing_ = true;
-  QDialog::done(QDialog::Rejected);
+  Finish(Outcome::Cancelled);
 }
 
 void NewEntryForm::Check() {
@@ -492,15 +489,6 @@ void NewEntryForm::Check() {
   } catch (const std::exception& e) {
     ui::MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
   }
-}
-
-void NewEntryForm::reject() {
-  // Closing the window is Cancel; Escape does nothing here (Form never calls reject for it).
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  Cancel();
 }
 
 namespace nav {
@@ -524,10 +512,10 @@ Outcome ShowNewEntry(QWidget* parent, Session& session, std::optional<NewClientD
     return Outcome::Cancelled;
   }
   NewEntryForm form(session, parent, std::move(items), std::move(newClient));
-  const int result = ui::ShowModal(&form);
+  const Outcome outcome = ui::ShowModalOutcome(&form);
   // The question database closes with the window.
   store.reset();
-  return result == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+  return outcome;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ class NewEntryForm : public ui::Form {
   void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void FormActivate() override;
-  void reject() override;
+  // The close box is Cancel; Escape does nothing here.
+  void CancelRequested() override { Cancel(); }
 
  private:
   void Save();
@@ -72,7 +73,6 @@ class NewEntryForm : public ui::Form {
   int helpGrid_ = -1;                             // the grid whose help line is showing
   bool built_ = false;
   bool building_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace vlt

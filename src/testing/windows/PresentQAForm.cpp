@@ -24,12 +24,10 @@ namespace {
 using ui::TwipRect;
 
 // Geometry in twips. The instruction frame and the question-and-answer frame take turns in the
-// same place, centred across the window and 500 twips above its middle.
+// same place, where every window's frame sits.
 constexpr int kFormWidth = 15000, kFormHeight = 10800;
 constexpr int kMsgPanelHeight = 840;
 constexpr int kFrameWidth = 14100, kFrameHeight = 8900;
-constexpr int kFrameLeft = kFormWidth / 2 - kFrameWidth / 2;
-constexpr int kFrameTop = kFormHeight / 2 - 500 - kFrameHeight / 2;
 const QRect kInstructionsField = TwipRect(180, 420, 13740, 8300);
 const QRect kQuestionsFrame = TwipRect(0, 0, kFrameWidth, 2500);
 const QRect kQuestionField = TwipRect(180, 420, 13740, 1900);
@@ -110,7 +108,7 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
       session_(session),
       draft_(std::move(draft)),
       language_(std::move(language)) {
-  const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+  const QRect frameRect = TwipRect(0, 0, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
   fraInstructions =
@@ -121,6 +119,8 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
   frQandA = new QWidget(this);
   frQandA->setObjectName(QStringLiteral("frQandA"));
   frQandA->setGeometry(frameRect);
+  ui::CenterFrame(fraInstructions);
+  ui::CenterFrame(frQandA);
   fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
                            kQuestionsFrame);
   txtQuestion =
@@ -243,7 +243,7 @@ void PresentQAForm::showEvent(QShowEvent* e) {
 }
 
 void PresentQAForm::Start() {
-  if (closing_ || !sequence_) return;
+  if (Finishing() || !sequence_) return;
   sound_ = MakeSoundDevice();
   audio_ = sound_ && sound_->Usable();
   TestInstructions(0);
@@ -336,7 +336,7 @@ void PresentQAForm::ApplyScreen() {
 void PresentQAForm::MenuChoiceClick(int index) { AnswerChosen(index); }
 
 void PresentQAForm::AnswerChosen(int index) {
-  if (closing_ || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
+  if (Finishing() || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
   if (index < 0 || index > 4 || !MenuChoiceButton(index)->isVisible()) return;
   ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], false);
   const PresentationNoteKind kind = sequence_->Choose(index + 1);
@@ -367,38 +367,21 @@ void PresentQAForm::GoBack() {
 }
 
 void PresentQAForm::Abandon() {
-  if (closing_) return;
-  reject();  // nothing is written
+  Finish(Outcome::Cancelled);  // nothing is written
 }
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
   draft_.SetResponses(sequence_->ResponseString());
-  while (true) {
-    try {
-      CommitNewClient(session_.clients, session_.install.DataFileName, draft_);
-      break;
-    } catch (const std::exception& e) {
-      // The answers are still here; let the supervisor fix the disk and try again.
-      const auto answer = ui::MessageBox(
-          this, windowTitle(),
-          QStringLiteral("The test could not be saved in the client data file.\n\n%1")
-              .arg(Q(e.what())),
-          ui::Icon::Critical, ui::Buttons::RetryCancel);
-      if (answer != ui::Answer::Retry) {
-        reject();  // not committed, as when abandoned
-        return;
-      }
-    }
-  }
-  closing_ = true;
-  accept();
+  // The answers stay here while the supervisor fixes the disk and tries again.
+  const bool saved = SaveWithRetry(
+      windowTitle(), QStringLiteral("The test could not be saved in the client data file.\n\n%1"),
+      [this] { CommitNewClient(session_.clients, session_.install.DataFileName, draft_); });
+  // Given up, the client is not committed, as when the test is abandoned.
+  Finish(saved ? Outcome::Completed : Outcome::Cancelled);
 }
 
 void PresentQAForm::done(int result) {
-  // Abandoned (Shift+Alt+F10) or closed by the window system: nothing was committed.
-  if (!closing_) result = QDialog::Rejected;
-  closing_ = true;
   StopSound();
   sound_.reset();
   store_.reset();

@@ -89,7 +89,6 @@ class PresentQAForm : public ui::Form {
   std::unique_ptr<SoundDevice> sound_;
   bool audio_ = false;
   bool started_ = false;
-  bool closing_ = false;
   bool reactivating_ = false;  // the focus comes back with the window
   std::string itemSound_;
   std::array<std::string, 5> answerSounds_;

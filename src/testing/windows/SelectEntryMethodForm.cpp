@@ -61,10 +61,8 @@ SelectEntryMethodForm::SelectEntryMethodForm(Session& session, QWidget* parent)
 }
 
 void SelectEntryMethodForm::FormActivate() {
-  const QPoint at(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
-                  ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
-  fraEntryMethod->move(at);
-  fraEmpty->move(at);
+  ui::CenterFrame(fraEntryMethod);
+  ui::CenterFrame(fraEmpty);
 }
 
 void SelectEntryMethodForm::MenuChoiceClick(int index) {
@@ -81,17 +79,11 @@ void SelectEntryMethodForm::MenuChoiceClick(int index) {
     default:
       break;
   }
-  Finish();
+  Finish(added_ ? Outcome::Completed : Outcome::Cancelled);
 }
 
-void SelectEntryMethodForm::Finish() {
-  busy_ = true;
-  QDialog::accept();
-}
-
-void SelectEntryMethodForm::reject() {
-  // Closing the window is the Cancel choice; while a choice runs it ends the window itself.
-  if (!busy_) Finish();
+void SelectEntryMethodForm::CancelRequested() {
+  if (!busy_) Finish(Outcome::Cancelled);
 }
 
 void SelectEntryMethodForm::ShowEmptyFrame() {
@@ -177,8 +169,7 @@ namespace nav {
 
 Outcome SelectEntryMethod(QWidget* parent, Session& session) {
   SelectEntryMethodForm form(session, parent);
-  ui::ShowModal(&form);
-  return form.Result();
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

@@ -80,8 +80,7 @@ int SelectLanguageForm::LanguageCount() {
 }
 
 void SelectLanguageForm::FormActivate() {
-  fraLanguage->move(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
-                    ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
+  ui::CenterFrame(fraLanguage);
   QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(kCancel);
   first->setFocus(Qt::OtherFocusReason);
 }
@@ -92,24 +91,19 @@ void SelectLanguageForm::MenuChoiceFocused(int index) {
 }
 
 void SelectLanguageForm::MenuChoiceClick(int index) {
-  if (closing_) return;
+  if (Finishing()) return;
   if (index >= 0 && index < filled_) {
     chosen_ = MenuChoiceButton(index)->text();
-    closing_ = true;
-    QDialog::accept();
+    Finish(Outcome::Completed);
   } else if (index == kCancel) {
-    CancelPresentation();
+    CancelRequested();
   }
 }
 
-void SelectLanguageForm::CancelPresentation() {
+void SelectLanguageForm::CancelRequested() {
+  // "Cancel Presentation", Escape and the close box.
   chosen_.reset();
-  closing_ = true;
-  QDialog::reject();
-}
-
-void SelectLanguageForm::reject() {
-  if (!closing_) CancelPresentation();
+  Finish(Outcome::Cancelled);
 }
 
 namespace nav {
@@ -118,7 +112,7 @@ std::optional<QString> SelectLanguage(QWidget* parent, const Session& session) {
   SelectLanguageForm form(session, parent);
   // Nothing to choose from ends as a cancelled choice; the box has said why.
   if (form.LanguageCount() < 0) return std::nullopt;
-  if (ui::ShowModal(&form) != QDialog::Accepted) return std::nullopt;
+  if (ui::ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.Chosen();
 }
 
