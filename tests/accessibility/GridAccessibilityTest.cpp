@@ -21,14 +21,14 @@ class GridAccessibilityTest : public test::AccessibilityTest {
                                   NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
     ASSERT_TRUE(draft);
     bool ran = false;
-    WhenModal("frmNewEntry", test::Active([&](QDialog* d) {
-                auto* form = static_cast<NewEntryForm*>(d);
-                ASSERT_TRUE(
-                    test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
-                ran = true;
-                drive(form);
-                d->reject();
-              }));
+    WhenModal(
+        "frmNewEntry", test::Active([&](QDialog* d) {
+          auto* form = static_cast<NewEntryForm*>(d);
+          ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
+          ran = true;
+          drive(form);
+          d->reject();
+        }));
     nav::EnterNewClientAnswers(nullptr, session, *draft);
     EXPECT_TRUE(ran);
   }
@@ -74,8 +74,8 @@ TEST_F(GridAccessibilityTest, EveryMoveIsHeardOnTheRowsCell) {
       const char* heard;
     };
     const Case cases[] = {
-        {Qt::Key_Down, 2, "Item 2, no answer"},   {Qt::Key_Down, 3, "Item 3, no answer"},
-        {Qt::Key_Up, 2, "Item 2, no answer"},     {Qt::Key_End, 102, "Item 102, no answer"},
+        {Qt::Key_Down, 2, "Item 2, no answer"},     {Qt::Key_Down, 3, "Item 3, no answer"},
+        {Qt::Key_Up, 2, "Item 2, no answer"},       {Qt::Key_End, 102, "Item 102, no answer"},
         {Qt::Key_PageUp, 85, "Item 85, no answer"}, {Qt::Key_Home, 1, "Item 1, no answer"},
     };
     for (const Case& c : cases) {
@@ -146,11 +146,9 @@ TEST_F(GridAccessibilityTest, TheLastItemWithAnAnswerSaysWhereTheAnswerSheetStan
   RunForNewClient([&](NewEntryForm* form) {
     // Every item but 17 and 45 answered, the last one last.
     for (int item = 1; item <= 153; ++item) Type(item == 17 || item == 45 ? '0' : '1');
-    const QString missing =
-        "Last item. 2 items have no answer: 17, 45. Press Tab to reach Save.";
+    const QString missing = "Last item. 2 items have no answer: 17, 45. Press Tab to reach Save.";
     EXPECT_EQ(HelpLine(form), missing);
-    EXPECT_EQ(RowsSaid().last(),
-              "Item 153, 1. " + missing);
+    EXPECT_EQ(RowsSaid().last(), "Item 153, 1. " + missing);
     EXPECT_EQ(test::HeardAt(form->Grid(2)).description, missing);
     EXPECT_EQ(events->Last(QAccessible::DescriptionChanged)->description, missing);
 

@@ -12,13 +12,18 @@ TEST(GridAnnouncementsTest, AnswerNamesComeFromTheGridsHelpLines) {
     const char* name;
   };
   const Case cases[] = {
-      {AnswerFormat::TrueFalse, 1, "True"},        {AnswerFormat::TrueFalse, 2, "False"},
-      {AnswerFormat::TrueFalse, 3, ""},            {AnswerFormat::TrueFalse, 0, ""},
-      {AnswerFormat::YesNo, 2, "No"},              {AnswerFormat::OneToFour, 3, "3"},
-      {AnswerFormat::Frequency4, 1, "Rare/Never"}, {AnswerFormat::Frequency4, 4, "Very Often"},
+      {AnswerFormat::TrueFalse, 1, "True"},
+      {AnswerFormat::TrueFalse, 2, "False"},
+      {AnswerFormat::TrueFalse, 3, ""},
+      {AnswerFormat::TrueFalse, 0, ""},
+      {AnswerFormat::YesNo, 2, "No"},
+      {AnswerFormat::OneToFour, 3, "3"},
+      {AnswerFormat::Frequency4, 1, "Rare/Never"},
+      {AnswerFormat::Frequency4, 4, "Very Often"},
       {AnswerFormat::TrueFalse5, 3, "Can't Decide"},
       // A scale that names two answers alike tells them apart by their digits.
-      {AnswerFormat::Frequency5, 2, "Often (2)"},  {AnswerFormat::Frequency5, 4, "Often (4)"},
+      {AnswerFormat::Frequency5, 2, "Often (2)"},
+      {AnswerFormat::Frequency5, 4, "Often (4)"},
       {AnswerFormat::Frequency5, 3, "Can't Decide"},
   };
   for (const Case& c : cases)

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QScreen>
 #include <QTextEdit>
+#include <cmath>
 
 #include "accessibility/AccessibilityFixture.h"
 #include "scoring/windows/ViewReportForm.h"
@@ -67,7 +68,7 @@ TEST_F(ScreenFitTest, TheTestScreenShrinksWithItsHelpLineInSight) {
               Press(Qt::Key_Return);
               Press(Qt::Key_Return);  // the first item
               EXPECT_LT(Scale(d), 1.0);
-              EXPECT_EQ(d->width(), static_cast<int>(ui::Twips(15000) * Scale(d)));
+              EXPECT_EQ(d->width(), std::lround(ui::Twips(15000) * Scale(d)));
               ExpectOnScreen(d);
               auto* help = d->findChild<QLabel*>("MsgPanel");
               EXPECT_EQ(help->geometry().bottom(), d->rect().bottom());

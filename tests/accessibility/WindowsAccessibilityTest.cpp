@@ -82,16 +82,15 @@ TEST_F(WindowsAccessibilityTest, MainMenu) {
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   ExpectTabStops(
-      &main,
-      {
-          {"cmdMenuChoice(1)", "Add New Client", R::Button,
-           "Enter a new client. Test client on computer or enter data from answer sheet."},
-          {"cmdMenuChoice(2)", "Supervisor Options", R::Button,
-           "Print client report, verify data entry or delete client names."},
-          {"cmdMenuChoice(3)", "Exit Application", R::Button, "Quit the program."},
-          {"lbNameDisplay", "Client List", R::List,
-           "Use up or down arrow keys or mouse to select client."},
-      });
+      &main, {
+                 {"cmdMenuChoice(1)", "Add New Client", R::Button,
+                  "Enter a new client. Test client on computer or enter data from answer sheet."},
+                 {"cmdMenuChoice(2)", "Supervisor Options", R::Button,
+                  "Print client report, verify data entry or delete client names."},
+                 {"cmdMenuChoice(3)", "Exit Application", R::Button, "Quit the program."},
+                 {"lbNameDisplay", "Client List", R::List,
+                  "Use up or down arrow keys or mouse to select client."},
+             });
   ExpectNoDecorationInTree(&main);
   ui::AboutForm::SetTimerIntervalForTesting({});
   main.close();
@@ -103,16 +102,16 @@ TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDow
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  main.lbNameDisplay->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(main.lbNameDisplay->hasFocus());
+  main.clientList->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(main.clientList->hasFocus());
   events->Clear();
   Press(Qt::Key_Down);
   const auto focus = events->Last(QAccessible::Focus);
   ASSERT_TRUE(focus);
-  EXPECT_EQ(focus->object, main.lbNameDisplay);
-  EXPECT_EQ(focus->name, main.lbNameDisplay->item(0)->text());
+  EXPECT_EQ(focus->object, main.clientList);
+  EXPECT_EQ(focus->name, main.clientList->item(0)->text());
   Press(Qt::Key_Down);
-  EXPECT_EQ(events->Last(QAccessible::Focus)->name, main.lbNameDisplay->item(1)->text());
+  EXPECT_EQ(events->Last(QAccessible::Focus)->name, main.clientList->item(1)->text());
   ui::AboutForm::SetTimerIntervalForTesting({});
   main.close();
 }
@@ -193,12 +192,13 @@ TEST_F(WindowsAccessibilityTest, EntryMethod) {
 
 TEST_F(WindowsAccessibilityTest, Language) {
   WhenModal("frmSelectLanguage", test::Active([&](QDialog* d) {
-              ExpectTabStops(d, {
-                                    {"cmdMenuChoice(0)", "English", R::Button, "Present in English"},
-                                    {"cmdMenuChoice(1)", "Spanish", R::Button, "Present in Spanish"},
-                                    {"cmdMenuChoice(3)", "Cancel Presentation", R::Button,
-                                     "Cancel presentation"},
-                                });
+              ExpectTabStops(
+                  d,
+                  {
+                      {"cmdMenuChoice(0)", "English", R::Button, "Present in English"},
+                      {"cmdMenuChoice(1)", "Spanish", R::Button, "Present in Spanish"},
+                      {"cmdMenuChoice(3)", "Cancel Presentation", R::Button, "Cancel presentation"},
+                  });
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
@@ -209,8 +209,8 @@ TEST_F(WindowsAccessibilityTest, Language) {
 class PresentationAccessibilityTest : public WindowsAccessibilityTest {
  protected:
   void Present(int enters, const std::function<void(QDialog*)>& check) {
-    auto draft =
-        DraftForNextSlot(session.clients, NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
+    auto draft = DraftForNextSlot(session.clients,
+                                  NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
     ASSERT_TRUE(draft);
     WhenModal("frmPresentQA", test::Active([&](QDialog* d) {
                 for (int i = 0; i < enters; ++i) Press(Qt::Key_Return);
@@ -227,19 +227,18 @@ TEST_F(PresentationAccessibilityTest, ChoicesAreNamedByTheirAnswersAndPlaces) {
         "Use Up or Down arrow keys to highlight answer, then press Enter. Press F10 to go back to "
         "previous question.";
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "txtQuestion");
-    ExpectTabStops(d, {
-                          {"txtQuestion", "Question", R::EditableText, arrows},
-                          {"cmdMenuChoice(0)", "True", R::Button,
-                           "1 of 2. Press Enter to select this answer."},
-                          {"cmdMenuChoice(1)", "False", R::Button,
-                           "2 of 2. Press Enter to select this answer."},
-                      });
+    ExpectTabStops(
+        d,
+        {
+            {"txtQuestion", "Question", R::EditableText, arrows},
+            {"cmdMenuChoice(0)", "True", R::Button, "1 of 2. Press Enter to select this answer."},
+            {"cmdMenuChoice(1)", "False", R::Button, "2 of 2. Press Enter to select this answer."},
+        });
     // Only the two choices are in the answer frame: no empty slot, no separate answer text.
     EXPECT_EQ(test::AccessibleChildNames(d->findChild<QGroupBox*>("fraAnswer")),
               QStringList({"True", "False"}));
     for (int i = 2; i < 5; ++i)
-      EXPECT_FALSE(
-          d->findChild<QWidget*>(QStringLiteral("sspMenuChoice(%1)").arg(i))->isVisible())
+      EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("sspMenuChoice(%1)").arg(i))->isVisible())
           << "empty slot " << i << " is drawn";
     ExpectNoDecorationInTree(d);
   });
@@ -272,8 +271,8 @@ TEST_F(PresentationAccessibilityTest, FourChoicesOfTheSecondSection) {
     for (int i = 0; i < 4; ++i) {
       const test::Heard h = HeardAt(QApplication::focusWidget());
       EXPECT_EQ(h.role, R::Button);
-      EXPECT_EQ(h.description, QStringLiteral("%1 of 4. Press Enter to select this answer.")
-                                   .arg(i + 1));
+      EXPECT_EQ(h.description,
+                QStringLiteral("%1 of 4. Press Enter to select this answer.").arg(i + 1));
       heard.push_back(h.name);
       Press(Qt::Key_Down);
     }
@@ -288,26 +287,26 @@ TEST_F(PresentationAccessibilityTest, FourChoicesOfTheSecondSection) {
 }
 
 TEST_F(WindowsAccessibilityTest, ResponseGrid) {
-  WhenModal("frmNewEntry", test::Active([&](QDialog* d) {
-              auto* form = static_cast<NewEntryForm*>(d);
-              ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
-              ExpectTabStops(
-                  d, {
-                         {"grdResponses(0)", "Section 1", R::Table,
-                          "0=No answer, 1=True, 2=False, Tab=Next grid"},
-                         {"grdResponses(1)", "Section 2", R::Table,
-                          "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, "
-                          "Tab=Next grid"},
-                         {"grdResponses(2)", "Section 3", R::Table,
-                          "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid"},
-                         {"cmdMenuChoice(0)", "Save", R::Button,
-                          "SAVE data, close this window and return to Main Menu"},
-                         {"cmdMenuChoice(1)", "Cancel", R::Button,
-                          "DISCARD data, close this window and return to Main Menu"},
-                     });
-              ExpectNoDecorationInTree(d);
-              d->reject();
-            }));
+  WhenModal(
+      "frmNewEntry", test::Active([&](QDialog* d) {
+        auto* form = static_cast<NewEntryForm*>(d);
+        ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
+        ExpectTabStops(d, {
+                              {"grdResponses(0)", "Section 1", R::Table,
+                               "0=No answer, 1=True, 2=False, Tab=Next grid"},
+                              {"grdResponses(1)", "Section 2", R::Table,
+                               "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, "
+                               "Tab=Next grid"},
+                              {"grdResponses(2)", "Section 3", R::Table,
+                               "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid"},
+                              {"cmdMenuChoice(0)", "Save", R::Button,
+                               "SAVE data, close this window and return to Main Menu"},
+                              {"cmdMenuChoice(1)", "Cancel", R::Button,
+                               "DISCARD data, close this window and return to Main Menu"},
+                          });
+        ExpectNoDecorationInTree(d);
+        d->reject();
+      }));
   nav::EditClientAnswers(nullptr, session);
 }
 
@@ -347,21 +346,19 @@ TEST_F(WindowsAccessibilityTest, SecretCode) {
 }
 
 TEST_F(WindowsAccessibilityTest, SupervisorOptions) {
-  WhenModal("frmSupervisorOptions",
-            test::Active([&](QDialog* d) {
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
               const QString options = "Use the arrow keys or mouse to choose print operation.";
               ExpectTabStops(
-                  d,
-                  {
-                      {"qt_tabwidget_tabbar", "Reports", R::PageTabList, ""},
-                      {"optPrintOption(0)", "Print above current client's report", R::RadioButton,
-                       options},
-                      {"chkPrintSummarypage", "One-page summary report", R::CheckBox, options},
-                      {"cmdMenuChoice(0)", "Execute Selection", R::Button,
-                       "Perform the selected operation."},
-                      {"cmdMenuChoice(1)", "Go to Main Menu", R::Button,
-                       "Close the Utilities window returning to the Main Menu."},
-                  });
+                  d, {
+                         {"qt_tabwidget_tabbar", "Reports", R::PageTabList, ""},
+                         {"optPrintOption(0)", "Print above current client's report",
+                          R::RadioButton, options},
+                         {"chkPrintSummarypage", "One-page summary report", R::CheckBox, options},
+                         {"cmdMenuChoice(0)", "Execute Selection", R::Button,
+                          "Perform the selected operation."},
+                         {"cmdMenuChoice(1)", "Go to Main Menu", R::Button,
+                          "Close the Utilities window returning to the Main Menu."},
+                     });
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
@@ -369,19 +366,17 @@ TEST_F(WindowsAccessibilityTest, SupervisorOptions) {
 }
 
 TEST_F(WindowsAccessibilityTest, PrintSelection) {
-  WhenModal("frmPrintSelected",
-            test::Active([&](QDialog* d) {
-              ExpectTabStops(
-                  d, {
-                         {"lbNameDisplay", "Client List", R::List,
-                          "Use up or down arrow keys or mouse to select client."},
-                         {"cmdMenuChoice(0)", "Print Selected", R::Button,
-                          "Print selected client reports"},
-                         {"cmdMenuChoice(1)", "Select All", R::Button,
-                          "Select all client reports for printing"},
-                         {"cmdMenuChoice(2)", "Return to Main Menu", R::Button,
-                          "Cancel selections and printing."},
-                     });
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+              ExpectTabStops(d, {
+                                    {"lbNameDisplay", "Client List", R::List,
+                                     "Use up or down arrow keys or mouse to select client."},
+                                    {"cmdMenuChoice(0)", "Print Selected", R::Button,
+                                     "Print selected client reports"},
+                                    {"cmdMenuChoice(1)", "Select All", R::Button,
+                                     "Select all client reports for printing"},
+                                    {"cmdMenuChoice(2)", "Return to Main Menu", R::Button,
+                                     "Cancel selections and printing."},
+                                });
               ExpectNoDecorationInTree(d);
               d->reject();
             }));

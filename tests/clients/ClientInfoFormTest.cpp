@@ -473,6 +473,7 @@ TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   WriteClients({Ann()});
   const ClientRecord stored = session.clients.Clients[1];
   session.install.DataFileName = install.path() / "absent" / "DATA201.VLT";
+  AnswerBoxes({ui::Answer::Retry, ui::Answer::Cancel});
   RunForm([&](ClientInfoForm* form) {
     ToName();
     Type("Zed\t");
@@ -480,8 +481,13 @@ TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
     Type("\r");
     EXPECT_TRUE(form->isVisible());
   });
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].text.startsWith("The client's information could not be saved."));
+  // Offered again once, then given up.
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_TRUE(box.text.startsWith("The client's information could not be saved."));
+    EXPECT_EQ(box.buttons, ui::Buttons::RetryCancel);
+    EXPECT_EQ(box.icon, ui::Icon::Critical);
+  }
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(std::memcmp(&session.clients.Clients[1], &stored, sizeof stored), 0);
 }

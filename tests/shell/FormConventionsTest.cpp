@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
+#include <stdexcept>
 
 #include "shell/windows/FormConventions.h"
 #include "support/GuiTestSupport.h"
@@ -12,6 +14,32 @@ namespace vlt::test {
 namespace {
 
 class FormConventionsTest : public GuiTest {};
+
+// A form with an OK and a Cancel button, as most windows have, that counts its Cancels.
+class SampleForm : public ui::Form {
+ public:
+  SampleForm() : ui::Form(nullptr, "frmSample", "Sample", 6000, 3000) {
+    AddMenuChoice(0, "OK", 120, 900);
+    AddMenuChoice(1, "Cancel", 120, 1500);
+    SetCancelChoice(1);
+  }
+  using ui::Form::Finish;
+  using ui::Form::Finishing;
+  using ui::Form::SaveWithRetry;
+  int cancels = 0;
+
+ protected:
+  void MenuChoiceClick(int index) override {
+    if (index == 0)
+      Finish(Outcome::Completed);
+    else
+      CancelRequested();
+  }
+  void CancelRequested() override {
+    ++cancels;
+    ui::Form::CancelRequested();
+  }
+};
 
 TEST_F(FormConventionsTest, SelectAllTextSelectsFieldsAndLeavesButtonsAlone) {
   ui::Form form(nullptr, "frmSample", "Sample", 6000, 3000);
@@ -52,6 +80,73 @@ TEST_F(FormConventionsTest, CenterFormCentresOnTheScreenButLeavesAMaximisedWindo
   ui::CenterForm(&big);
   EXPECT_EQ(big.pos(), before);
   big.close();
+}
+
+TEST_F(FormConventionsTest, AWindowFinishesOnceWithItsResult) {
+  const struct {
+    const char* how;
+    std::function<void(SampleForm&)> end;
+    Outcome outcome;
+    int cancels;
+  } cases[] = {
+      {"OK", [](SampleForm& f) { f.MenuChoiceButton(0)->click(); }, Outcome::Completed, 0},
+      {"Cancel", [](SampleForm& f) { f.MenuChoiceButton(1)->click(); }, Outcome::Cancelled, 1},
+      {"Escape", [](SampleForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, Outcome::Cancelled, 1},
+      {"the close box", [](SampleForm& f) { f.close(); }, Outcome::Cancelled, 1},
+      // A second ending changes nothing: the first result stands.
+      {"OK, then the close box",
+       [](SampleForm& f) {
+         f.MenuChoiceButton(0)->click();
+         f.close();
+         f.Finish(Outcome::Cancelled);
+       },
+       Outcome::Completed, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    SampleForm form;
+    WhenModal("frmSample", [&](QDialog*) { c.end(form); });
+    EXPECT_EQ(ui::ShowModalOutcome(&form), c.outcome);
+    EXPECT_TRUE(form.Finishing());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.cancels, c.cancels);
+  }
+}
+
+TEST_F(FormConventionsTest, AFailedWriteIsOfferedAgainUntilItWorksOrIsGivenUp) {
+  SampleForm form;
+  int tries = 0;
+  int written = 0;
+  const auto write = [&] {
+    if (++tries < 3) throw std::runtime_error("Cannot write /gone/DATA201.VLT");
+    ++written;
+  };
+  AnswerBoxes({ui::Answer::Retry, ui::Answer::Retry});
+  EXPECT_TRUE(form.SaveWithRetry("Saving", "Not saved.\n%1", write));
+  EXPECT_EQ(written, 1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "Saving");
+  EXPECT_EQ(boxes[0].text, "Not saved.\nCannot write /gone/DATA201.VLT");
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::RetryCancel);
+
+  tries = 0;
+  boxes.clear();
+  AnswerBoxes({ui::Answer::Cancel});
+  EXPECT_FALSE(form.SaveWithRetry("Saving", "Not saved.\n%1", write));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(written, 1);
+  EXPECT_FALSE(form.Finishing());  // giving up a write leaves the window to decide
+}
+
+TEST_F(FormConventionsTest, AFrameSitsCentredAcrossAndAboveTheMiddle) {
+  ui::Form form(nullptr, "frmSample", "Sample", 6000, 3000);  // 400 x 200 pixels
+  auto* frame = new QWidget(&form);
+  frame->resize(200, 100);
+  ui::CenterFrame(frame);
+  EXPECT_EQ(frame->pos(), QPoint(100, 100 - ui::Twips(500) - 50));
+  ui::CenterFrame(frame, 300);  // a window laid out for more than its client area
+  EXPECT_EQ(frame->pos(), QPoint(100, 150 - ui::Twips(500) - 50));
 }
 
 TEST_F(FormConventionsTest, WaitCursorComesAndGoes) {

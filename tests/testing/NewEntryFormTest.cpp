@@ -384,23 +384,34 @@ TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
-TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswers) {
+TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites) {
   AddNewClient();
+  const auto file = session.install.DataFileName;
   Run([&](NewEntryForm* form) {
     Key('1');
-    const auto file = session.install.DataFileName;
     session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
+    // Given up: the window, the answers and the count stay as they were.
+    AnswerBoxes({ui::Answer::Cancel});
     Key(Qt::Key_Return);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[0].buttons, ui::Buttons::RetryCancel);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Button(form, 0)->isEnabled());
     EXPECT_EQ(session.clients.ClientCount, 2);
+    EXPECT_EQ(ReadFileBytes(file), fileBefore);
     EXPECT_TRUE(Button(form, 0)->hasFocus());
-    session.install.DataFileName = file;
+    // Saved again: the disk comes back before Retry.
+    ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+      boxes.push_back(r);
+      session.install.DataFileName = file;
+      return ui::Answer::Retry;
+    });
+    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     Key(Qt::Key_Return);
   });
+  EXPECT_EQ(boxes.size(), 2u);
   EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");

@@ -45,9 +45,7 @@ class ClientInfoForm : public ui::Form {
   void MenuChoiceFocused(int index) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-
- public slots:
-  void reject() override;
+  void CancelRequested() override { CancelInput(); }
 
  private:
   QWidget* Field(ClientField f) const;
@@ -73,13 +71,13 @@ class ClientInfoForm : public ui::Form {
   void CancelInput();
 
   Session& session_;
-  QGroupBox* frClient = nullptr;
-  std::array<QLabel*, kClientFieldCount> lblInfo{};
-  QLineEdit* txtName = nullptr;
-  QLineEdit* txtAge = nullptr;
-  QComboBox* cmbGender = nullptr;
-  QComboBox* cmbRace = nullptr;
-  QComboBox* cmbEducation = nullptr;
+  QGroupBox* fieldsFrame = nullptr;
+  std::array<QLabel*, kClientFieldCount> fieldLabels{};
+  QLineEdit* nameField = nullptr;
+  QLineEdit* ageField = nullptr;
+  QComboBox* genderList = nullptr;
+  QComboBox* raceList = nullptr;
+  QComboBox* educationList = nullptr;
 
   bool editing_ = false;      // ClientMode::ExistingClient
   bool nameDeleted_ = false;  // the existing client's name was deleted: nothing may change
@@ -87,7 +85,6 @@ class ClientInfoForm : public ui::Form {
   int storedCount_ = 0;  // EditCount when the form opened
   ChangeCounter counter_;
   bool opened_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace vlt

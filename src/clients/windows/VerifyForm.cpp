@@ -79,62 +79,59 @@ VerifyForm::VerifyForm(Session& session, QWidget* parent)
         return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
                                                     : std::string();
       }()) {
-  frAll = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
-  Frame2 = MakeFrame(frAll, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
-  lblCurQuestion = MakeQuestionLabel(Frame2, "lblCurQuestion");
-  txtCurQuestion = MakeAnswerBox(Frame2, "txtCurQuestion");
-  txtCurQuestion->installEventFilter(this);
-  Frame1 = MakeFrame(frAll, "Frame1", QStringLiteral("Previous Question"), kPreviousFrame);
-  lblPrevQuestion = MakeQuestionLabel(Frame1, "lblPrevQuestion");
-  txtPrevQuestion = MakeAnswerBox(Frame1, "txtPrevQuestion");
-  txtPrevQuestion->setReadOnly(true);
-  txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
+  verificationFrame = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
+  currentFrame =
+      MakeFrame(verificationFrame, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
+  currentItemLabel = MakeQuestionLabel(currentFrame, "lblCurQuestion");
+  answerBox = MakeAnswerBox(currentFrame, "txtCurQuestion");
+  answerBox->installEventFilter(this);
+  previousFrame =
+      MakeFrame(verificationFrame, "Frame1", QStringLiteral("Previous Question"), kPreviousFrame);
+  previousItemLabel = MakeQuestionLabel(previousFrame, "lblPrevQuestion");
+  previousAnswerBox = MakeAnswerBox(previousFrame, "txtPrevQuestion");
+  previousAnswerBox->setReadOnly(true);
+  previousAnswerBox->setFocusPolicy(Qt::NoFocus);
 
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), frAll);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(ui::TwipRect(kCancel));
-  cmdCancel->setAutoDefault(true);
-  cmdCancel->installEventFilter(this);
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(false); });
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), verificationFrame);
+  cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+  cancelButton->setGeometry(ui::TwipRect(kCancel));
+  cancelButton->setAutoDefault(true);
+  cancelButton->installEventFilter(this);
+  connect(cancelButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 
   AddMsgPanel()->setObjectName(QStringLiteral("pnlMessage"));
   SetHelp(kEnterHelp);
-  setTabOrder(txtCurQuestion, cmdCancel);
+  setTabOrder(answerBox, cancelButton);
   ShowQuestion();
-  txtCurQuestion->setFocus();
+  answerBox->setFocus();
 }
 
-void VerifyForm::FormActivate() {
-  if (placed_) return;
-  placed_ = true;
-  const int w = width(), h = height();
-  frAll->move(w / 2 - frAll->width() / 2, h / 2 - (frAll->height() + ui::Twips(1000)) / 2);
-}
+void VerifyForm::FormActivate() { ui::CenterFrame(verificationFrame); }
 
 void VerifyForm::ShowQuestion() {
-  lblCurQuestion->setText(QuestionLabel(logic_.CurrentItem()));
+  currentItemLabel->setText(QuestionLabel(logic_.CurrentItem()));
   // The answer box is named by its question, so each new question is heard.
-  ui::LabelField(lblCurQuestion, txtCurQuestion);
+  ui::LabelField(currentItemLabel, answerBox);
   const int previous = logic_.PreviousItem();
   if (previous > 0) {
-    lblPrevQuestion->setText(QuestionLabel(previous));
-    ui::LabelField(lblPrevQuestion, txtPrevQuestion);
-    txtPrevQuestion->setText(QString::fromStdString(logic_.PreviousValue()));
-    Frame1->show();
+    previousItemLabel->setText(QuestionLabel(previous));
+    ui::LabelField(previousItemLabel, previousAnswerBox);
+    previousAnswerBox->setText(QString::fromStdString(logic_.PreviousValue()));
+    previousFrame->show();
   } else {
-    lblPrevQuestion->clear();
-    txtPrevQuestion->clear();
-    Frame1->hide();
+    previousItemLabel->clear();
+    previousAnswerBox->clear();
+    previousFrame->hide();
   }
-  txtCurQuestion->clear();
+  answerBox->clear();
 }
 
 bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == cmdCancel) {
+  if (watched == cancelButton) {
     if (e->type() == QEvent::FocusIn) SetHelp(kCancelHelp);
     return ui::Form::eventFilter(watched, e);
   }
-  if (watched != txtCurQuestion) return ui::Form::eventFilter(watched, e);
+  if (watched != answerBox) return ui::Form::eventFilter(watched, e);
   switch (e->type()) {
     case QEvent::FocusIn:
       SetHelp(kEnterHelp);
@@ -146,7 +143,7 @@ bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-      if (closing_) return true;
+      if (Finishing()) return true;
       if (k->key() == Qt::Key_Backspace) {
         Handle(logic_.Backspace());
       } else if (!k->text().isEmpty()) {
@@ -155,11 +152,11 @@ bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
             t.size() == 1 && t[0].unicode() < 128 ? static_cast<char>(t[0].unicode()) : '\0';
         Handle(logic_.Key(ch));
       }
-      txtCurQuestion->clear();
+      answerBox->clear();
       return true;
     }
     case QEvent::KeyRelease:
-      txtCurQuestion->clear();
+      answerBox->clear();
       return true;
     default:
       break;
@@ -180,61 +177,37 @@ void VerifyForm::Handle(Verification::Result result) {
       ui::MessageBox(this, QStringLiteral("Data Verification."),
                      QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
-      Finish(SaveRecord(
-          FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses)));
+      Finish(
+          SaveRecord(FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses))
+              ? Outcome::Completed
+              : Outcome::Cancelled);
       return;
     case R::CorrectionNeeded:
       ui::MessageBox(
           this, QStringLiteral("Data Corrections"),
           QStringLiteral("Data Correction needed. Please correct the following questions."));
       ShowQuestion();
-      txtCurQuestion->setFocus();
+      answerBox->setFocus();
       return;
     case R::Complete:
       // Written first, so "complete" is never shown for answers that did not reach the file.
       if (!SaveRecord(logic_.Responses())) {
-        Finish(false);
+        Finish(Outcome::Cancelled);
         return;
       }
       ui::MessageBox(this, QStringLiteral("Data Verification"),
                      QStringLiteral("Data Verification complete."));
-      Finish(true);
+      Finish(Outcome::Completed);
       return;
   }
 }
 
 bool VerifyForm::SaveRecord(const std::string& responses) {
-  Session& state = session_;
-  for (;;) {
-    try {
-      SaveCurrentResponses(state.clients, state.install.DataFileName, responses);
-      return true;
-    } catch (const std::exception& e) {
-      const auto answer = ui::MessageBox(
-          this, QStringLiteral("Data Verification"),
-          QStringLiteral(
-              "The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
-              "leaves the client's record as it was.")
-              .arg(QString::fromStdString(e.what())),
-          ui::Icon::Critical, ui::Buttons::RetryCancel);
-      if (answer != ui::Answer::Retry) return false;
-    }
-  }
-}
-
-void VerifyForm::Finish(bool saved) {
-  if (closing_) return;
-  closing_ = true;
-  QDialog::done(saved ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void VerifyForm::reject() {
-  // Closing the window discards both entries, as Cancel does.
-  if (closing_) {
-    QDialog::reject();
-    return;
-  }
-  Finish(false);
+  return SaveWithRetry(
+      QStringLiteral("Data Verification"),
+      QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
+                     "leaves the client's record as it was."),
+      [&] { SaveCurrentResponses(session_.clients, session_.install.DataFileName, responses); });
 }
 
 namespace nav {
@@ -243,7 +216,7 @@ Outcome Verify(QWidget* parent, Session& session) {
   const ClientTable& table = session.clients;
   if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
   VerifyForm form(session, parent);
-  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

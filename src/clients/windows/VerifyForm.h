@@ -24,7 +24,6 @@ class VerifyForm : public ui::Form {
  protected:
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-  void reject() override;
 
  private:
   void Handle(Verification::Result result);
@@ -32,20 +31,17 @@ class VerifyForm : public ui::Form {
   // Writes `responses` into the client's record and the file; on a failed write asks whether
   // to try again. False when the operator gives up; the table then holds the old record.
   bool SaveRecord(const std::string& responses);
-  void Finish(bool saved);
 
   Session& session_;
   Verification logic_;
-  QGroupBox* frAll = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLineEdit* txtCurQuestion = nullptr;
-  QLabel* lblCurQuestion = nullptr;
-  QLineEdit* txtPrevQuestion = nullptr;
-  QLabel* lblPrevQuestion = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  bool placed_ = false;
-  bool closing_ = false;
+  QGroupBox* verificationFrame = nullptr;
+  QGroupBox* previousFrame = nullptr;
+  QGroupBox* currentFrame = nullptr;
+  QLineEdit* answerBox = nullptr;
+  QLabel* currentItemLabel = nullptr;
+  QLineEdit* previousAnswerBox = nullptr;
+  QLabel* previousItemLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
 };
 
 }  // namespace vlt

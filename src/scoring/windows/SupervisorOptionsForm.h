@@ -23,26 +23,24 @@ class SupervisorOptionsForm : public ui::Form {
 
   SupervisorOptionsForm(Session& session, QWidget* parent);
 
-  // Completed once Execute Selection has run an operation to its end (for reports: once the
-  // secret code was given).
-  Outcome Result() const { return executed_ ? Outcome::Completed : Outcome::Cancelled; }
-
-  QGroupBox* frControls;
-  QTabWidget* sstSupervisorOperations;
-  QGroupBox* Frame1;
-  std::array<QRadioButton*, 3> optPrintOption{};
-  QCheckBox* chkPrintSummarypage;
-  QGroupBox* Frame3;
-  QLabel* Label1;
-  QGroupBox* Frame4;
-  QLabel* Label2;
-  QGroupBox* frCurrentClient;
-  QLabel* lblNameDisplay;
+  QGroupBox* controlsFrame;
+  QTabWidget* operationTabs;
+  QGroupBox* reportOptionsFrame;
+  std::array<QRadioButton*, 3> printOptions{};
+  QCheckBox* summaryCheckBox;
+  QGroupBox* verifyCommentFrame;
+  QLabel* verifyComment;
+  QGroupBox* deleteCommentFrame;
+  QLabel* deleteComment;
+  QGroupBox* currentClientFrame;
+  QLabel* currentClientLabel;
 
  protected:
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // While an operation runs, it ends the window itself.
+  void CancelRequested() override;
 
  private:
   void TabChanged(int tab);
@@ -54,8 +52,8 @@ class SupervisorOptionsForm : public ui::Form {
   int printOption_ = 0;  // the chosen print option, 0 to 2
   int lastTab_ = kReports;
   bool noClients_ = true;
-  bool closing_ = false;
-  bool executed_ = false;
+  bool busy_ = false;      // an operation runs, or the window is on its way out
+  bool executed_ = false;  // the operation ran to its end (reports: the secret code was given)
 };
 
 }  // namespace vlt

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <exception>
 
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/ScreenFit.h"
+#include "shell/windows/Ui.h"
 
 namespace vlt::ui {
 
@@ -61,6 +63,17 @@ void CenterForm(QWidget* form) {
   form->move(area.x() + area.width() / 2 - size.width() / 2,
              area.y() + area.height() / 2 - size.height() / 2);
   KeepOnScreen(form);
+}
+
+void CenterFrame(QWidget* frame, int height) {
+  const QWidget* parent = frame->parentWidget();
+  if (!parent) return;
+  const int h = height >= 0 ? height : parent->height();
+  frame->move(parent->width() / 2 - frame->width() / 2, h / 2 - Twips(500) - frame->height() / 2);
+}
+
+Outcome ShowModalOutcome(QDialog* dialog) {
+  return ShowModal(dialog) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
 }
 
 void SelectAllText() {
@@ -143,6 +156,33 @@ void Form::SetHelp(const QString& text) {
   if (msgPanel_) msgPanel_->setText(text);
   // What the help line says is what a reader hears as the focused control's description.
   if (QWidget* focused = focusWidget()) DescribeWithHelp(focused, text);
+}
+
+void Form::reject() {
+  if (finishing_)
+    QDialog::reject();
+  else
+    CancelRequested();
+}
+
+void Form::Finish(Outcome outcome) {
+  if (finishing_) return;
+  finishing_ = true;
+  done(outcome == Outcome::Completed ? QDialog::Accepted : QDialog::Rejected);
+}
+
+bool Form::SaveWithRetry(const QString& title, const QString& failure,
+                         const std::function<void()>& write) {
+  for (;;) {
+    try {
+      write();
+      return true;
+    } catch (const std::exception& e) {
+      if (MessageBox(this, title, failure.arg(QString::fromLocal8Bit(e.what())), Icon::Critical,
+                     Buttons::RetryCancel) != Answer::Retry)
+        return false;
+    }
+  }
 }
 
 void Form::MenuChoicesOff() {

@@ -1,13 +1,18 @@
 #pragma once
 // The look and keyboard conventions every window shares: a blue window, menu buttons on panels
 // that light up cyan with a bold caption when focused, a help line along the foot, Enter
-// pressing the focused button, every other key on a button swallowed, windows centred.
+// pressing the focused button, every other key on a button swallowed, windows centred; and one
+// lifecycle: a window finishes once with its result, its close box is its Cancel, and a failed
+// write is offered again or given up.
 // A window derives from Form and gets all of it from a line or two per control.
 #include <QColor>
 #include <QDialog>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <vector>
+
+#include "shell/windows/Outcome.h"
 
 class QFrame;
 class QLabel;
@@ -41,6 +46,12 @@ void SetFrameHighlight(QWidget* frame, bool on);
 
 // Centres the window on the screen it is on, unless it is maximised.
 void CenterForm(QWidget* form);
+// Where a window's frame of controls sits: centred across its parent, its middle 500 twips above
+// the middle of the parent's height (or of `height`, for a window whose frame is laid out for
+// the height of the whole window, title and menu bars included).
+void CenterFrame(QWidget* frame, int height = -1);
+// Shows a dialog modally (through ShowModal): Completed when it was accepted.
+Outcome ShowModalOutcome(QDialog* dialog);
 // Selects the whole text of the focused control, if it has text to select.
 void SelectAllText();
 // The hourglass over the whole program, painted at once; and back.
@@ -86,7 +97,24 @@ class Form : public QDialog {
   // Runs the button's action, as a click, Space or Enter on it would.
   void ClickMenuChoice(int index) { MenuChoiceClick(index); }
 
+  // The close box (and anything else that rejects the window) asks for the window's Cancel;
+  // once the window is finishing it only lets the window go.
+  void reject() final;
+
  protected:
+  // Ends the window with its result, once: it closes accepted for Completed, rejected for
+  // Cancelled. Later calls do nothing.
+  void Finish(Outcome outcome);
+  // Finish has been called: the window is on its way out and acts on nothing more.
+  bool Finishing() const { return finishing_; }
+  // The window's Cancel, as its close box asks for it. By default it finishes cancelled.
+  virtual void CancelRequested() { Finish(Outcome::Cancelled); }
+  // The one rule for a failed write: `write` runs until it succeeds. Each failure shows
+  // `failure` (with %1 for the reason) in a Retry/Cancel box titled `title`. True once written,
+  // false when the person gave up. A write that throws has changed and counted nothing.
+  bool SaveWithRetry(const QString& title, const QString& failure,
+                     const std::function<void()>& write);
+
   // cmdMenuChoice_Click.
   virtual void MenuChoiceClick(int index) { Q_UNUSED(index); }
   // Form_Activate, after the highlights have been reset.
@@ -116,6 +144,7 @@ class Form : public QDialog {
   bool resetOnFocusLost_ = true;
   bool centerOnLoad_ = true;
   bool centered_ = false;
+  bool finishing_ = false;
   int messagePointSize_ = 0;
 };
 

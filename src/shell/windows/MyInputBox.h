@@ -26,10 +26,8 @@ class MyInputBox : public Form {
   // Cancel Input, Escape or the close box; False at every load.
   bool Cancelled() const { return cancelled_; }
 
- public slots:
-  void reject() override;
-
  protected:
+  void CancelRequested() override;
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
   void showEvent(QShowEvent* e) override;
@@ -37,8 +35,8 @@ class MyInputBox : public Form {
  private:
   void ApplyProperties();
 
-  QLabel* lblHelpMsg = nullptr;
-  QLineEdit* txtInput = nullptr;
+  QLabel* promptLabel = nullptr;
+  QLineEdit* inputField = nullptr;
 
   bool passwordInput_ = false;
   int inputLength_ = 0;

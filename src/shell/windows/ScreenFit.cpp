@@ -147,8 +147,9 @@ void FitToScreen(QWidget* window) {
       screen ? FitScale(window->size(), FrameMargins(window), screen->availableGeometry()) : 1.0;
   window->setProperty(kScale, s);
   if (s >= 1.0) return;
-  // Whole pixels down, so the scaled window is never a pixel too large.
-  const QSize size(static_cast<int>(window->width() * s), static_cast<int>(window->height() * s));
+  // Rounded as its controls' edges are, so the help line still ends at the window's edge; a
+  // size at most the free area's rounds to at most it.
+  const QSize size(Scaled(window->width(), s), Scaled(window->height(), s));
   Scale(window, s);
   if (window->minimumSize() == window->maximumSize())
     window->setFixedSize(size);

@@ -48,7 +48,8 @@ class NewEntryForm : public ui::Form {
   void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void FormActivate() override;
-  void reject() override;
+  // The close box is Cancel; Escape does nothing here.
+  void CancelRequested() override { Cancel(); }
 
  private:
   void Save();
@@ -69,17 +70,16 @@ class NewEntryForm : public ui::Form {
   std::optional<NewClientDraft> newClient_;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
-  QLabel* lblClientName = nullptr;
-  QGroupBox* frEntry = nullptr;
-  std::vector<QTableWidget*> grdResponses;
-  std::vector<QLabel*> lblSection;
+  QLabel* clientName = nullptr;
+  QGroupBox* gridsFrame = nullptr;
+  std::vector<QTableWidget*> grids;
+  std::vector<QLabel*> sectionCaptions;
   std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
   std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
   int helpGrid_ = -1;                             // the grid whose help line is showing
   GridFocusFollower* accessibleFocus_ = nullptr;  // the screen reader's cursor
   bool built_ = false;
   bool building_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace vlt

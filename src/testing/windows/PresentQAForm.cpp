@@ -25,12 +25,10 @@ namespace {
 using ui::TwipRect;
 
 // Geometry in twips. The instruction frame and the question-and-answer frame take turns in the
-// same place, centred across the window and 500 twips above its middle.
+// same place, where every window's frame sits.
 constexpr int kFormWidth = 15000, kFormHeight = 10800;
 constexpr int kMsgPanelHeight = 840;
 constexpr int kFrameWidth = 14100, kFrameHeight = 8900;
-constexpr int kFrameLeft = kFormWidth / 2 - kFrameWidth / 2;
-constexpr int kFrameTop = kFormHeight / 2 - 500 - kFrameHeight / 2;
 const QRect kInstructionsField = TwipRect(180, 420, 13740, 8300);
 const QRect kQuestionsFrame = TwipRect(0, 0, kFrameWidth, 2500);
 const QRect kQuestionField = TwipRect(180, 420, 13740, 1900);
@@ -111,29 +109,31 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
       session_(session),
       draft_(std::move(draft)),
       language_(std::move(language)) {
-  const QRect frameRect = TwipRect(kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+  const QRect frameRect = TwipRect(0, 0, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
-  fraInstructions =
+  instructionsFrame =
       MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
-  txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"),
-                                  kInstructionsField, kInstructionPoints);
+  instructionsText = MakeTextField(instructionsFrame, QStringLiteral("txtInstructions"),
+                                   kInstructionsField, kInstructionPoints);
 
-  frQandA = new QWidget(this);
-  frQandA->setObjectName(QStringLiteral("frQandA"));
-  frQandA->setGeometry(frameRect);
-  fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
-                           kQuestionsFrame);
-  txtQuestion =
-      MakeTextField(fraQuestions, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
-  fraAnswer = MakeFrame(frQandA, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"),
-                        kAnswerFrame);
+  itemPanel = new QWidget(this);
+  itemPanel->setObjectName(QStringLiteral("frQandA"));
+  itemPanel->setGeometry(frameRect);
+  ui::CenterFrame(instructionsFrame);
+  ui::CenterFrame(itemPanel);
+  questionFrame = MakeFrame(itemPanel, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
+                            kQuestionsFrame);
+  questionText =
+      MakeTextField(questionFrame, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
+  answerFrame = MakeFrame(itemPanel, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"),
+                          kAnswerFrame);
 
   for (int i = 0; i < 5; ++i) {
     const int top = kChoiceTop + i * kChoiceStep;
-    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth,
+    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), answerFrame, kChoiceWidth,
                   kChoiceHeight);
-    auto* text = new QLabel(fraAnswer);
+    auto* text = new QLabel(answerFrame);
     text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
     text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY,
                                kChoiceWidth - 2 * kTextInsetX, kChoiceHeight - 2 * kTextInsetY));
@@ -147,7 +147,7 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
     ui::SetTextColour(text, ui::kBlack);
     text->raise();
     text->installEventFilter(this);
-    txtButtonText[static_cast<std::size_t>(i)] = text;
+    answerTexts[static_cast<std::size_t>(i)] = text;
   }
 
   QLabel* help = AddMsgPanel();
@@ -155,14 +155,14 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
   help->setWordWrap(true);
   SetPointSize(help, kHelpPoints);
 
-  txtInstructions->installEventFilter(this);
-  txtQuestion->installEventFilter(this);
+  instructionsText->installEventFilter(this);
+  questionText->installEventFilter(this);
 
-  QWidget::setTabOrder(txtInstructions, txtQuestion);
-  QWidget::setTabOrder(txtQuestion, MenuChoiceButton(0));
+  QWidget::setTabOrder(instructionsText, questionText);
+  QWidget::setTabOrder(questionText, MenuChoiceButton(0));
   for (int i = 0; i < 4; ++i) QWidget::setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1));
 
-  fraInstructions->hide();
+  instructionsFrame->hide();
   ShowQuestionAndAnswers(false);
 }
 
@@ -245,7 +245,7 @@ void PresentQAForm::showEvent(QShowEvent* e) {
 }
 
 void PresentQAForm::Start() {
-  if (closing_ || !sequence_) return;
+  if (Finishing() || !sequence_) return;
   sound_ = MakeSoundDevice();
   audio_ = sound_ && sound_->Usable();
   TestInstructions(0);
@@ -254,24 +254,24 @@ void PresentQAForm::Start() {
 }
 
 void PresentQAForm::ShowQuestionAndAnswers(bool visible) {
-  frQandA->setVisible(visible);
-  fraQuestions->setVisible(visible);
-  fraAnswer->setVisible(visible);
+  itemPanel->setVisible(visible);
+  questionFrame->setVisible(visible);
+  answerFrame->setVisible(visible);
 }
 
 void PresentQAForm::TestInstructions(int section) {
-  txtInstructions->clear();
+  instructionsText->clear();
   ShowQuestionAndAnswers(false);
-  fraInstructions->show();
-  fraInstructions->raise();
+  instructionsFrame->show();
+  instructionsFrame->raise();
   if (section >= 0 && section <= 3)
-    txtInstructions->setPlainText(
+    instructionsText->setPlainText(
         FieldText(InstructionText(LanguageOfTable(Language().toStdString()), section)));
-  txtInstructions->moveCursor(QTextCursor::Start);
-  txtInstructions->setFocus(Qt::OtherFocusReason);
+  instructionsText->moveCursor(QTextCursor::Start);
+  instructionsText->setFocus(Qt::OtherFocusReason);
   SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
                     : QStringLiteral("When ready press Enter to continue."));
-  for (auto* t : txtButtonText) ui::SetBold(t, false);
+  for (auto* t : answerTexts) ui::SetBold(t, false);
 }
 
 void PresentQAForm::LeaveInstructions() {
@@ -284,22 +284,22 @@ void PresentQAForm::LeaveInstructions() {
     PlaySound(InstructionSoundName(1));
     return;
   }
-  fraInstructions->hide();
+  instructionsFrame->hide();
   ShowQuestionAndAnswers(true);
   SetHelp(ArrowHelp());
-  txtQuestion->setFocus(Qt::OtherFocusReason);
+  questionText->setFocus(Qt::OtherFocusReason);
 }
 
 void PresentQAForm::ShowItem() {
   const QuestionRow& row = rows_[static_cast<std::size_t>(sequence_->Row())];
-  txtQuestion->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
+  questionText->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
   itemSound_ = Trim(row.QuestionAudio.value_or(std::string()));
   int choices = 2, position = 0;
   for (int n = 2; n < 5; ++n)
     if (HasAnswer(row, n + 1)) ++choices;
   for (int n = 0; n < 5; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    QLabel* text = txtButtonText[i];
+    QLabel* text = answerTexts[i];
     QPushButton* button = MenuChoiceButton(n);
     ui::SetBold(text, false);
     // The first two answers are always there; a third to fifth without text is no choice.
@@ -317,7 +317,7 @@ void PresentQAForm::ShowItem() {
     button->show();
     text->show();
   }
-  txtQuestion->moveCursor(QTextCursor::Start);
+  questionText->moveCursor(QTextCursor::Start);
 }
 
 void PresentQAForm::ApplyScreen() {
@@ -337,7 +337,7 @@ void PresentQAForm::ApplyScreen() {
     case PresentationScreen::Item:
       ShowQuestionAndAnswers(true);
       ShowItem();
-      txtQuestion->setFocus(Qt::OtherFocusReason);
+      questionText->setFocus(Qt::OtherFocusReason);
       return;
   }
 }
@@ -345,9 +345,9 @@ void PresentQAForm::ApplyScreen() {
 void PresentQAForm::MenuChoiceClick(int index) { AnswerChosen(index); }
 
 void PresentQAForm::AnswerChosen(int index) {
-  if (closing_ || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
+  if (Finishing() || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
   if (index < 0 || index > 4 || !MenuChoiceButton(index)->isVisible()) return;
-  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], false);
+  ui::SetBold(answerTexts[static_cast<std::size_t>(index)], false);
   const PresentationNoteKind kind = sequence_->Choose(index + 1);
   if (kind != PresentationNoteKind::None) {
     StopSound();
@@ -363,7 +363,8 @@ void PresentQAForm::AnswerChosen(int index) {
 }
 
 void PresentQAForm::GoBack() {
-  if (!sequence_ || fraInstructions->isVisible() || sequence_->Screen() != PresentationScreen::Item)
+  if (!sequence_ || instructionsFrame->isVisible() ||
+      sequence_->Screen() != PresentationScreen::Item)
     return;
   if (!sequence_->GoBack()) {
     ui::Beep();
@@ -372,42 +373,25 @@ void PresentQAForm::GoBack() {
   ShowItem();
   // Through the first choice to the question, so the question is highlighted and heard anew.
   MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
-  txtQuestion->setFocus(Qt::OtherFocusReason);
+  questionText->setFocus(Qt::OtherFocusReason);
 }
 
 void PresentQAForm::Abandon() {
-  if (closing_) return;
-  reject();  // nothing is written
+  Finish(Outcome::Cancelled);  // nothing is written
 }
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
   draft_.SetResponses(sequence_->ResponseString());
-  while (true) {
-    try {
-      CommitNewClient(session_.clients, session_.install.DataFileName, draft_);
-      break;
-    } catch (const std::exception& e) {
-      // The answers are still here; let the supervisor fix the disk and try again.
-      const auto answer = ui::MessageBox(
-          this, windowTitle(),
-          QStringLiteral("The test could not be saved in the client data file.\n\n%1")
-              .arg(Q(e.what())),
-          ui::Icon::Critical, ui::Buttons::RetryCancel);
-      if (answer != ui::Answer::Retry) {
-        reject();  // not committed, as when abandoned
-        return;
-      }
-    }
-  }
-  closing_ = true;
-  accept();
+  // The answers stay here while the supervisor fixes the disk and tries again.
+  const bool saved = SaveWithRetry(
+      windowTitle(), QStringLiteral("The test could not be saved in the client data file.\n\n%1"),
+      [this] { CommitNewClient(session_.clients, session_.install.DataFileName, draft_); });
+  // Given up, the client is not committed, as when the test is abandoned.
+  Finish(saved ? Outcome::Completed : Outcome::Cancelled);
 }
 
 void PresentQAForm::done(int result) {
-  // Abandoned (Shift+Alt+F10) or closed by the window system: nothing was committed.
-  if (!closing_) result = QDialog::Rejected;
-  closing_ = true;
   StopSound();
   sound_.reset();
   store_.reset();
@@ -434,8 +418,8 @@ int PresentQAForm::ChoiceIndexOf(QObject* o) const {
 }
 
 int PresentQAForm::AnswerTextIndexOf(QObject* o) const {
-  for (std::size_t i = 0; i < txtButtonText.size(); ++i)
-    if (txtButtonText[i] == o) return static_cast<int>(i);
+  for (std::size_t i = 0; i < answerTexts.size(); ++i)
+    if (answerTexts[i] == o) return static_cast<int>(i);
   return -1;
 }
 
@@ -444,18 +428,18 @@ void PresentQAForm::FocusChoice(int index) {
 }
 
 void PresentQAForm::MenuChoiceFocused(int index) {
-  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], true);
+  ui::SetBold(answerTexts[static_cast<std::size_t>(index)], true);
   SetHelp(ChoiceHelp());
   if (!reactivating_) PlaySound(answerSounds_[static_cast<std::size_t>(index)]);
 }
 
 void PresentQAForm::SetQuestionHighlight(bool on) {
-  SetFieldColours(txtQuestion, on ? ui::kCyan : ui::kBlue, on ? ui::kBlack : ui::kWhite);
+  SetFieldColours(questionText, on ? ui::kCyan : ui::kBlue, on ? ui::kBlack : ui::kWhite);
 }
 
 void PresentQAForm::QuestionFocusIn() {
-  if (fraInstructions->isVisible()) {
-    txtInstructions->setFocus(Qt::OtherFocusReason);
+  if (instructionsFrame->isVisible()) {
+    instructionsText->setFocus(Qt::OtherFocusReason);
     return;
   }
   MenuChoicesOff();
@@ -497,7 +481,7 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
       int i = index - 1;
       while (i >= 0 && !visible(i)) --i;
       if (i < 0)
-        txtQuestion->setFocus(Qt::OtherFocusReason);
+        questionText->setFocus(Qt::OtherFocusReason);
       else
         FocusChoice(i);
       return true;
@@ -508,7 +492,7 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
       while (i <= 4 && !visible(i)) ++i;
       // Past the last choice the question comes back, as Tab does.
       if (i > 4)
-        txtQuestion->setFocus(Qt::OtherFocusReason);
+        questionText->setFocus(Qt::OtherFocusReason);
       else
         FocusChoice(i);
       return true;
@@ -534,32 +518,32 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       // The window sees every key before its fields do.
       if (HandleWindowKey(k)) return true;
-      if (watched == txtInstructions) {
+      if (watched == instructionsText) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)
           LeaveInstructions();
         return true;
       }
-      if (watched == txtQuestion) return QuestionKey(k);
+      if (watched == questionText) return QuestionKey(k);
       if (choice >= 0 && ChoiceKey(choice, k)) return true;
       if (answerText >= 0) return true;
       break;
     }
     case QEvent::KeyRelease:
-      if (watched == txtInstructions || watched == txtQuestion || answerText >= 0) return true;
+      if (watched == instructionsText || watched == questionText || answerText >= 0) return true;
       break;
     case QEvent::FocusIn: {
       // Coming back from another window replays nothing.
       reactivating_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
-      if (reactivating_ && watched == txtQuestion) return false;
-      if (watched == txtQuestion) QuestionFocusIn();
+      if (reactivating_ && watched == questionText) return false;
+      if (watched == questionText) QuestionFocusIn();
       break;
     }
     case QEvent::FocusOut: {
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) break;
-      if (watched == txtQuestion)
+      if (watched == questionText)
         SetQuestionHighlight(false);
       else if (choice >= 0)
-        ui::SetBold(txtButtonText[static_cast<std::size_t>(choice)], false);
+        ui::SetBold(answerTexts[static_cast<std::size_t>(choice)], false);
       break;
     }
     case QEvent::MouseButtonPress:

@@ -73,13 +73,13 @@ class PresentQAForm : public ui::Form {
   QString ChoiceHelp() const;
 
   Session& session_;
-  QGroupBox* fraInstructions = nullptr;
-  QTextEdit* txtInstructions = nullptr;
-  QWidget* frQandA = nullptr;
-  QGroupBox* fraQuestions = nullptr;
-  QTextEdit* txtQuestion = nullptr;
-  QGroupBox* fraAnswer = nullptr;
-  std::array<QLabel*, 5> txtButtonText{};
+  QGroupBox* instructionsFrame = nullptr;
+  QTextEdit* instructionsText = nullptr;
+  QWidget* itemPanel = nullptr;
+  QGroupBox* questionFrame = nullptr;
+  QTextEdit* questionText = nullptr;
+  QGroupBox* answerFrame = nullptr;
+  std::array<QLabel*, 5> answerTexts{};
 
   NewClientDraft draft_;
   std::optional<QString> language_;
@@ -89,7 +89,6 @@ class PresentQAForm : public ui::Form {
   std::unique_ptr<SoundDevice> sound_;
   bool audio_ = false;
   bool started_ = false;
-  bool closing_ = false;
   bool reactivating_ = false;  // the focus comes back with the window
   std::string itemSound_;
   std::array<std::string, 5> answerSounds_;

@@ -10,6 +10,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/windows/SelectLanguageForm.h"
+#include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
 namespace {
@@ -41,29 +42,27 @@ SelectEntryMethodForm::SelectEntryMethodForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
                kFormWidth, kFormHeight),
       session_(session) {
-  for (auto** frame : {&fraEmpty, &fraEntryMethod}) {
+  for (auto** frame : {&emptyFrame, &methodFrame}) {
     *frame = new QGroupBox(this);
     (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
     ui::SetBackground(*frame, ui::kBlue);
     ui::SetTextColour(*frame, ui::kWhite);
   }
-  fraEmpty->setObjectName(QStringLiteral("fraEmpty"));
-  fraEmpty->hide();
-  fraEntryMethod->setObjectName(QStringLiteral("fraEntryMethod"));
-  fraEntryMethod->setTitle(QStringLiteral("Select Client Data Entry Method"));
+  emptyFrame->setObjectName(QStringLiteral("fraEmpty"));
+  emptyFrame->hide();
+  methodFrame->setObjectName(QStringLiteral("fraEntryMethod"));
+  methodFrame->setTitle(QStringLiteral("Select Client Data Entry Method"));
   for (int i = 0; i < 4; ++i)
     AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft,
-                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help),
-                  fraEntryMethod, kButtonWidth);
+                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help), methodFrame,
+                  kButtonWidth);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
 
 void SelectEntryMethodForm::FormActivate() {
-  const QPoint at(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
-                  ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
-  fraEntryMethod->move(at);
-  fraEmpty->move(at);
+  ui::CenterFrame(methodFrame);
+  ui::CenterFrame(emptyFrame);
 }
 
 void SelectEntryMethodForm::MenuChoiceClick(int index) {
@@ -80,22 +79,16 @@ void SelectEntryMethodForm::MenuChoiceClick(int index) {
     default:
       break;
   }
-  Finish();
+  Finish(added_ ? Outcome::Completed : Outcome::Cancelled);
 }
 
-void SelectEntryMethodForm::Finish() {
-  busy_ = true;
-  QDialog::accept();
-}
-
-void SelectEntryMethodForm::reject() {
-  // Closing the window is the Cancel choice; while a choice runs it ends the window itself.
-  if (!busy_) Finish();
+void SelectEntryMethodForm::CancelRequested() {
+  if (!busy_) Finish(Outcome::Cancelled);
 }
 
 void SelectEntryMethodForm::ShowEmptyFrame() {
-  fraEntryMethod->hide();
-  fraEmpty->show();
+  methodFrame->hide();
+  emptyFrame->show();
 }
 
 bool SelectEntryMethodForm::RoomForNewClient() {
@@ -139,6 +132,15 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
     return false;
   }
 
+  // Without sound the questions are not read aloud: the supervisor decides before the client
+  // sits down, and No drops the new client as Cancel would.
+  if (!SoundOutputFound() &&
+      ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
+                     QStringLiteral("No sound output was found, so the questions will not be read "
+                                    "aloud.\n\nPresent the test anyway?"),
+                     ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
+    return false;
+
   ShowEmptyFrame();
   SetHelp(QStringLiteral("When ready press Enter to continue."));
   ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
@@ -167,8 +169,7 @@ namespace nav {
 
 Outcome SelectEntryMethod(QWidget* parent, Session& session) {
   SelectEntryMethodForm form(session, parent);
-  ui::ShowModal(&form);
-  return form.Result();
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace nav

@@ -17,15 +17,12 @@ class SelectEntryMethodForm : public ui::Form {
  public:
   SelectEntryMethodForm(Session& session, QWidget* parent = nullptr);
 
-  // Completed when a new client was committed.
-  Outcome Result() const { return added_ ? Outcome::Completed : Outcome::Cancelled; }
-
  protected:
   void MenuChoiceClick(int index) override;
   void FormActivate() override;
 
- public slots:
-  void reject() override;
+  // Closing the window is the Cancel choice; while a choice runs, it ends the window itself.
+  void CancelRequested() override;
 
  private:
   // The client form, then the answers; every end that commits nothing drops the new client.
@@ -35,13 +32,12 @@ class SelectEntryMethodForm : public ui::Form {
   bool AnswerSheet(NewClientDraft draft);
   void ShowEmptyFrame();
   bool RoomForNewClient();
-  void Finish();
 
   Session& session_;
-  QGroupBox* fraEntryMethod = nullptr;
-  QGroupBox* fraEmpty = nullptr;
-  bool busy_ = false;
-  bool added_ = false;
+  QGroupBox* methodFrame = nullptr;
+  QGroupBox* emptyFrame = nullptr;
+  bool busy_ = false;   // a choice is running
+  bool added_ = false;  // a new client was committed
 };
 
 }  // namespace vlt

@@ -43,19 +43,20 @@ SelectLanguageForm::SelectLanguageForm(const Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
                QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
       session_(session) {
-  fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
-  fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
-  fraLanguage->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
-  ui::SetBackground(fraLanguage, ui::kBlue);
-  ui::SetTextColour(fraLanguage, ui::kWhite);
+  languageFrame = new QGroupBox(QStringLiteral("Select Language to Present"), this);
+  languageFrame->setObjectName(QStringLiteral("fraLanguage"));
+  languageFrame->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
+  ui::SetBackground(languageFrame, ui::kBlue);
+  ui::SetTextColour(languageFrame, ui::kWhite);
   for (int i = 0; i < kLanguageButtons; ++i) {
-    AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(), fraLanguage);
+    AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(),
+                  languageFrame);
     MenuChoiceButton(i)->hide();
     MenuChoicePanel(i)->hide();
   }
   AddMenuChoice(kCancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
                 kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"),
-                fraLanguage);
+                languageFrame);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
@@ -80,8 +81,7 @@ int SelectLanguageForm::LanguageCount() {
 }
 
 void SelectLanguageForm::FormActivate() {
-  fraLanguage->move(ui::Twips(kFormWidth / 2 - kFrameWidth / 2),
-                    ui::Twips(kFormHeight / 2 - 500 - kFrameHeight / 2));
+  ui::CenterFrame(languageFrame);
   QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(kCancel);
   first->setFocus(Qt::OtherFocusReason);
 }
@@ -92,24 +92,19 @@ void SelectLanguageForm::MenuChoiceFocused(int index) {
 }
 
 void SelectLanguageForm::MenuChoiceClick(int index) {
-  if (closing_) return;
+  if (Finishing()) return;
   if (index >= 0 && index < filled_) {
     chosen_ = MenuChoiceButton(index)->text();
-    closing_ = true;
-    QDialog::accept();
+    Finish(Outcome::Completed);
   } else if (index == kCancel) {
-    CancelPresentation();
+    CancelRequested();
   }
 }
 
-void SelectLanguageForm::CancelPresentation() {
+void SelectLanguageForm::CancelRequested() {
+  // "Cancel Presentation", Escape and the close box.
   chosen_.reset();
-  closing_ = true;
-  QDialog::reject();
-}
-
-void SelectLanguageForm::reject() {
-  if (!closing_) CancelPresentation();
+  Finish(Outcome::Cancelled);
 }
 
 namespace nav {
@@ -118,7 +113,7 @@ std::optional<QString> SelectLanguage(QWidget* parent, const Session& session) {
   SelectLanguageForm form(session, parent);
   // Nothing to choose from ends as a cancelled choice; the box has said why.
   if (form.LanguageCount() < 0) return std::nullopt;
-  if (ui::ShowModal(&form) != QDialog::Accepted) return std::nullopt;
+  if (ui::ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.Chosen();
 }
 

@@ -33,17 +33,13 @@ class SelectLanguageForm : public ui::Form {
   void FormActivate() override;
   void MenuChoiceFocused(int index) override;
 
- public slots:
-  void reject() override;
-
  private:
-  void CancelPresentation();
+  void CancelRequested() override;
 
   const Session& session_;
-  QGroupBox* fraLanguage = nullptr;
+  QGroupBox* languageFrame = nullptr;
   std::optional<QString> chosen_;
   int filled_ = 0;
-  bool closing_ = false;
 };
 
 }  // namespace vlt
