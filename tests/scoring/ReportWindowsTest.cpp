@@ -65,35 +65,37 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
   test::ReportsInstallation inst(2);
   inst.session.clients.CurrentClient = 2;
   bool ran = false;
-  WhenModal(
-      "frmViewReport", test::Active([&](QDialog* d) {
-        auto* v = static_cast<ViewReportForm*>(d);
-        EXPECT_EQ(v->windowTitle(), QStringLiteral("Client Report"));
-        EXPECT_EQ(v->Text1->font().family(), QStringLiteral("Liberation Mono"));
-        EXPECT_TRUE(v->Text1->toPlainText().contains(QLatin1String("NAME           : Client 2")));
-        // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two lines.
-        const std::string report = ReadFileBytes(inst.Report());
-        int lineEnds = 0;
-        for (std::size_t at = report.find("\r\n"); at != std::string::npos;
-             at = report.find("\r\n", at + 2))
-          ++lineEnds;
-        EXPECT_EQ(v->Text1->toPlainText().count(QLatin1Char('\n')), lineEnds);
-        EXPECT_FALSE(v->Text1->toPlainText().contains(QLatin1Char('\f')));
+  WhenModal("frmViewReport", test::Active([&](QDialog* d) {
+              auto* v = static_cast<ViewReportForm*>(d);
+              EXPECT_EQ(v->windowTitle(), QStringLiteral("Client Report"));
+              EXPECT_EQ(v->reportText->font().family(), QStringLiteral("Liberation Mono"));
+              EXPECT_TRUE(v->reportText->toPlainText().contains(
+                  QLatin1String("NAME           : Client 2")));
+              // Every line of REPORT.PRN is one line of the text box, no more: CR LF is not two
+              // lines.
+              const std::string report = ReadFileBytes(inst.Report());
+              int lineEnds = 0;
+              for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+                   at = report.find("\r\n", at + 2))
+                ++lineEnds;
+              EXPECT_EQ(v->reportText->toPlainText().count(QLatin1Char('\n')), lineEnds);
+              EXPECT_FALSE(v->reportText->toPlainText().contains(QLatin1Char('\f')));
 
-        // Another window comes to the front and goes; the report is made again.
-        SetField(inst.session.clients.Clients[2].Name, "Renamed Client");
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        test::WaitFor([&] { return !v->isActiveWindow(); });
-        other.close();
-        v->activateWindow();
-        EXPECT_TRUE(test::WaitFor(
-            [&] { return v->Text1->toPlainText().contains(QLatin1String("Renamed Client")); }));
-        EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
-        ran = true;
-        Key(Qt::Key_Escape);
-      }));
+              // Another window comes to the front and goes; the report is made again.
+              SetField(inst.session.clients.Clients[2].Name, "Renamed Client");
+              QWidget other;
+              other.show();
+              other.activateWindow();
+              test::WaitFor([&] { return !v->isActiveWindow(); });
+              other.close();
+              v->activateWindow();
+              EXPECT_TRUE(test::WaitFor([&] {
+                return v->reportText->toPlainText().contains(QLatin1String("Renamed Client"));
+              }));
+              EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
+              ran = true;
+              Key(Qt::Key_Escape);
+            }));
   ShowViewReport(nullptr, inst.session, false);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.empty());
@@ -105,16 +107,16 @@ TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
               auto* v = static_cast<ViewReportForm*>(d);
               for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
-                v->cmdCancel->setFocus();
-                ASSERT_EQ(QApplication::focusWidget(), v->cmdCancel);
+                v->closeButton->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), v->closeButton);
                 Key(key);
-                EXPECT_EQ(QApplication::focusWidget(), v->Text1) << key;
+                EXPECT_EQ(QApplication::focusWidget(), v->reportText) << key;
               }
               // Now the same keys scroll the report.
-              const int before = v->Text1->verticalScrollBar()->value();
+              const int before = v->reportText->verticalScrollBar()->value();
               Key(Qt::Key_PageDown);
-              EXPECT_GT(v->Text1->verticalScrollBar()->value(), before);
-              v->cmdCancel->setFocus();
+              EXPECT_GT(v->reportText->verticalScrollBar()->value(), before);
+              v->closeButton->setFocus();
               Key(Qt::Key_Return);
             }));
   ShowViewReport(nullptr, inst.session, false);
@@ -322,7 +324,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
             }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
-              shown = static_cast<ViewReportForm*>(d)->Text1->toPlainText();
+              shown = static_cast<ViewReportForm*>(d)->reportText->toPlainText();
               Key(Qt::Key_Escape);
             }));
   nav::SupervisorOptions(nullptr, inst.session);

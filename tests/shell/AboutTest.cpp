@@ -83,7 +83,7 @@ TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
   session.install = ReadInstallation(inst.dir.path());
   main.show();
   for (int round = 0; round < 2; ++round) {
-    main.mnuHelpAbout->trigger();
+    main.aboutAction->trigger();
     AboutForm* about = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "frmAbout" && w->isVisible()) about = qobject_cast<AboutForm*>(w);

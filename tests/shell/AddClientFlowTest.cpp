@@ -50,7 +50,7 @@ TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAn
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 
   // Client 2 chosen in the list, then Add New Client.
-  TabTo(main.lbNameDisplay);
+  TabTo(main.clientList);
   Press(Qt::Key_Down);
   Press(Qt::Key_Down);
   ASSERT_EQ(session.clients.CurrentClient, 2);
@@ -67,7 +67,7 @@ TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAn
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_EQ(session.clients.ClientCount, 2);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()), fileBefore);
-  EXPECT_EQ(main.lbNameDisplay->count(), 2);
+  EXPECT_EQ(main.clientList->count(), 2);
   // Offscreen, no window manager hands the activation back when the last dialog closes.
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

@@ -39,8 +39,7 @@ QWidget* VisibleWindow(const char* name) {
 
 QStringList ListLines(const MainMenuForm& main) {
   QStringList lines;
-  for (int i = 0; i < main.lbNameDisplay->count(); ++i)
-    lines << main.lbNameDisplay->item(i)->text();
+  for (int i = 0; i < main.clientList->count(); ++i) lines << main.clientList->item(i)->text();
   return lines;
 }
 
@@ -66,7 +65,7 @@ class MainMenuTest : public ShellTest {
   std::string Highlights(MainMenuForm& main) {
     std::string s;
     for (int i = 0; i < 4; ++i) s += IsCyan(main.MenuChoicePanel(i)) ? char('0' + i) : '.';
-    s += IsCyan(main.fraClient) ? 'L' : '.';
+    s += IsCyan(main.clientListFrame) ? 'L' : '.';
     s += '/';
     for (int i = 0; i < 4; ++i) s += Choice(main, i)->font().bold() ? char('0' + i) : '.';
     return s;
@@ -121,15 +120,15 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(ListLines(*main).size(), 3);
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_FALSE(main->NumLockOn());
-  EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_FALSE(main->numLockAction->isChecked());
   EXPECT_TRUE(session.install.PrintDOS);
-  EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_TRUE(main->printToPortAction->isChecked());
   EXPECT_TRUE(main->UnloadOthersOnActivate());
-  EXPECT_TRUE(main->timNumLock->isActive());
-  EXPECT_EQ(main->timNumLock->interval(), 1000);
+  EXPECT_TRUE(main->numLockTimer->isActive());
+  EXPECT_EQ(main->numLockTimer->interval(), 1000);
   // Distributor branding: the logo is Image3's picture.
-  EXPECT_EQ(main->imgQNRLogo->pixmap().toImage(), main->Image3->pixmap().toImage());
-  EXPECT_NE(main->imgQNRLogo->pixmap().toImage(), main->Image1->pixmap().toImage());
+  EXPECT_EQ(main->logo->pixmap().toImage(), main->distributorLogo->pixmap().toImage());
+  EXPECT_NE(main->logo->pixmap().toImage(), main->makerLogo->pixmap().toImage());
   EXPECT_EQ(main->windowTitle(), "Veltrane");
   EXPECT_TRUE(boxes.empty());
 }
@@ -293,10 +292,10 @@ TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
   const auto records = Clients(51);
   ShellInstallation inst(&records);
   auto main = Start(inst);
-  EXPECT_EQ(main->lbNameDisplay->count(), 51);
+  EXPECT_EQ(main->clientList->count(), 51);
   EXPECT_FALSE(Choice(*main, 1)->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 2));
-  main->cmdNonDeviant->click();  // the sample client does not overflow the table either
+  main->sampleClientButton->click();  // the sample client does not overflow the table either
   EXPECT_EQ(session.clients.ClientCount, 51);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
 }
@@ -315,21 +314,21 @@ TEST_F(MainMenuTest, ClientListLinesAndSelection) {
   EXPECT_EQ(lines[0], "1-Client 1" + QString(17, ' '));
   EXPECT_EQ(lines[1], QString::fromUtf8("2-García, María") + QString(12, ' '));
   EXPECT_EQ(lines[11], "12-Smith" + QString(20, ' '));
-  EXPECT_EQ(main->lbNameDisplay->font().pointSize(), 12);
+  EXPECT_EQ(main->clientList->font().pointSize(), 12);
 
-  main->lbNameDisplay->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  main->clientList->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(main->clientList, Qt::Key_Down);
   EXPECT_EQ(session.clients.CurrentClient, 1);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  QTest::keyClick(main->clientList, Qt::Key_Down);
   EXPECT_EQ(session.clients.CurrentClient, 2);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_End);
+  QTest::keyClick(main->clientList, Qt::Key_End);
   EXPECT_EQ(session.clients.CurrentClient, 12);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Up);
+  QTest::keyClick(main->clientList, Qt::Key_Up);
   EXPECT_EQ(session.clients.CurrentClient, 11);
   // A mouse click selects too.
-  main->lbNameDisplay->scrollToTop();
-  QTest::mouseClick(main->lbNameDisplay->viewport(), Qt::LeftButton, {},
-                    main->lbNameDisplay->visualItemRect(main->lbNameDisplay->item(2)).center());
+  main->clientList->scrollToTop();
+  QTest::mouseClick(main->clientList->viewport(), Qt::LeftButton, {},
+                    main->clientList->visualItemRect(main->clientList->item(2)).center());
   EXPECT_EQ(session.clients.CurrentClient, 3);
 }
 
@@ -339,14 +338,14 @@ TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn)
   auto main = Start(inst);
   EXPECT_TRUE(std::filesystem::exists(inst.dataFile()));
   EXPECT_EQ(std::filesystem::file_size(inst.dataFile()), 0u);
-  EXPECT_EQ(main->lbNameDisplay->count(), 0);
+  EXPECT_EQ(main->clientList->count(), 0);
   EXPECT_EQ(session.clients.CurrentClient, 0);
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   QTest::keyClick(Choice(*main, 1), Qt::Key_Tab);
   QTest::keyClick(Choice(*main, 2), Qt::Key_Tab);
   QTest::keyClick(Choice(*main, 3), Qt::Key_Tab);  // on to the list, which sends it back
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
-  EXPECT_FALSE(IsCyan(main->fraClient));
+  EXPECT_FALSE(IsCyan(main->clientListFrame));
   EXPECT_FALSE(Choice(*main, 0)->isEnabled());
 }
 
@@ -359,19 +358,19 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   auto* edit = Choice(*main, 0);
   EXPECT_FALSE(edit->isEnabled());
   for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
+  ASSERT_EQ(QApplication::focusWidget(), main->clientList);
   EXPECT_FALSE(edit->isEnabled());  // nothing selected yet
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
+  QTest::keyClick(main->clientList, Qt::Key_Down);
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_FALSE(edit->isEnabled());  // an arrow key types no character
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Return);
+  QTest::keyClick(main->clientList, Qt::Key_Return);
   EXPECT_TRUE(edit->isEnabled());
   // Tab leaves the list for the first button and Enter opens the client's information.
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Tab);
+  QTest::keyClick(main->clientList, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), edit);
   bool menuHidden = false;
   WhenModal("frmClientInfo", [&](QDialog* d) {
-    menuHidden = !main->frMainMenu->isVisible();
+    menuHidden = !main->menuPanel->isVisible();
     // The form is for the client chosen in the list, not a new one.
     EXPECT_EQ(d->findChild<QLineEdit*>("txtName")->text(), "Client 1");
     EXPECT_FALSE(main->UnloadOthersOnActivate());
@@ -388,7 +387,7 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   WhenModal("frmClientInfo", [](QDialog* d) { d->reject(); });
   main->ClickMenuChoice(0);
   EXPECT_EQ(modalsOpened.join(","), "frmClientInfo");
-  EXPECT_TRUE(main->frMainMenu->isVisible());
+  EXPECT_TRUE(main->menuPanel->isVisible());
   // Becoming active again withdraws the choice until a line is chosen anew.
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -396,11 +395,11 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   EXPECT_FALSE(edit->isEnabled());
   ASSERT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   // A line selected while the list has no focus offers it once the list gets the focus.
-  main->lbNameDisplay->setCurrentRow(1);
+  main->clientList->setCurrentRow(1);
   EXPECT_EQ(session.clients.CurrentClient, 2);
   EXPECT_FALSE(edit->isEnabled());
   QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);  // past the disabled first button
-  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
+  ASSERT_EQ(QApplication::focusWidget(), main->clientList);
   EXPECT_TRUE(edit->isEnabled());
 }
 
@@ -420,7 +419,7 @@ TEST_F(MainMenuTest, TabRunsThroughTheButtonsThenTheListWithOneHighlight) {
       {Choice(*main, 2), "..2../..2.",
        "Print client report, verify data entry or delete client names."},
       {Choice(*main, 3), "...3./...3", "Quit the program."},
-      {main->lbNameDisplay, "....L/....", "Use up or down arrow keys or mouse to select client."},
+      {main->clientList, "....L/....", "Use up or down arrow keys or mouse to select client."},
       {Choice(*main, 1), ".1.../.1..",
        "Enter a new client. Test client on computer or enter data from answer sheet."},
   };
@@ -432,16 +431,16 @@ TEST_F(MainMenuTest, TabRunsThroughTheButtonsThenTheListWithOneHighlight) {
   }
   // The list's frame lights up with black text and a bold caption, and goes back.
   QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);
-  ASSERT_EQ(QApplication::focusWidget(), main->lbNameDisplay);
-  EXPECT_EQ(main->fraClient->palette().color(QPalette::WindowText), ui::kBlack);
-  EXPECT_TRUE(main->fraClient->font().bold());
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Down);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Return);
-  QTest::keyClick(main->lbNameDisplay, Qt::Key_Tab);  // Edit Current Client is next now
+  ASSERT_EQ(QApplication::focusWidget(), main->clientList);
+  EXPECT_EQ(main->clientListFrame->palette().color(QPalette::WindowText), ui::kBlack);
+  EXPECT_TRUE(main->clientListFrame->font().bold());
+  QTest::keyClick(main->clientList, Qt::Key_Down);
+  QTest::keyClick(main->clientList, Qt::Key_Return);
+  QTest::keyClick(main->clientList, Qt::Key_Tab);  // Edit Current Client is next now
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 0));
   EXPECT_EQ(Highlights(*main), "0..../0...");
-  EXPECT_EQ(main->fraClient->palette().color(QPalette::WindowText), ui::kWhite);
-  EXPECT_FALSE(main->fraClient->font().bold());
+  EXPECT_EQ(main->clientListFrame->palette().color(QPalette::WindowText), ui::kWhite);
+  EXPECT_FALSE(main->clientListFrame->font().bold());
   EXPECT_EQ(main->MsgPanel()->text(), "Edit client's information.");
 }
 
@@ -477,7 +476,7 @@ TEST_F(MainMenuTest, EnterClicksTheFocusedButtonOnceAndLettersDoNothing) {
   EXPECT_EQ(QApplication::focusWidget(), add);
   QTest::keyClick(add, Qt::Key_Return);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
-  EXPECT_TRUE(main->frMainMenu->isVisible());
+  EXPECT_TRUE(main->menuPanel->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), add);  // back where it was
   QTest::keyClick(add, Qt::Key_Tab);
   QTest::keyClick(Choice(*main, 2), Qt::Key_Enter);
@@ -494,9 +493,9 @@ TEST_F(MainMenuTest, MenuBarExitEndsTheProgram) {
   const auto records = Clients(1);
   ShellInstallation inst(&records);
   auto main = Start(inst);
-  EXPECT_EQ(main->mnuExit->text(), "E&xit!");
-  EXPECT_EQ(main->mnuAudio->title(), "&Options");
-  EXPECT_EQ(main->mnuHelpAbout->text(), "&About...");
+  EXPECT_EQ(main->exitAction->text(), "E&xit!");
+  EXPECT_EQ(main->optionsMenu->title(), "&Options");
+  EXPECT_EQ(main->aboutAction->text(), "&About...");
   QTest::keyClick(main.get(), Qt::Key_X, Qt::AltModifier);
   EXPECT_TRUE(WaitFor([&] { return main->Ended(); }));
   EXPECT_FALSE(main->isVisible());
@@ -514,23 +513,23 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
   };
   choose(Qt::Key_N);
   EXPECT_TRUE(main->NumLockOn());
-  EXPECT_TRUE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_TRUE(main->numLockAction->isChecked());
   EXPECT_TRUE(GetININumLock(inst.ini()));
   choose(Qt::Key_N);
   EXPECT_FALSE(main->NumLockOn());
-  EXPECT_FALSE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_FALSE(main->numLockAction->isChecked());
   EXPECT_NE(ReadFileBytes(inst.ini()).find("NumLock=False"), std::string::npos);
 
   choose(Qt::Key_P);
   EXPECT_FALSE(session.install.PrintDOS);
-  EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_FALSE(main->printToPortAction->isChecked());
   EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=False"), std::string::npos);
   choose(Qt::Key_P);
   EXPECT_TRUE(session.install.PrintDOS);
-  EXPECT_TRUE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_TRUE(main->printToPortAction->isChecked());
   EXPECT_NE(ReadFileBytes(inst.ini()).find("PrintDOS=True"), std::string::npos);
   EXPECT_NE(ReadFileBytes(inst.ini()).find("Other=kept"), std::string::npos);
-  EXPECT_TRUE(main->timNumLock->isActive());
+  EXPECT_TRUE(main->numLockTimer->isActive());
   EXPECT_TRUE(boxes.empty());
 
   // A settings file that cannot be written is said, and the choice still holds for this run.
@@ -548,19 +547,19 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
     EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
   }
   EXPECT_TRUE(main->NumLockOn());
-  EXPECT_TRUE(main->mnuOptionsNumLock->isChecked());
+  EXPECT_TRUE(main->numLockAction->isChecked());
   EXPECT_FALSE(session.install.PrintDOS);
-  EXPECT_FALSE(main->mnuOptionsPrintDOS->isChecked());
+  EXPECT_FALSE(main->printToPortAction->isChecked());
 }
 
 TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
   const auto records = Clients(3);
   ShellInstallation inst(&records);
   auto main = Start(inst);
-  EXPECT_FALSE(main->cmdNonDeviant->isVisible());
-  EXPECT_FALSE(main->cmdSoundDemo->isVisible());
-  EXPECT_EQ(main->cmdNonDeviant->text(), "+ Non-Deviant Test");
-  main->cmdNonDeviant->click();
+  EXPECT_FALSE(main->sampleClientButton->isVisible());
+  EXPECT_FALSE(main->soundDemoButton->isVisible());
+  EXPECT_EQ(main->sampleClientButton->text(), "+ Non-Deviant Test");
+  main->sampleClientButton->click();
   EXPECT_EQ(session.clients.ClientCount, 4);
   EXPECT_EQ(session.clients.CurrentClient, 4);
   const std::string file = ReadFileBytes(inst.dataFile());
@@ -569,7 +568,7 @@ TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
   EXPECT_EQ(file.substr(3 * kRecordSize),
             std::string(reinterpret_cast<const char*>(&expected), kRecordSize));
   EXPECT_EQ(ListLines(*main).back(), "4-Non-Deviant Test" + QString(9, ' '));
-  EXPECT_FALSE(main->cmdNonDeviant->isVisible());
+  EXPECT_FALSE(main->sampleClientButton->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -577,7 +576,7 @@ TEST_F(MainMenuTest, BecomingActiveClosesTheOtherWindows) {
   const auto records = Clients(1);
   ShellInstallation inst(&records);
   auto main = Start(inst);
-  main->mnuHelpAbout->trigger();
+  main->aboutAction->trigger();
   QWidget* about = VisibleWindow("frmAbout");
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(about));

@@ -104,39 +104,39 @@ ClientInfoForm::ClientInfoForm(Session& session, ClientMode mode, QWidget* paren
                kFormWidth, kFormHeight),
       session_(session),
       editing_(mode == ClientMode::ExistingClient) {
-  frClient = new QGroupBox(this);
-  frClient->setObjectName(QStringLiteral("frClient"));
-  frClient->setGeometry(ui::TwipRect(kFrame));
-  ui::SetBackground(frClient, ui::kBlue);
-  ui::SetTextColour(frClient, ui::kWhite);
+  fieldsFrame = new QGroupBox(this);
+  fieldsFrame->setObjectName(QStringLiteral("frClient"));
+  fieldsFrame->setGeometry(ui::TwipRect(kFrame));
+  ui::SetBackground(fieldsFrame, ui::kBlue);
+  ui::SetTextColour(fieldsFrame, ui::kWhite);
 
   for (int i = 0; i < kClientFieldCount; ++i) {
-    auto* label = new QLabel(QString::fromLatin1(kLabels[i]), frClient);
+    auto* label = new QLabel(QString::fromLatin1(kLabels[i]), fieldsFrame);
     label->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
     label->setGeometry(ui::TwipRect(kLabelLeft, kRowTop + i * kRowStep, kLabelWidth, kRowHeight));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::SetTextColour(label, ui::kWhite);
-    lblInfo[i] = label;
+    fieldLabels[i] = label;
   }
   auto place = [](QWidget* w, int row) {
     w->setGeometry(
         ui::TwipRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth[row], kRowHeight));
   };
-  txtName = new QLineEdit(frClient);
-  txtName->setObjectName(QStringLiteral("txtName"));
-  txtName->setMaxLength(25);
-  txtName->setValidator(new Cp1252Validator(txtName));
-  place(txtName, 0);
-  txtAge = new QLineEdit(frClient);
-  txtAge->setObjectName(QStringLiteral("txtAge"));
-  txtAge->setMaxLength(2);
-  txtAge->setValidator(new AgeValidator(txtAge));
-  place(txtAge, 1);
+  nameField = new QLineEdit(fieldsFrame);
+  nameField->setObjectName(QStringLiteral("txtName"));
+  nameField->setMaxLength(25);
+  nameField->setValidator(new Cp1252Validator(nameField));
+  place(nameField, 0);
+  ageField = new QLineEdit(fieldsFrame);
+  ageField->setObjectName(QStringLiteral("txtAge"));
+  ageField->setMaxLength(2);
+  ageField->setValidator(new AgeValidator(ageField));
+  place(ageField, 1);
 
   const std::array<std::pair<QComboBox**, const char*>, 3> lists = {
-      {{&cmbGender, "cmbGender"}, {&cmbRace, "cmbRace"}, {&cmbEducation, "cmbEducation"}}};
+      {{&genderList, "cmbGender"}, {&raceList, "cmbRace"}, {&educationList, "cmbEducation"}}};
   for (int i = 0; i < 3; ++i) {
-    auto* combo = new QComboBox(frClient);
+    auto* combo = new QComboBox(fieldsFrame);
     combo->setObjectName(QString::fromLatin1(lists[i].second));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -153,47 +153,47 @@ ClientInfoForm::ClientInfoForm(Session& session, ClientMode mode, QWidget* paren
     *lists[i].first = combo;
   }
 
-  AddMenuChoice(kOk, QStringLiteral("Information OK"), kButtonLeft, kOkTop, QString(), frClient);
+  AddMenuChoice(kOk, QStringLiteral("Information OK"), kButtonLeft, kOkTop, QString(), fieldsFrame);
   AddMenuChoice(kCancel, QStringLiteral("Cancel Input"), kButtonLeft, kCancelTop,
-                QStringLiteral("Cancel information input and return to Main Menu."), frClient);
+                QStringLiteral("Cancel information input and return to Main Menu."), fieldsFrame);
   AddMsgPanel();
 
   for (int i = 0; i < kClientFieldCount; ++i)
     Field(static_cast<ClientField>(i))->installEventFilter(this);
-  setTabOrder(txtName, txtAge);
-  setTabOrder(txtAge, cmbGender);
-  setTabOrder(cmbGender, cmbRace);
-  setTabOrder(cmbRace, cmbEducation);
-  setTabOrder(cmbEducation, MenuChoiceButton(kOk));
+  setTabOrder(nameField, ageField);
+  setTabOrder(ageField, genderList);
+  setTabOrder(genderList, raceList);
+  setTabOrder(raceList, educationList);
+  setTabOrder(educationList, MenuChoiceButton(kOk));
   setTabOrder(MenuChoiceButton(kOk), MenuChoiceButton(kCancel));
 }
 
 QWidget* ClientInfoForm::Field(ClientField f) const {
   switch (f) {
     case ClientField::Name:
-      return txtName;
+      return nameField;
     case ClientField::Age:
-      return txtAge;
+      return ageField;
     case ClientField::Gender:
-      return cmbGender;
+      return genderList;
     case ClientField::Race:
-      return cmbRace;
+      return raceList;
     case ClientField::Education:
       break;
   }
-  return cmbEducation;
+  return educationList;
 }
 
 QComboBox* ClientInfoForm::List(DemographicList list) const {
   switch (list) {
     case DemographicList::Gender:
-      return cmbGender;
+      return genderList;
     case DemographicList::Race:
-      return cmbRace;
+      return raceList;
     case DemographicList::Education:
       break;
   }
-  return cmbEducation;
+  return educationList;
 }
 
 int ClientInfoForm::FieldOf(QObject* o) const {
@@ -203,18 +203,18 @@ int ClientInfoForm::FieldOf(QObject* o) const {
 }
 
 QString ClientInfoForm::FieldText(ClientField f) const {
-  if (f == ClientField::Name) return txtName->text();
-  if (f == ClientField::Age) return txtAge->text();
+  if (f == ClientField::Name) return nameField->text();
+  if (f == ClientField::Age) return ageField->text();
   return List(ListOf(f))->currentText();
 }
 
 ClientInfoValues ClientInfoForm::ScreenValues() const {
   ClientInfoValues v;
-  v.Name = txtName->text().toStdString();
-  v.Age = txtAge->text().toStdString();
-  v.Gender = cmbGender->currentIndex();
-  v.Race = cmbRace->currentIndex();
-  v.Education = cmbEducation->currentIndex();
+  v.Name = nameField->text().toStdString();
+  v.Age = ageField->text().toStdString();
+  v.Gender = genderList->currentIndex();
+  v.Race = raceList->currentIndex();
+  v.Education = educationList->currentIndex();
   return v;
 }
 
@@ -232,10 +232,10 @@ void ClientInfoForm::RecordToScreen() {
   if (slot < 1 || slot > ClientsCapacity) return;
   const ClientRecord& record = s.clients.Clients[static_cast<std::size_t>(slot)];
   const ClientInfoValues v = ValuesFromRecord(record);
-  txtName->setText(QString::fromStdString(v.Name));
-  txtAge->setText(QString::fromStdString(v.Age));
+  nameField->setText(QString::fromStdString(v.Name));
+  ageField->setText(QString::fromStdString(v.Age));
   const std::array<std::pair<QComboBox*, int>, 3> lists = {
-      {{cmbGender, v.Gender}, {cmbRace, v.Race}, {cmbEducation, v.Education}}};
+      {{genderList, v.Gender}, {raceList, v.Race}, {educationList, v.Education}}};
   for (const auto& [combo, position] : lists) {
     combo->setCurrentIndex(position);
     combo->setEditText(position >= 0 ? combo->itemText(position) : QString());
@@ -269,7 +269,7 @@ void ClientInfoForm::SetFieldsEnabled(bool on) {
   for (int i = 0; i < kClientFieldCount; ++i) {
     Field(static_cast<ClientField>(i))->setEnabled(on);
     // A field disabled while it has the focus may never hear that it lost it.
-    if (!on) ui::SetBold(lblInfo[i], false);
+    if (!on) ui::SetBold(fieldLabels[i], false);
   }
 }
 
@@ -280,18 +280,18 @@ void ClientInfoForm::showEvent(QShowEvent* e) {
 }
 
 void ClientInfoForm::FormActivate() {
-  ui::CenterFrame(frClient);
+  ui::CenterFrame(fieldsFrame);
   OpenedOnce();
 }
 
 void ClientInfoForm::OpenedOnce() {
   if (opened_ || !isVisible()) return;
   opened_ = true;
-  ui::CenterFrame(frClient);
-  if (editing_ || !txtName->isEnabled())
+  ui::CenterFrame(fieldsFrame);
+  if (editing_ || !nameField->isEnabled())
     MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
   else
-    txtName->setFocus(Qt::OtherFocusReason);
+    nameField->setFocus(Qt::OtherFocusReason);
   if (nameDeleted_) {
     ui::MessageBox(this, QStringLiteral("Name Deleted"),
                    QStringLiteral("This client's name has been deleted.\n"
@@ -372,7 +372,7 @@ bool ClientInfoForm::FieldKey(ClientField f, QKeyEvent* k) {
   if (accepted) return false;  // the field takes it; a list then matches its new text
   ui::Beep();
   if (f == ClientField::Age) {
-    txtAge->clear();
+    ageField->clear();
   } else {
     List(ListOf(f))->setEditText(QString());
     MatchList(ListOf(f), true);
@@ -385,22 +385,22 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
   bool ok = false;
   switch (f) {
     case ClientField::Name:
-      if (const auto name = AcceptedName(txtName->text().toStdString())) {
-        if (txtName->text() != QString::fromStdString(*name))
-          txtName->setText(QString::fromStdString(*name));
+      if (const auto name = AcceptedName(nameField->text().toStdString())) {
+        if (nameField->text() != QString::fromStdString(*name))
+          nameField->setText(QString::fromStdString(*name));
         ok = true;
       }
-      next = txtAge;
+      next = ageField;
       break;
     case ClientField::Age:
-      if (const auto age = AcceptedAge(txtAge->text().toStdString())) {
-        if (txtAge->text() != QString::fromStdString(*age))
-          txtAge->setText(QString::fromStdString(*age));
+      if (const auto age = AcceptedAge(ageField->text().toStdString())) {
+        if (ageField->text() != QString::fromStdString(*age))
+          ageField->setText(QString::fromStdString(*age));
         ok = true;
       } else {
-        txtAge->clear();
+        ageField->clear();
       }
-      next = cmbGender;
+      next = genderList;
       break;
     case ClientField::Gender:
     case ClientField::Race:
@@ -410,8 +410,8 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
         MatchList(ListOf(f), false);
         ok = combo->currentIndex() >= 0 && !combo->currentText().isEmpty();
       }
-      next = f == ClientField::Gender ? static_cast<QWidget*>(cmbRace)
-             : f == ClientField::Race ? static_cast<QWidget*>(cmbEducation)
+      next = f == ClientField::Gender ? static_cast<QWidget*>(raceList)
+             : f == ClientField::Race ? static_cast<QWidget*>(educationList)
                                       : static_cast<QWidget*>(MenuChoiceButton(kOk));
       break;
     }
@@ -427,18 +427,18 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
 }
 
 void ClientInfoForm::FieldFocusIn(ClientField f) {
-  ui::SetBold(lblInfo[static_cast<int>(f)], true);
+  ui::SetBold(fieldLabels[static_cast<int>(f)], true);
   if (f == ClientField::Name)
-    txtName->selectAll();
+    nameField->selectAll();
   else if (f == ClientField::Age)
-    txtAge->selectAll();
+    ageField->selectAll();
   else
     List(ListOf(f))->lineEdit()->selectAll();
   SetHelp(QString::fromLatin1(kInstructions[static_cast<int>(f)]));
 }
 
 void ClientInfoForm::FieldFocusOut(ClientField f) {
-  ui::SetBold(lblInfo[static_cast<int>(f)], false);
+  ui::SetBold(fieldLabels[static_cast<int>(f)], false);
   // Leaving a list settles its text on an item; the list is not dropped down for a field left.
   if (IsList(f)) MatchList(ListOf(f), false);
   if (!editing_ || Finishing()) return;
@@ -458,7 +458,7 @@ void ClientInfoForm::ShowEditedThreeTimes() {
 }
 
 void ClientInfoForm::LimitReachedWhileEditing() {
-  if (Finishing() || !txtName->isEnabled()) return;
+  if (Finishing() || !nameField->isEnabled()) return;
   ShowEditedThreeTimes();
   SetFieldsEnabled(false);
   MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);

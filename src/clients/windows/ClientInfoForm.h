@@ -71,13 +71,13 @@ class ClientInfoForm : public ui::Form {
   void CancelInput();
 
   Session& session_;
-  QGroupBox* frClient = nullptr;
-  std::array<QLabel*, kClientFieldCount> lblInfo{};
-  QLineEdit* txtName = nullptr;
-  QLineEdit* txtAge = nullptr;
-  QComboBox* cmbGender = nullptr;
-  QComboBox* cmbRace = nullptr;
-  QComboBox* cmbEducation = nullptr;
+  QGroupBox* fieldsFrame = nullptr;
+  std::array<QLabel*, kClientFieldCount> fieldLabels{};
+  QLineEdit* nameField = nullptr;
+  QLineEdit* ageField = nullptr;
+  QComboBox* genderList = nullptr;
+  QComboBox* raceList = nullptr;
+  QComboBox* educationList = nullptr;
 
   bool editing_ = false;      // ClientMode::ExistingClient
   bool nameDeleted_ = false;  // the existing client's name was deleted: nothing may change

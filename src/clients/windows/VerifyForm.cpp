@@ -78,54 +78,56 @@ VerifyForm::VerifyForm(Session& session, QWidget* parent)
         return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
                                                     : std::string();
       }()) {
-  frAll = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
-  Frame2 = MakeFrame(frAll, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
-  lblCurQuestion = MakeQuestionLabel(Frame2, "lblCurQuestion");
-  txtCurQuestion = MakeAnswerBox(Frame2, "txtCurQuestion");
-  txtCurQuestion->installEventFilter(this);
-  Frame1 = MakeFrame(frAll, "Frame1", QStringLiteral("Previous Question"), kPreviousFrame);
-  lblPrevQuestion = MakeQuestionLabel(Frame1, "lblPrevQuestion");
-  txtPrevQuestion = MakeAnswerBox(Frame1, "txtPrevQuestion");
-  txtPrevQuestion->setReadOnly(true);
-  txtPrevQuestion->setFocusPolicy(Qt::NoFocus);
+  verificationFrame = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
+  currentFrame =
+      MakeFrame(verificationFrame, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
+  currentItemLabel = MakeQuestionLabel(currentFrame, "lblCurQuestion");
+  answerBox = MakeAnswerBox(currentFrame, "txtCurQuestion");
+  answerBox->installEventFilter(this);
+  previousFrame =
+      MakeFrame(verificationFrame, "Frame1", QStringLiteral("Previous Question"), kPreviousFrame);
+  previousItemLabel = MakeQuestionLabel(previousFrame, "lblPrevQuestion");
+  previousAnswerBox = MakeAnswerBox(previousFrame, "txtPrevQuestion");
+  previousAnswerBox->setReadOnly(true);
+  previousAnswerBox->setFocusPolicy(Qt::NoFocus);
 
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), frAll);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel->setGeometry(ui::TwipRect(kCancel));
-  cmdCancel->setAutoDefault(true);
-  cmdCancel->installEventFilter(this);
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
+  cancelButton = new QPushButton(QStringLiteral("Cancel"), verificationFrame);
+  cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+  cancelButton->setGeometry(ui::TwipRect(kCancel));
+  cancelButton->setAutoDefault(true);
+  cancelButton->installEventFilter(this);
+  connect(cancelButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 
   AddMsgPanel()->setObjectName(QStringLiteral("pnlMessage"));
   SetHelp(kEnterHelp);
-  setTabOrder(txtCurQuestion, cmdCancel);
+  setTabOrder(answerBox, cancelButton);
   ShowQuestion();
-  txtCurQuestion->setFocus();
+  answerBox->setFocus();
 }
 
-void VerifyForm::FormActivate() { ui::CenterFrame(frAll); }
+void VerifyForm::FormActivate() { ui::CenterFrame(verificationFrame); }
 
 void VerifyForm::ShowQuestion() {
-  lblCurQuestion->setText(QuestionLabel(logic_.CurrentItem()));
+  currentItemLabel->setText(QuestionLabel(logic_.CurrentItem()));
   const int previous = logic_.PreviousItem();
   if (previous > 0) {
-    lblPrevQuestion->setText(QuestionLabel(previous));
-    txtPrevQuestion->setText(QString::fromStdString(logic_.PreviousValue()));
-    Frame1->show();
+    previousItemLabel->setText(QuestionLabel(previous));
+    previousAnswerBox->setText(QString::fromStdString(logic_.PreviousValue()));
+    previousFrame->show();
   } else {
-    lblPrevQuestion->clear();
-    txtPrevQuestion->clear();
-    Frame1->hide();
+    previousItemLabel->clear();
+    previousAnswerBox->clear();
+    previousFrame->hide();
   }
-  txtCurQuestion->clear();
+  answerBox->clear();
 }
 
 bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == cmdCancel) {
+  if (watched == cancelButton) {
     if (e->type() == QEvent::FocusIn) SetHelp(kCancelHelp);
     return ui::Form::eventFilter(watched, e);
   }
-  if (watched != txtCurQuestion) return ui::Form::eventFilter(watched, e);
+  if (watched != answerBox) return ui::Form::eventFilter(watched, e);
   switch (e->type()) {
     case QEvent::FocusIn:
       SetHelp(kEnterHelp);
@@ -146,11 +148,11 @@ bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {
             t.size() == 1 && t[0].unicode() < 128 ? static_cast<char>(t[0].unicode()) : '\0';
         Handle(logic_.Key(ch));
       }
-      txtCurQuestion->clear();
+      answerBox->clear();
       return true;
     }
     case QEvent::KeyRelease:
-      txtCurQuestion->clear();
+      answerBox->clear();
       return true;
     default:
       break;
@@ -181,7 +183,7 @@ void VerifyForm::Handle(Verification::Result result) {
           this, QStringLiteral("Data Corrections"),
           QStringLiteral("Data Correction needed. Please correct the following questions."));
       ShowQuestion();
-      txtCurQuestion->setFocus();
+      answerBox->setFocus();
       return;
     case R::Complete:
       // Written first, so "complete" is never shown for answers that did not reach the file.

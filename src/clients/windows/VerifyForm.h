@@ -34,14 +34,14 @@ class VerifyForm : public ui::Form {
 
   Session& session_;
   Verification logic_;
-  QGroupBox* frAll = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLineEdit* txtCurQuestion = nullptr;
-  QLabel* lblCurQuestion = nullptr;
-  QLineEdit* txtPrevQuestion = nullptr;
-  QLabel* lblPrevQuestion = nullptr;
-  QPushButton* cmdCancel = nullptr;
+  QGroupBox* verificationFrame = nullptr;
+  QGroupBox* previousFrame = nullptr;
+  QGroupBox* currentFrame = nullptr;
+  QLineEdit* answerBox = nullptr;
+  QLabel* currentItemLabel = nullptr;
+  QLineEdit* previousAnswerBox = nullptr;
+  QLabel* previousItemLabel = nullptr;
+  QPushButton* cancelButton = nullptr;
 };
 
 }  // namespace vlt

@@ -45,65 +45,65 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
                kFormWidth, kFormHeight),
       session_(session),
       onePageSummary_(onePageSummary) {
-  fraAll = new QGroupBox(this);
-  fraAll->setObjectName(QStringLiteral("fraAll"));
-  fraAll->setGeometry(ui::TwipRect(kFraAll));
-  fraAll->setFlat(true);
-  ui::SetBackground(fraAll, ui::kBlue);
-  ui::SetTextColour(fraAll, ui::kWhite);
+  selectionFrame = new QGroupBox(this);
+  selectionFrame->setObjectName(QStringLiteral("fraAll"));
+  selectionFrame->setGeometry(ui::TwipRect(kFraAll));
+  selectionFrame->setFlat(true);
+  ui::SetBackground(selectionFrame, ui::kBlue);
+  ui::SetTextColour(selectionFrame, ui::kWhite);
 
-  txtInstructions = new QPlainTextEdit(kInstructions, fraAll);
-  txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
-  txtInstructions->setGeometry(ui::TwipRect(kTxtInstructions));
-  txtInstructions->setReadOnly(true);
-  txtInstructions->setFocusPolicy(Qt::NoFocus);
+  instructions = new QPlainTextEdit(kInstructions, selectionFrame);
+  instructions->setObjectName(QStringLiteral("txtInstructions"));
+  instructions->setGeometry(ui::TwipRect(kTxtInstructions));
+  instructions->setReadOnly(true);
+  instructions->setFocusPolicy(Qt::NoFocus);
 
-  fraClient = new QGroupBox(QStringLiteral("Client List"), fraAll);
-  fraClient->setObjectName(QStringLiteral("fraClient"));
-  fraClient->setGeometry(ui::TwipRect(kFraClient));
-  ui::SetFrameHighlight(fraClient, false);
+  clientListFrame = new QGroupBox(QStringLiteral("Client List"), selectionFrame);
+  clientListFrame->setObjectName(QStringLiteral("fraClient"));
+  clientListFrame->setGeometry(ui::TwipRect(kFraClient));
+  ui::SetFrameHighlight(clientListFrame, false);
 
-  lbNameDisplay = new QListWidget(fraClient);
-  lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
-  lbNameDisplay->setGeometry(ui::TwipRect(kLbNameDisplay));
-  lbNameDisplay->setSelectionMode(QAbstractItemView::MultiSelection);
-  lbNameDisplay->installEventFilter(this);
-  lbNameDisplay->viewport()->installEventFilter(this);
-  connect(lbNameDisplay, &QListWidget::currentRowChanged, this, [this] { UpdatePrintChoice(); });
+  clientList = new QListWidget(clientListFrame);
+  clientList->setObjectName(QStringLiteral("lbNameDisplay"));
+  clientList->setGeometry(ui::TwipRect(kLbNameDisplay));
+  clientList->setSelectionMode(QAbstractItemView::MultiSelection);
+  clientList->installEventFilter(this);
+  clientList->viewport()->installEventFilter(this);
+  connect(clientList, &QListWidget::currentRowChanged, this, [this] { UpdatePrintChoice(); });
 
   AddMenuChoice(0, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
-                QStringLiteral("Print selected client reports"), fraAll);
+                QStringLiteral("Print selected client reports"), selectionFrame);
   AddMenuChoice(1, QStringLiteral("Select All"), kChoiceLeft, kChoiceTops[1],
-                QStringLiteral("Select all client reports for printing"), fraAll);
+                QStringLiteral("Select all client reports for printing"), selectionFrame);
   AddMenuChoice(2, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
-                QStringLiteral("Cancel selections and printing."), fraAll);
+                QStringLiteral("Cancel selections and printing."), selectionFrame);
   AddMsgPanel();
   SetCancelChoice(2);
 
-  setTabOrder(lbNameDisplay, MenuChoiceButton(0));
+  setTabOrder(clientList, MenuChoiceButton(0));
   setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
   setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
-  lbNameDisplay->setFocus();
+  clientList->setFocus();
 }
 
 void PrintSelectedForm::FormActivate() {
-  ui::CenterFrame(fraAll);
+  ui::CenterFrame(selectionFrame);
   FillList();
   UpdatePrintChoice();
 }
 
 void PrintSelectedForm::FillList() {
   const ClientTable& table = session_.clients;
-  lbNameDisplay->clear();
+  clientList->clear();
   for (int client = 1; client <= table.ClientCount; ++client) {
-    lbNameDisplay->addItem(
+    clientList->addItem(
         QString::number(client) + QLatin1Char('-') +
         QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
   }
 }
 
 void PrintSelectedForm::UpdatePrintChoice() {
-  MenuChoiceButton(0)->setEnabled(lbNameDisplay->currentRow() >= 0);
+  MenuChoiceButton(0)->setEnabled(clientList->currentRow() >= 0);
 }
 
 void PrintSelectedForm::MenuChoiceClick(int index) {
@@ -112,7 +112,7 @@ void PrintSelectedForm::MenuChoiceClick(int index) {
       PrintSelected();
       break;
     case 1:
-      lbNameDisplay->selectAll();
+      clientList->selectAll();
       UpdatePrintChoice();
       break;
     case 2:
@@ -123,8 +123,8 @@ void PrintSelectedForm::MenuChoiceClick(int index) {
 
 void PrintSelectedForm::PrintSelected() {
   std::vector<int> clients;
-  for (int k = 0; k < lbNameDisplay->count(); ++k)
-    if (lbNameDisplay->item(k)->isSelected()) clients.push_back(k + 1);
+  for (int k = 0; k < clientList->count(); ++k)
+    if (clientList->item(k)->isSelected()) clients.push_back(k + 1);
   if (clients.empty()) {
     // Closing here would look as if something had been printed.
     ui::MessageBox(this, QStringLiteral("Print Selected Reports"),
@@ -134,27 +134,27 @@ void PrintSelectedForm::PrintSelected() {
     return;
   }
   PrintClientReports(this, session_, clients, onePageSummary_, [this](int, int client) {
-    lbNameDisplay->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
+    clientList->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   Finish(Outcome::Completed);
 }
 
 bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == lbNameDisplay || watched == lbNameDisplay->viewport()) {
+  if (watched == clientList || watched == clientList->viewport()) {
     switch (e->type()) {
       case QEvent::FocusIn:
-        if (watched != lbNameDisplay) break;
+        if (watched != clientList) break;
         if (session_.clients.ClientCount < 1) {
           focusNextChild();
         } else {
-          ui::SetFrameHighlight(fraClient, true);
+          ui::SetFrameHighlight(clientListFrame, true);
           SetHelp(kListHelp);
         }
         UpdatePrintChoice();
         break;
       case QEvent::FocusOut:
-        if (watched != lbNameDisplay) break;
-        ui::SetFrameHighlight(fraClient, false);
+        if (watched != clientList) break;
+        ui::SetFrameHighlight(clientListFrame, false);
         SetHelp(QString());
         break;
       case QEvent::KeyRelease:

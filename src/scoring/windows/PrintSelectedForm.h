@@ -17,10 +17,10 @@ class PrintSelectedForm : public ui::Form {
   // Prints with the one-page summary when `onePageSummary` is set.
   PrintSelectedForm(Session& session, QWidget* parent, bool onePageSummary);
 
-  QGroupBox* fraAll;
-  QPlainTextEdit* txtInstructions;
-  QGroupBox* fraClient;
-  QListWidget* lbNameDisplay;
+  QGroupBox* selectionFrame;
+  QPlainTextEdit* instructions;
+  QGroupBox* clientListFrame;
+  QListWidget* clientList;
 
  protected:
   void MenuChoiceClick(int index) override;

@@ -76,36 +76,37 @@ SupervisorOptionsForm::SupervisorOptionsForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSupervisorOptions"), QStringLiteral("Supervisor Options"),
                kFormWidth, kFormHeight),
       session_(session) {
-  frControls = BlueFrame(this, "frControls", QString(), kFrControls);
-  frControls->setFlat(true);
+  controlsFrame = BlueFrame(this, "frControls", QString(), kFrControls);
+  controlsFrame->setFlat(true);
 
-  sstSupervisorOperations = new QTabWidget(frControls);
-  sstSupervisorOperations->setObjectName(QStringLiteral("sstSupervisorOperations"));
-  sstSupervisorOperations->setGeometry(ui::TwipRect(kTabs));
-  ui::SetBackground(sstSupervisorOperations, ui::kBlue);
-  ui::SetBackground(sstSupervisorOperations->tabBar(), ui::kBlue);
+  operationTabs = new QTabWidget(controlsFrame);
+  operationTabs->setObjectName(QStringLiteral("sstSupervisorOperations"));
+  operationTabs->setGeometry(ui::TwipRect(kTabs));
+  ui::SetBackground(operationTabs, ui::kBlue);
+  ui::SetBackground(operationTabs->tabBar(), ui::kBlue);
   // Tab captions sit on the light tab shapes, not on the blue.
-  ui::SetTextColour(sstSupervisorOperations->tabBar(), ui::kBlack);
-  sstSupervisorOperations->tabBar()->installEventFilter(this);
+  ui::SetTextColour(operationTabs->tabBar(), ui::kBlack);
+  operationTabs->tabBar()->installEventFilter(this);
 
   auto newPage = [this](const QString& caption) {
     auto* page = new QWidget;
     ui::SetBackground(page, ui::kBlue);
     ui::SetTextColour(page, ui::kWhite);
-    sstSupervisorOperations->addTab(page, caption);
+    operationTabs->addTab(page, caption);
     return page;
   };
   QWidget* reports = newPage(QStringLiteral("&Reports"));
   QWidget* verify = newPage(QStringLiteral("&Verify Data"));
   QWidget* deleteNames = newPage(QStringLiteral("&Delete Names"));
 
-  Frame1 = BlueFrame(reports, "Frame1", QStringLiteral("Choose Report Option"), kFrame1);
+  reportOptionsFrame =
+      BlueFrame(reports, "Frame1", QStringLiteral("Choose Report Option"), kFrame1);
   const std::array<QString, 3> optionCaptions = {
       QStringLiteral("Print above current client's report"),
       QStringLiteral("Select and print multiple clients' reports"),
       QStringLiteral("Print all clients' reports")};
   for (int i = 0; i < 3; ++i) {
-    auto* opt = new QRadioButton(optionCaptions[i], Frame1);
+    auto* opt = new QRadioButton(optionCaptions[i], reportOptionsFrame);
     opt->setObjectName(QStringLiteral("optPrintOption(%1)").arg(i));
     opt->setGeometry(ui::TwipRect(kOptPrintOption[i]));
     ui::SetTextColour(opt, ui::kWhite);
@@ -113,61 +114,62 @@ SupervisorOptionsForm::SupervisorOptionsForm(Session& session, QWidget* parent)
     connect(opt, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) printOption_ = i;
     });
-    optPrintOption[i] = opt;
+    printOptions[i] = opt;
   }
-  optPrintOption[0]->setChecked(true);
+  printOptions[0]->setChecked(true);
 
-  chkPrintSummarypage = new QCheckBox(QStringLiteral("One-page summary report"), reports);
-  chkPrintSummarypage->setObjectName(QStringLiteral("chkPrintSummarypage"));
-  chkPrintSummarypage->setGeometry(ui::TwipRect(kChkSummary));
-  ui::SetTextColour(chkPrintSummarypage, ui::kWhite);
+  summaryCheckBox = new QCheckBox(QStringLiteral("One-page summary report"), reports);
+  summaryCheckBox->setObjectName(QStringLiteral("chkPrintSummarypage"));
+  summaryCheckBox->setGeometry(ui::TwipRect(kChkSummary));
+  ui::SetTextColour(summaryCheckBox, ui::kWhite);
 
-  Frame3 = BlueFrame(verify, "Frame3", QStringLiteral("Option Comments"), kCommentFrame);
-  Label1 = Comment(
-      Frame3, "Label1",
+  verifyCommentFrame =
+      BlueFrame(verify, "Frame3", QStringLiteral("Option Comments"), kCommentFrame);
+  verifyComment = Comment(
+      verifyCommentFrame, "Label1",
       QStringLiteral("This option gives you the opportunity to re-enter the client's responses "
                      "from the answer sheet.  After you enter the responses, any differences "
                      "from what was just entered and what was previously stored will be "
                      "reported.  This gives you the opportunity to correct any errors."));
-  Frame4 = BlueFrame(deleteNames, "Frame4", QStringLiteral("Option Comments"), kCommentFrame);
-  Label2 = Comment(
-      Frame4, "Label2",
+  deleteCommentFrame =
+      BlueFrame(deleteNames, "Frame4", QStringLiteral("Option Comments"), kCommentFrame);
+  deleteComment = Comment(
+      deleteCommentFrame, "Label2",
       QStringLiteral("This option will delete the client's name from the client database.  USE "
                      "WITH CAUTION!  Once the name has been deleted on this data disk, it CANNOT "
                      "be retrieved.  All other associated client data, demographics and "
                      "responses will NOT be deleted.  Use this option to protect client "
                      "confidentiality when you are done with the disk."));
 
-  frCurrentClient =
-      BlueFrame(frControls, "frCurrentClient", QStringLiteral("Current Client"), kFrCurrentClient);
-  lblNameDisplay = new QLabel(QStringLiteral("No Clients"), frCurrentClient);
-  lblNameDisplay->setObjectName(QStringLiteral("lblNameDisplay"));
-  lblNameDisplay->setGeometry(ui::TwipRect(kLblNameDisplay));
-  ui::SetTextColour(lblNameDisplay, ui::kWhite);
+  currentClientFrame = BlueFrame(controlsFrame, "frCurrentClient", QStringLiteral("Current Client"),
+                                 kFrCurrentClient);
+  currentClientLabel = new QLabel(QStringLiteral("No Clients"), currentClientFrame);
+  currentClientLabel->setObjectName(QStringLiteral("lblNameDisplay"));
+  currentClientLabel->setGeometry(ui::TwipRect(kLblNameDisplay));
+  ui::SetTextColour(currentClientLabel, ui::kWhite);
 
   AddMenuChoice(0, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,
-                QStringLiteral("Perform the selected operation."), frControls);
+                QStringLiteral("Perform the selected operation."), controlsFrame);
   AddMenuChoice(1, QStringLiteral("Go to Main Menu"), kChoiceLeft, kMainMenuTop,
                 QStringLiteral("Close the Utilities window returning to the Main Menu."),
-                frControls);
+                controlsFrame);
   AddMsgPanel();
   SetDefaultChoice(0);
   SetCancelChoice(1);
 
-  setTabOrder(sstSupervisorOperations->tabBar(), optPrintOption[0]);
-  setTabOrder(optPrintOption[0], optPrintOption[1]);
-  setTabOrder(optPrintOption[1], optPrintOption[2]);
-  setTabOrder(optPrintOption[2], chkPrintSummarypage);
-  setTabOrder(chkPrintSummarypage, MenuChoiceButton(0));
+  setTabOrder(operationTabs->tabBar(), printOptions[0]);
+  setTabOrder(printOptions[0], printOptions[1]);
+  setTabOrder(printOptions[1], printOptions[2]);
+  setTabOrder(printOptions[2], summaryCheckBox);
+  setTabOrder(summaryCheckBox, MenuChoiceButton(0));
   setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
-  sstSupervisorOperations->tabBar()->setFocus();
+  operationTabs->tabBar()->setFocus();
 
-  connect(sstSupervisorOperations, &QTabWidget::currentChanged, this,
-          [this](int tab) { TabChanged(tab); });
+  connect(operationTabs, &QTabWidget::currentChanged, this, [this](int tab) { TabChanged(tab); });
 
   const ClientTable& table = session_.clients;
   if (table.ClientCount >= 1) {
-    lblNameDisplay->setText(CurrentClientName());
+    currentClientLabel->setText(CurrentClientName());
     noClients_ = false;
   }
 }
@@ -180,8 +182,8 @@ QString SupervisorOptionsForm::CurrentClientName() const {
 }
 
 void SupervisorOptionsForm::FormActivate() {
-  ui::CenterFrame(frControls);
-  ui::SetBackground(sstSupervisorOperations, ui::kBlue);
+  ui::CenterFrame(controlsFrame);
+  ui::SetBackground(operationTabs, ui::kBlue);
   if (noClients_ && !busy_) {
     busy_ = true;
     ui::MessageBox(
@@ -200,9 +202,9 @@ void SupervisorOptionsForm::TabChanged(int tab) {
   if (tab == lastTab_ || tab < 0 || tab > 2) return;
   lastTab_ = tab;
   SetHelp(kTabHelp[tab]);
-  lblNameDisplay->setText(tab == kDeleteNames ? QStringLiteral("All Clients")
-                                              : CurrentClientName());
-  if (tab == kReports) optPrintOption[printOption_]->setChecked(true);
+  currentClientLabel->setText(tab == kDeleteNames ? QStringLiteral("All Clients")
+                                                  : CurrentClientName());
+  if (tab == kReports) printOptions[printOption_]->setChecked(true);
 }
 
 void SupervisorOptionsForm::MenuChoiceClick(int index) {
@@ -216,7 +218,7 @@ void SupervisorOptionsForm::MenuChoiceClick(int index) {
 
 void SupervisorOptionsForm::ExecuteSelection() {
   busy_ = true;
-  const int tab = sstSupervisorOperations->currentIndex();
+  const int tab = operationTabs->currentIndex();
   if (session_.clients.ClientCount < 1) {
     ui::MessageBox(this, kOperationTitle[tab],
                    QStringLiteral("Database empty.\nCannot perform this function."),
@@ -236,7 +238,7 @@ void SupervisorOptionsForm::ExecuteSelection() {
       if (nav::AskSecretCode(this, session_) != Outcome::Completed) break;
       executed_ = true;
       // The summary box's state goes with the reports it asks for.
-      const bool summary = chkPrintSummarypage->isChecked();
+      const bool summary = summaryCheckBox->isChecked();
       switch (printOption_) {
         case 0:
           ShowViewReport(this, session_, summary);
@@ -261,10 +263,10 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
   const bool focusIn = e->type() == QEvent::FocusIn;
   const bool focusOut = e->type() == QEvent::FocusOut;
   if (focusIn || focusOut) {
-    if (watched == sstSupervisorOperations->tabBar()) {
-      ui::SetBackground(sstSupervisorOperations->tabBar(), focusIn ? ui::kCyan : ui::kBlue);
+    if (watched == operationTabs->tabBar()) {
+      ui::SetBackground(operationTabs->tabBar(), focusIn ? ui::kCyan : ui::kBlue);
     } else {
-      for (QRadioButton* opt : optPrintOption) {
+      for (QRadioButton* opt : printOptions) {
         if (watched != opt) continue;
         ui::SetBold(opt, focusIn);
         if (focusIn) SetHelp(kOptionHelp);

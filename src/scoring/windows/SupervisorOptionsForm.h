@@ -23,17 +23,17 @@ class SupervisorOptionsForm : public ui::Form {
 
   SupervisorOptionsForm(Session& session, QWidget* parent);
 
-  QGroupBox* frControls;
-  QTabWidget* sstSupervisorOperations;
-  QGroupBox* Frame1;
-  std::array<QRadioButton*, 3> optPrintOption{};
-  QCheckBox* chkPrintSummarypage;
-  QGroupBox* Frame3;
-  QLabel* Label1;
-  QGroupBox* Frame4;
-  QLabel* Label2;
-  QGroupBox* frCurrentClient;
-  QLabel* lblNameDisplay;
+  QGroupBox* controlsFrame;
+  QTabWidget* operationTabs;
+  QGroupBox* reportOptionsFrame;
+  std::array<QRadioButton*, 3> printOptions{};
+  QCheckBox* summaryCheckBox;
+  QGroupBox* verifyCommentFrame;
+  QLabel* verifyComment;
+  QGroupBox* deleteCommentFrame;
+  QLabel* deleteComment;
+  QGroupBox* currentClientFrame;
+  QLabel* currentClientLabel;
 
  protected:
   void MenuChoiceClick(int index) override;

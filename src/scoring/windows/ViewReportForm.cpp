@@ -41,52 +41,49 @@ ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool one
   // The viewer centres itself each time it becomes active instead.
   SetCenterOnLoad(false);
 
-  fraAll = new QGroupBox(this);
-  fraAll->setObjectName(QStringLiteral("fraAll"));
-  fraAll->setGeometry(ui::TwipRect(kFraAll));
-  ui::SetBackground(fraAll, ui::kBlue);
-  ui::SetTextColour(fraAll, ui::kWhite);
+  reportFrame = new QGroupBox(this);
+  reportFrame->setObjectName(QStringLiteral("fraAll"));
+  reportFrame->setGeometry(ui::TwipRect(kFraAll));
+  ui::SetBackground(reportFrame, ui::kBlue);
+  ui::SetTextColour(reportFrame, ui::kWhite);
 
-  Text1 = new QPlainTextEdit(fraAll);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(ui::TwipRect(kText1));
-  Text1->setReadOnly(true);
-  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Text1->setFont(ReportFont(9));
+  reportText = new QPlainTextEdit(reportFrame);
+  reportText->setObjectName(QStringLiteral("Text1"));
+  reportText->setGeometry(ui::TwipRect(kText1));
+  reportText->setReadOnly(true);
+  reportText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reportText->setFont(ReportFont(9));
   // Read-only text still takes the keyboard, so the arrows and page keys scroll it.
-  Text1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  reportText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   auto addButton = [this](const char* name, const QString& caption, const Place& place) {
-    auto* b = new QPushButton(caption, fraAll);
+    auto* b = new QPushButton(caption, reportFrame);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(ui::TwipRect(place));
     b->installEventFilter(this);
     return b;
   };
-  cmdPrintReport = addButton("cmdPrintReport", QStringLiteral("&Print Report"), kPrintReport);
-  cmdSavePdf = addButton("cmdSavePdf", QStringLiteral("Save as P&DF…"), kSavePdf);
-  cmdCancel = addButton("cmdCancel", QStringLiteral("&Close"), kCancel);
+  printButton = addButton("cmdPrintReport", QStringLiteral("&Print Report"), kPrintReport);
+  savePdfButton = addButton("cmdSavePdf", QStringLiteral("Save as P&DF…"), kSavePdf);
+  closeButton = addButton("cmdCancel", QStringLiteral("&Close"), kCancel);
 
-  setTabOrder(cmdPrintReport, cmdSavePdf);
-  setTabOrder(cmdSavePdf, cmdCancel);
-  setTabOrder(cmdCancel, Text1);
-  cmdPrintReport->setFocus();
+  setTabOrder(printButton, savePdfButton);
+  setTabOrder(savePdfButton, closeButton);
+  setTabOrder(closeButton, reportText);
+  printButton->setFocus();
 
-  connect(cmdPrintReport, &QPushButton::clicked, this,
+  connect(printButton, &QPushButton::clicked, this,
           [this] { PrintReport(this, session_.install, session_.clients.CurrentClient); });
-  connect(cmdSavePdf, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
+  connect(savePdfButton, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 }
-
-void ViewReportForm::MOUSEWAIT() { ui::WaitCursorOn(); }
-void ViewReportForm::MOUSEDEFAULT() { ui::WaitCursorOff(); }
 
 void ViewReportForm::FormActivate() {
   if (failed_) return;
   ui::CenterForm(this);
-  ui::CenterFrame(fraAll);
+  ui::CenterFrame(reportFrame);
 
-  MOUSEWAIT();
+  ui::WaitCursorOn();
   std::string bytes;
   QString error;
   try {
@@ -98,7 +95,7 @@ void ViewReportForm::FormActivate() {
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());
   }
-  MOUSEDEFAULT();
+  ui::WaitCursorOff();
 
   if (!error.isEmpty()) {
     // Closing the box activates the window again; without this it would try once more, forever.
@@ -115,9 +112,9 @@ void ViewReportForm::FormActivate() {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   text.remove(QLatin1Char('\f'));
-  if (text != Text1->toPlainText()) {
+  if (text != reportText->toPlainText()) {
     // The same report again keeps the reader's place; a different one starts at the top.
-    Text1->setPlainText(text);
+    reportText->setPlainText(text);
   }
 }
 
@@ -133,17 +130,17 @@ void ViewReportForm::keyPressEvent(QKeyEvent* e) {
     Finish(Outcome::Cancelled);
     return;
   }
-  if (IsScrollKey(e->key()) && focusWidget() != Text1) {
-    Text1->setFocus(Qt::OtherFocusReason);
+  if (IsScrollKey(e->key()) && focusWidget() != reportText) {
+    reportText->setFocus(Qt::OtherFocusReason);
     return;
   }
   QDialog::keyPressEvent(e);
 }
 
 bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && watched != Text1) {
+  if (e->type() == QEvent::KeyPress && watched != reportText) {
     if (IsScrollKey(static_cast<QKeyEvent*>(e)->key())) {
-      Text1->setFocus(Qt::OtherFocusReason);
+      reportText->setFocus(Qt::OtherFocusReason);
       return true;
     }
   }
@@ -152,9 +149,9 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary) {
   ViewReportForm form(session, parent, onePageSummary);
-  form.MOUSEWAIT();
+  ui::WaitCursorOn();
   ui::ShowModal(&form);
-  form.MOUSEDEFAULT();
+  ui::WaitCursorOff();
 }
 
 }  // namespace vlt

@@ -20,14 +20,11 @@ class ViewReportForm : public ui::Form {
   // The report of the session's CurrentClient, with the one-page summary when asked for.
   ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary);
 
-  void MOUSEWAIT();
-  void MOUSEDEFAULT();
-
-  QGroupBox* fraAll;
-  QPlainTextEdit* Text1;
-  QPushButton* cmdPrintReport;
-  QPushButton* cmdSavePdf;
-  QPushButton* cmdCancel;
+  QGroupBox* reportFrame;
+  QPlainTextEdit* reportText;
+  QPushButton* printButton;
+  QPushButton* savePdfButton;
+  QPushButton* closeButton;
 
  protected:
   void FormActivate() override;

@@ -64,70 +64,71 @@ void AboutForm::SetTimerIntervalForTesting(std::function<int(int)> interval) {
 
 AboutForm::AboutForm(QWidget* parent)
     : Form(parent, QStringLiteral("frmAbout"), QStringLiteral("About Veltrane"), 6030, 3330) {
-  imgQNRLogo = new QLabel(this);
-  imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
-  imgQNRLogo->setGeometry(ui::TwipRect(kLogo));
-  imgQNRLogo->hide();
+  logo = new QLabel(this);
+  logo->setObjectName(QStringLiteral("imgQNRLogo"));
+  logo->setGeometry(ui::TwipRect(kLogo));
+  logo->hide();
 
   for (int i = 0; i < 6; ++i) {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Picture2(%1)").arg(i));
     SetBackground(strip, kBlue);
-    Picture2[i] = strip;
+    revealStrips[i] = strip;
     SetStripHeight(i, kStripHeight);
   }
 
-  SSPanel6 = MakePanel(this, "SSPanel6", kTitlePanel);
-  SSPanel6->setText(QStringLiteral("Veltrane v3.01"));
-  QFont title = SSPanel6->font();
+  titleLine = MakePanel(this, "SSPanel6", kTitlePanel);
+  titleLine->setText(QStringLiteral("Veltrane v3.01"));
+  QFont title = titleLine->font();
   title.setPointSize(16);
   title.setBold(true);
-  SSPanel6->setFont(title);
-  SSPanel1 = MakePanel(this, "SSPanel1", kLinePanels[0]);
-  SSPanel2 = MakePanel(this, "SSPanel2", kLinePanels[1]);
-  SSPanel3 = MakePanel(this, "SSPanel3", kLinePanels[2]);
-  SSPanel5 = MakePanel(this, "SSPanel5", kLinePanels[3]);
-  SSPanel4 = MakePanel(this, "SSPanel4", kLinePanels[4]);
+  titleLine->setFont(title);
+  companyLine = MakePanel(this, "SSPanel1", kLinePanels[0]);
+  noticeLine = MakePanel(this, "SSPanel2", kLinePanels[1]);
+  phoneLine = MakePanel(this, "SSPanel3", kLinePanels[2]);
+  emailLine = MakePanel(this, "SSPanel5", kLinePanels[3]);
+  webLine = MakePanel(this, "SSPanel4", kLinePanels[4]);
 
-  sspMenuChoice = new QFrame(this);
-  sspMenuChoice->setObjectName(QStringLiteral("sspMenuChoice"));
-  sspMenuChoice->setGeometry(ui::TwipRect(kOKPanel));
-  static_cast<QFrame*>(sspMenuChoice)->setFrameShape(QFrame::Panel);
-  static_cast<QFrame*>(sspMenuChoice)->setFrameShadow(QFrame::Raised);
-  SetBackground(sspMenuChoice, kBlue);
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setGeometry(ui::TwipRect(kOK));
-  cmdOK->setAutoDefault(false);
-  connect(cmdOK, &QPushButton::clicked, this, [this] { Unload(); });
+  okPanel = new QFrame(this);
+  okPanel->setObjectName(QStringLiteral("sspMenuChoice"));
+  okPanel->setGeometry(ui::TwipRect(kOKPanel));
+  static_cast<QFrame*>(okPanel)->setFrameShape(QFrame::Panel);
+  static_cast<QFrame*>(okPanel)->setFrameShadow(QFrame::Raised);
+  SetBackground(okPanel, kBlue);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("cmdOK"));
+  okButton->setGeometry(ui::TwipRect(kOK));
+  okButton->setAutoDefault(false);
+  connect(okButton, &QPushButton::clicked, this, [this] { Unload(); });
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  connect(Timer1, &QTimer::timeout, this, &AboutForm::Tick);
+  revealTimer = new QTimer(this);
+  revealTimer->setObjectName(QStringLiteral("Timer1"));
+  connect(revealTimer, &QTimer::timeout, this, &AboutForm::Tick);
 }
 
 void AboutForm::SetStripHeight(int index, int heightTwips) {
   stripHeight_[index] = heightTwips;
-  Picture2[index]->setGeometry(TwipRect(kStripLeft, kStripTops[index], kStripWidth, heightTwips));
+  revealStrips[index]->setGeometry(
+      TwipRect(kStripLeft, kStripTops[index], kStripWidth, heightTwips));
 }
 
 void AboutForm::StartTimer(int designMs) {
   const auto& hook = IntervalHook();
-  Timer1->start(hook ? hook(designMs) : designMs);
+  revealTimer->start(hook ? hook(designMs) : designMs);
 }
 
 void AboutForm::Load(char code) {
   fadeDone_ = false;
   const BrandLines lines = BrandingFor(code);
-  imgQNRLogo->setPixmap(BrandLogo(code, imgQNRLogo->size()));
-  SSPanel1->setText(lines.company);
-  SSPanel2->setText(lines.notice);
-  SSPanel3->setText(lines.phone);
-  SSPanel5->setText(lines.email);
-  SSPanel4->setText(lines.web);
+  logo->setPixmap(BrandLogo(code, logo->size()));
+  companyLine->setText(lines.company);
+  noticeLine->setText(lines.notice);
+  phoneLine->setText(lines.phone);
+  emailLine->setText(lines.email);
+  webLine->setText(lines.web);
   if (splash_) {
-    cmdOK->hide();
-    sspMenuChoice->hide();
+    okButton->hide();
+    okPanel->hide();
     setWindowTitle(QStringLiteral("Initializing..."));
     // Only the program closes the splash, so it offers no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -138,10 +139,10 @@ void AboutForm::Load(char code) {
     SetDefaultChoice(0);
     SetCancelChoice(0);
   }
-  SetBackground(sspMenuChoice, kCyan);
+  SetBackground(okPanel, kCyan);
   show();
-  imgQNRLogo->show();
-  imgQNRLogo->lower();
+  logo->show();
+  logo->lower();
   StartTimer(kRevealMs);
 }
 
@@ -152,8 +153,8 @@ void AboutForm::Tick() {
   }
   for (int i = 0; i < 6; ++i) SetStripHeight(i, stripHeight_[i] - kStripStep);
   if (stripHeight_[0] < kStripHiddenBelow) {
-    for (auto* strip : Picture2) strip->hide();
-    Timer1->stop();
+    for (auto* strip : revealStrips) strip->hide();
+    revealTimer->stop();
     fadeDone_ = true;
   }
 }
@@ -168,13 +169,13 @@ void AboutForm::Unload() {
       while (!fadeDone_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QCoreApplication::processEvents();
     }
-    Timer1->stop();
+    revealTimer->stop();
   }
   CloseNow();
 }
 
 void AboutForm::CloseNow() {
-  Timer1->stop();
+  revealTimer->stop();
   mayClose_ = true;
   close();
 }
@@ -189,7 +190,7 @@ void AboutForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  Timer1->stop();
+  revealTimer->stop();
   Form::closeEvent(e);
 }
 

@@ -45,18 +45,18 @@ class AboutForm : public Form {
   void StartTimer(int designMs);
   void SetStripHeight(int index, int heightTwips);
 
-  QLabel* imgQNRLogo = nullptr;
-  std::array<QWidget*, 6> Picture2{};
+  QLabel* logo = nullptr;
+  std::array<QWidget*, 6> revealStrips{};
   std::array<int, 6> stripHeight_{};
-  QLabel* SSPanel6 = nullptr;
-  QLabel* SSPanel1 = nullptr;
-  QLabel* SSPanel2 = nullptr;
-  QLabel* SSPanel3 = nullptr;
-  QLabel* SSPanel5 = nullptr;
-  QLabel* SSPanel4 = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QWidget* sspMenuChoice = nullptr;
-  QTimer* Timer1 = nullptr;
+  QLabel* titleLine = nullptr;
+  QLabel* companyLine = nullptr;
+  QLabel* noticeLine = nullptr;
+  QLabel* phoneLine = nullptr;
+  QLabel* emailLine = nullptr;
+  QLabel* webLine = nullptr;
+  QPushButton* okButton = nullptr;
+  QWidget* okPanel = nullptr;
+  QTimer* revealTimer = nullptr;
 
   bool splash_ = false;
   bool fadeDone_ = false;

@@ -133,22 +133,22 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
     menuBar->setPalette(p);
     menuBar->setAutoFillBackground(true);
   }
-  mnuExit = menuBar->addAction(QStringLiteral("E&xit!"));
-  mnuExit->setObjectName(QStringLiteral("mnuExit"));
-  mnuAudio = menuBar->addMenu(QStringLiteral("&Options"));
-  mnuAudio->setObjectName(QStringLiteral("mnuAudio"));
-  mnuOptionsNumLock = mnuAudio->addAction(QStringLiteral("&Num Lock Always On"));
-  mnuOptionsNumLock->setObjectName(QStringLiteral("mnuOptionsNumLock"));
-  mnuOptionsNumLock->setCheckable(true);
-  mnuOptionsPrintDOS = mnuAudio->addAction(QStringLiteral("&Print to DOS port"));
-  mnuOptionsPrintDOS->setObjectName(QStringLiteral("mnuOptionsPrintDOS"));
-  mnuOptionsPrintDOS->setCheckable(true);
-  mnuHelpAbout = menuBar->addAction(QStringLiteral("&About..."));
-  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-  connect(mnuExit, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
-  connect(mnuOptionsNumLock, &QAction::triggered, this, [this] { NumLockClick(); });
-  connect(mnuOptionsPrintDOS, &QAction::triggered, this, [this] { PrintDOSClick(); });
-  connect(mnuHelpAbout, &QAction::triggered, this,
+  exitAction = menuBar->addAction(QStringLiteral("E&xit!"));
+  exitAction->setObjectName(QStringLiteral("mnuExit"));
+  optionsMenu = menuBar->addMenu(QStringLiteral("&Options"));
+  optionsMenu->setObjectName(QStringLiteral("mnuAudio"));
+  numLockAction = optionsMenu->addAction(QStringLiteral("&Num Lock Always On"));
+  numLockAction->setObjectName(QStringLiteral("mnuOptionsNumLock"));
+  numLockAction->setCheckable(true);
+  printToPortAction = optionsMenu->addAction(QStringLiteral("&Print to DOS port"));
+  printToPortAction->setObjectName(QStringLiteral("mnuOptionsPrintDOS"));
+  printToPortAction->setCheckable(true);
+  aboutAction = menuBar->addAction(QStringLiteral("&About..."));
+  aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
+  connect(exitAction, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
+  connect(numLockAction, &QAction::triggered, this, [this] { NumLockClick(); });
+  connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
+  connect(aboutAction, &QAction::triggered, this,
           [this] { ShowAbout(this, session_.install.DistributorCode); });
 
   const QRect client = Rect("frmMainMenu");
@@ -159,82 +159,82 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   clientArea_->setObjectName(QStringLiteral("clientArea"));
   clientArea_->setGeometry(0, menuHeight, client.width(), client.height());
 
-  frMainMenu = new QWidget(clientArea_);
-  frMainMenu->setObjectName(QStringLiteral("frMainMenu"));
-  frMainMenu->setGeometry(Rect("frMainMenu"));
-  SetBackground(frMainMenu, kBlue);
+  menuPanel = new QWidget(clientArea_);
+  menuPanel->setObjectName(QStringLiteral("frMainMenu"));
+  menuPanel->setGeometry(Rect("frMainMenu"));
+  SetBackground(menuPanel, kBlue);
 
-  fraClient = new QGroupBox(QStringLiteral("Client List"), frMainMenu);
-  fraClient->setObjectName(QStringLiteral("fraClient"));
-  fraClient->setGeometry(Rect("fraClient"));
-  SetFrameHighlight(fraClient, false);
+  clientListFrame = new QGroupBox(QStringLiteral("Client List"), menuPanel);
+  clientListFrame->setObjectName(QStringLiteral("fraClient"));
+  clientListFrame->setGeometry(Rect("fraClient"));
+  SetFrameHighlight(clientListFrame, false);
 
-  lbNameDisplay = new QListWidget(fraClient);
-  lbNameDisplay->setObjectName(QStringLiteral("lbNameDisplay"));
-  lbNameDisplay->setGeometry(Rect("lbNameDisplay"));
-  lbNameDisplay->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbNameDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lbNameDisplay->setUniformItemSizes(true);
-  lbNameDisplay->setTextElideMode(Qt::ElideNone);  // a long line is cut at the edge, no "..."
+  clientList = new QListWidget(clientListFrame);
+  clientList->setObjectName(QStringLiteral("lbNameDisplay"));
+  clientList->setGeometry(Rect("lbNameDisplay"));
+  clientList->setSelectionMode(QAbstractItemView::SingleSelection);
+  clientList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  clientList->setUniformItemSizes(true);
+  clientList->setTextElideMode(Qt::ElideNone);  // a long line is cut at the edge, no "..."
   {
-    QFont listFont = lbNameDisplay->font();
+    QFont listFont = clientList->font();
     listFont.setPointSize(12);
     listFont.setBold(false);
-    lbNameDisplay->setFont(listFont);
+    clientList->setFont(listFont);
   }
-  QPalette listPalette = lbNameDisplay->palette();
+  QPalette listPalette = clientList->palette();
   listPalette.setColor(QPalette::Base, kWhite);
   listPalette.setColor(QPalette::Text, kBlack);
-  lbNameDisplay->setPalette(listPalette);
-  lbNameDisplay->installEventFilter(this);
-  connect(lbNameDisplay, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
+  clientList->setPalette(listPalette);
+  clientList->installEventFilter(this);
+  connect(clientList, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
 
   for (int i = 0; i <= kLastIndex; ++i) {
     const NamedPlace& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
     AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top,
-                  QString::fromLatin1(kHelp[i]), frMainMenu, p.width, p.height);
+                  QString::fromLatin1(kHelp[i]), menuPanel, p.width, p.height);
   }
   MenuChoiceButton(0)->setEnabled(false);
   setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
   setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
   setTabOrder(MenuChoiceButton(2), MenuChoiceButton(3));
-  setTabOrder(MenuChoiceButton(3), lbNameDisplay);
+  setTabOrder(MenuChoiceButton(3), clientList);
   // The lowest enabled tab index starts with the focus.
   MenuChoiceButton(1)->setFocus();
 
-  Image1 = new QLabel(frMainMenu);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(Rect("Image1"));
-  Image1->setPixmap(MakerLogo(Image1->size()));
-  Image1->hide();
-  Image3 = new QLabel(frMainMenu);
-  Image3->setObjectName(QStringLiteral("Image3"));
-  Image3->setGeometry(Rect("Image3"));
-  Image3->setPixmap(DistributorLogo(Image3->size()));
-  Image3->hide();
-  imgQNRLogo = new QLabel(frMainMenu);
-  imgQNRLogo->setObjectName(QStringLiteral("imgQNRLogo"));
-  imgQNRLogo->setGeometry(Rect("imgQNRLogo"));
+  makerLogo = new QLabel(menuPanel);
+  makerLogo->setObjectName(QStringLiteral("Image1"));
+  makerLogo->setGeometry(Rect("Image1"));
+  makerLogo->setPixmap(MakerLogo(makerLogo->size()));
+  makerLogo->hide();
+  distributorLogo = new QLabel(menuPanel);
+  distributorLogo->setObjectName(QStringLiteral("Image3"));
+  distributorLogo->setGeometry(Rect("Image3"));
+  distributorLogo->setPixmap(DistributorLogo(distributorLogo->size()));
+  distributorLogo->hide();
+  logo = new QLabel(menuPanel);
+  logo->setObjectName(QStringLiteral("imgQNRLogo"));
+  logo->setGeometry(Rect("imgQNRLogo"));
 
   AddMsgPanel();
 
-  cmdNonDeviant = new QPushButton(QStringLiteral("+ Non-Deviant Test"), clientArea_);
-  cmdNonDeviant->setObjectName(QStringLiteral("cmdNonDeviant"));
-  cmdNonDeviant->setGeometry(Rect("cmdNonDeviant"));
-  cmdNonDeviant->setAutoDefault(false);
-  cmdNonDeviant->hide();
-  connect(cmdNonDeviant, &QPushButton::clicked, this, [this] { NonDeviantClick(); });
-  cmdSoundDemo = new QPushButton(QStringLiteral("Sound Demo"), clientArea_);
-  cmdSoundDemo->setObjectName(QStringLiteral("cmdSoundDemo"));
-  cmdSoundDemo->setGeometry(Rect("cmdSoundDemo"));
-  cmdSoundDemo->setAutoDefault(false);
-  cmdSoundDemo->hide();
+  sampleClientButton = new QPushButton(QStringLiteral("+ Non-Deviant Test"), clientArea_);
+  sampleClientButton->setObjectName(QStringLiteral("cmdNonDeviant"));
+  sampleClientButton->setGeometry(Rect("cmdNonDeviant"));
+  sampleClientButton->setAutoDefault(false);
+  sampleClientButton->hide();
+  connect(sampleClientButton, &QPushButton::clicked, this, [this] { NonDeviantClick(); });
+  soundDemoButton = new QPushButton(QStringLiteral("Sound Demo"), clientArea_);
+  soundDemoButton->setObjectName(QStringLiteral("cmdSoundDemo"));
+  soundDemoButton->setGeometry(Rect("cmdSoundDemo"));
+  soundDemoButton->setAutoDefault(false);
+  soundDemoButton->hide();
 
-  timNumLock = new QTimer(this);
-  timNumLock->setObjectName(QStringLiteral("timNumLock"));
-  timNumLock->setInterval(1000);
-  connect(timNumLock, &QTimer::timeout, this, [this] { NumLockTick(); });
-  timNumLock->start();
+  numLockTimer = new QTimer(this);
+  numLockTimer->setObjectName(QStringLiteral("timNumLock"));
+  numLockTimer->setInterval(1000);
+  connect(numLockTimer, &QTimer::timeout, this, [this] { NumLockTick(); });
+  numLockTimer->start();
 }
 
 MainMenuForm::~MainMenuForm() = default;
@@ -296,48 +296,48 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   if (Observer()) Observer()(8, this);
 
   // Steps 10-19 go through the start-up error handler.
-  const bool ok =
-      RunStartupStep(10,
-                     [this] {
-                       imgQNRLogo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
-                                                 ? Image1->pixmap()
-                                                 : Image3->pixmap());
-                     }) &&
-      RunStartupStep(11,
-                     [this] {
-                       splash_ = new AboutForm(nullptr);
-                       splash_->setAttribute(Qt::WA_DeleteOnClose);
-                       splash_->SetSplash(true);
-                       splash_->Load(session_.install.DistributorCode);
-                     }) &&
-      [this] {
-        while (splash_ && !splash_->FadeDone())
-          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return true;
-      }() &&
-      RunStartupStep(12,
-                     [this, &wrongPath] {
-                       if (wrongPath) throw *wrongPath;
-                       LoadClients(session_.clients, session_.install.DataFileName);
-                     }) &&
-      RunStartupStep(13,
-                     [this] {
-                       if (splash_) splash_->Unload();
-                     }) &&
-      RunStartupStep(14, [this] { show(); }) &&
-      RunStartupStep(15, [] { FillDemographicLabels(); }) &&
-      RunStartupStep(16, [this] { Activate(); }) &&
-      RunStartupStep(17,
-                     [this] {
-                       numLockOn_ = GetININumLock(session_.install.IniFile);
-                       mnuOptionsNumLock->setChecked(numLockOn_);
-                       session_.install.NumLock = numLockOn_;
-                       session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
-                       mnuOptionsPrintDOS->setChecked(session_.install.PrintDOS);
-                     }) &&
-      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
-      // The section table is a constant of the test layout; nothing to fill.
-      RunStartupStep(19, [] {});
+  const bool ok = RunStartupStep(10,
+                                 [this] {
+                                   logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
+                                                       ? makerLogo->pixmap()
+                                                       : distributorLogo->pixmap());
+                                 }) &&
+                  RunStartupStep(11,
+                                 [this] {
+                                   splash_ = new AboutForm(nullptr);
+                                   splash_->setAttribute(Qt::WA_DeleteOnClose);
+                                   splash_->SetSplash(true);
+                                   splash_->Load(session_.install.DistributorCode);
+                                 }) &&
+                  [this] {
+                    while (splash_ && !splash_->FadeDone())
+                      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    return true;
+                  }() &&
+                  RunStartupStep(12,
+                                 [this, &wrongPath] {
+                                   if (wrongPath) throw *wrongPath;
+                                   LoadClients(session_.clients, session_.install.DataFileName);
+                                 }) &&
+                  RunStartupStep(13,
+                                 [this] {
+                                   if (splash_) splash_->Unload();
+                                 }) &&
+                  RunStartupStep(14, [this] { show(); }) &&
+                  RunStartupStep(15, [] { FillDemographicLabels(); }) &&
+                  RunStartupStep(16, [this] { Activate(); }) &&
+                  RunStartupStep(17,
+                                 [this] {
+                                   numLockOn_ = GetININumLock(session_.install.IniFile);
+                                   numLockAction->setChecked(numLockOn_);
+                                   session_.install.NumLock = numLockOn_;
+                                   session_.install.PrintDOS =
+                                       GetINIPrintDOS(session_.install.IniFile);
+                                   printToPortAction->setChecked(session_.install.PrintDOS);
+                                 }) &&
+                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
+                  // The section table is a constant of the test layout; nothing to fill.
+                  RunStartupStep(19, [] {});
   return ok;
 }
 
@@ -348,7 +348,7 @@ void MainMenuForm::Activate() {
 }
 
 void MainMenuForm::FormActivate() {
-  CenterFrame(frMainMenu, clientArea_->height() + Twips(kNonClientHeightTwips));
+  CenterFrame(menuPanel, clientArea_->height() + Twips(kNonClientHeightTwips));
   MenuChoicesOff();
   UpdateEditChoice();
   ClientTable& table = session_.clients;
@@ -363,21 +363,21 @@ void MainMenuForm::FormActivate() {
 void MainMenuForm::FillClientList() {
   const ClientTable& table = session_.clients;
   if (table.ClientCount < 1) return;
-  const QSignalBlocker block(lbNameDisplay);
-  lbNameDisplay->clear();
+  const QSignalBlocker block(clientList);
+  clientList->clear();
   const int count = std::min<int>(table.ClientCount, ClientsCapacity);
   for (int slot = 1; slot <= count; ++slot)
-    lbNameDisplay->addItem(ClientLine(slot, table.Clients[slot]));
+    clientList->addItem(ClientLine(slot, table.Clients[slot]));
 }
 
 void MainMenuForm::UpdateEditChoice() {
-  const auto selected = lbNameDisplay->selectedItems();
+  const auto selected = clientList->selectedItems();
   const bool hasText = !selected.isEmpty() && !selected.front()->text().isEmpty();
   MenuChoiceButton(0)->setEnabled(hasText);
 }
 
 void MainMenuForm::ClientSelected() {
-  const auto selected = lbNameDisplay->selectedItems();
+  const auto selected = clientList->selectedItems();
   if (selected.isEmpty()) return;
   bool ok = false;
   const int slot = selected.front()->text().section(QLatin1Char('-'), 0, 0).toInt(&ok);
@@ -388,19 +388,19 @@ void MainMenuForm::ClientListFocusIn() {
   if (session_.clients.ClientCount < 1) {
     MenuChoiceButton(1)->setFocus(Qt::TabFocusReason);
   } else {
-    SetFrameHighlight(fraClient, true);
+    SetFrameHighlight(clientListFrame, true);
     SetHelp(QString::fromLatin1(kListHelp));
   }
   UpdateEditChoice();
 }
 
 void MainMenuForm::ClientListFocusOut() {
-  SetFrameHighlight(fraClient, false);
+  SetFrameHighlight(clientListFrame, false);
   SetHelp(QString());
 }
 
 bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == lbNameDisplay) {
+  if (watched == clientList) {
     switch (e->type()) {
       case QEvent::FocusIn:
         ClientListFocusIn();
@@ -412,8 +412,8 @@ bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         // With nothing selected yet the first arrow key selects the first line.
         if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
-            lbNameDisplay->selectedItems().isEmpty() && lbNameDisplay->count() > 0) {
-          lbNameDisplay->setCurrentRow(0);
+            clientList->selectedItems().isEmpty() && clientList->count() > 0) {
+          clientList->setCurrentRow(0);
           return true;
         }
         if (!k->text().isEmpty()) UpdateEditChoice();
@@ -429,9 +429,9 @@ bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
 
 void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
   QPointer<QWidget> focused = focusWidget();
-  frMainMenu->hide();
+  menuPanel->hide();
   action();
-  frMainMenu->show();
+  menuPanel->show();
   if (focused && focused->isEnabled() && focused->isVisible()) {
     focused->setFocus(Qt::OtherFocusReason);
   } else {
@@ -477,7 +477,7 @@ void MainMenuForm::UnloadOtherForms() {
 void MainMenuForm::EndProgram() {
   if (ended_) return;
   ended_ = true;
-  timNumLock->stop();
+  numLockTimer->stop();
   if (splash_) splash_->CloseNow();
   unloadOthersOnActivate_ = true;
   UnloadOtherForms();
@@ -504,7 +504,7 @@ void MainMenuForm::NumLockClick() {
   std::string whyNot;
   const bool saved = SetININumLock(session_.install.IniFile, numLockOn_, &whyNot);
   session_.install.NumLock = numLockOn_;
-  mnuOptionsNumLock->setChecked(numLockOn_);
+  numLockAction->setChecked(numLockOn_);
   if (!saved) SettingNotSaved(this, whyNot);
 }
 
@@ -513,7 +513,7 @@ void MainMenuForm::PrintDOSClick() {
   printDOS = !printDOS;
   std::string whyNot;
   const bool saved = SetINIPrintDOS(session_.install.IniFile, printDOS, &whyNot);
-  mnuOptionsPrintDOS->setChecked(printDOS);
+  printToPortAction->setChecked(printDOS);
   if (!saved) SettingNotSaved(this, whyNot);
 }
 

@@ -69,22 +69,22 @@ class MainMenuForm : public Form {
   void NonDeviantClick();
 
  public:
-  // Controls under their form names.
+  // The controls; each keeps its form name as its objectName.
   QMenuBar* menuBar = nullptr;
-  QAction* mnuExit = nullptr;
-  QMenu* mnuAudio = nullptr;
-  QAction* mnuOptionsNumLock = nullptr;
-  QAction* mnuOptionsPrintDOS = nullptr;
-  QAction* mnuHelpAbout = nullptr;
-  QWidget* frMainMenu = nullptr;
-  QGroupBox* fraClient = nullptr;
-  QListWidget* lbNameDisplay = nullptr;
-  QLabel* imgQNRLogo = nullptr;
-  QLabel* Image1 = nullptr;
-  QLabel* Image3 = nullptr;
-  QPushButton* cmdNonDeviant = nullptr;
-  QPushButton* cmdSoundDemo = nullptr;
-  QTimer* timNumLock = nullptr;
+  QAction* exitAction = nullptr;
+  QMenu* optionsMenu = nullptr;
+  QAction* numLockAction = nullptr;
+  QAction* printToPortAction = nullptr;
+  QAction* aboutAction = nullptr;
+  QWidget* menuPanel = nullptr;
+  QGroupBox* clientListFrame = nullptr;
+  QListWidget* clientList = nullptr;
+  QLabel* logo = nullptr;
+  QLabel* makerLogo = nullptr;
+  QLabel* distributorLogo = nullptr;
+  QPushButton* sampleClientButton = nullptr;
+  QPushButton* soundDemoButton = nullptr;
+  QTimer* numLockTimer = nullptr;
 
  private:
   Session& session_;

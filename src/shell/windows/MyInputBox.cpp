@@ -18,36 +18,36 @@ constexpr int kCancelTop = 840;
 
 MyInputBox::MyInputBox(QWidget* parent)
     : Form(parent, QStringLiteral("frmMyInputBox"), QString(), 6690, 1365) {
-  lblHelpMsg = new QLabel(this);
-  lblHelpMsg->setObjectName(QStringLiteral("lblHelpMsg"));
-  lblHelpMsg->setGeometry(TwipRect(kHelpMsg));
-  lblHelpMsg->setWordWrap(true);
-  lblHelpMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  SetTextColour(lblHelpMsg, kWhite);
+  promptLabel = new QLabel(this);
+  promptLabel->setObjectName(QStringLiteral("lblHelpMsg"));
+  promptLabel->setGeometry(TwipRect(kHelpMsg));
+  promptLabel->setWordWrap(true);
+  promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetTextColour(promptLabel, kWhite);
 
-  txtInput = new QLineEdit(this);
-  txtInput->setObjectName(QStringLiteral("txtInput"));
-  txtInput->setGeometry(TwipRect(kInput));
+  inputField = new QLineEdit(this);
+  inputField->setObjectName(QStringLiteral("txtInput"));
+  inputField->setGeometry(TwipRect(kInput));
 
   auto* ok = AddMenuChoice(0, QStringLiteral("Information OK"), kChoiceLeft, kOkTop);
   auto* cancel = AddMenuChoice(1, QStringLiteral("Cancel Input"), kChoiceLeft, kCancelTop);
   SetDefaultChoice(0);
   SetCancelChoice(1);
-  setTabOrder(txtInput, ok);
+  setTabOrder(inputField, ok);
   setTabOrder(ok, cancel);
-  txtInput->setFocus();
+  inputField->setFocus();
 }
 
 void MyInputBox::ApplyProperties() {
-  txtInput->setMaxLength(inputLength_ > 0 ? inputLength_ : 32767);
-  lblHelpMsg->setText(helpMessage_);
+  inputField->setMaxLength(inputLength_ > 0 ? inputLength_ : 32767);
+  promptLabel->setText(helpMessage_);
   if (passwordInput_) {
-    txtInput->setEchoMode(QLineEdit::Password);
+    inputField->setEchoMode(QLineEdit::Password);
     // The mask character is "*" whatever the desktop style would use.
-    txtInput->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    inputField->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
   } else {
-    txtInput->setEchoMode(QLineEdit::Normal);
-    txtInput->setStyleSheet(QString());
+    inputField->setEchoMode(QLineEdit::Normal);
+    inputField->setStyleSheet(QString());
   }
 }
 
@@ -62,8 +62,8 @@ void MyInputBox::FormActivate() { ApplyProperties(); }
 void MyInputBox::MenuChoiceClick(int index) {
   switch (index) {
     case 0:
-      if (!txtInput->text().isEmpty()) {
-        inputValue_ = txtInput->text();
+      if (!inputField->text().isEmpty()) {
+        inputValue_ = inputField->text();
         Finish(Outcome::Completed);
         return;
       }
@@ -71,7 +71,7 @@ void MyInputBox::MenuChoiceClick(int index) {
                  passwordInput_ ? QStringLiteral("Please enter the required password.")
                                 : QStringLiteral("Please enter the required data."),
                  Icon::Question, Buttons::Ok);
-      txtInput->setFocus();
+      inputField->setFocus();
       return;
     case 1:
       CancelRequested();

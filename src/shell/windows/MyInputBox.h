@@ -35,8 +35,8 @@ class MyInputBox : public Form {
  private:
   void ApplyProperties();
 
-  QLabel* lblHelpMsg = nullptr;
-  QLineEdit* txtInput = nullptr;
+  QLabel* promptLabel = nullptr;
+  QLineEdit* inputField = nullptr;
 
   bool passwordInput_ = false;
   int inputLength_ = 0;

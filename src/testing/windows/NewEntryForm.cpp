@@ -31,9 +31,9 @@ using ui::Place;
 constexpr int kFormWidth = 9600;
 constexpr int kFormHeight = 7200;
 constexpr Place kClientName{600, 120, 8400, 300};
-constexpr int kEntryWidth = 7200;  // frEntry; placed when the window becomes active
+constexpr int kEntryWidth = 7200;  // the grids' frame; placed when the window becomes active
 constexpr int kEntryHeight = 5200;
-constexpr int kGrid0Left = 200;  // grid 0 as designed, inside frEntry
+constexpr int kGrid0Left = 200;  // grid 0 as designed, inside the grids' frame
 constexpr int kGridTop = 600;
 constexpr int kRowHeight = 240;
 constexpr int kGridHeight = (kGridVisibleRows + 1) * kRowHeight + 30;  // header, 17 rows, border
@@ -132,20 +132,20 @@ NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridIt
                                : slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot]
                                                                       : nullptr;
 
-  lblClientName = new QLabel(this);
-  lblClientName->setObjectName(QStringLiteral("lblClientName"));
-  lblClientName->setGeometry(ui::TwipRect(kClientName));
-  lblClientName->setAlignment(Qt::AlignCenter);
-  ui::SetBold(lblClientName, true);
+  clientName = new QLabel(this);
+  clientName->setObjectName(QStringLiteral("lblClientName"));
+  clientName->setGeometry(ui::TwipRect(kClientName));
+  clientName->setAlignment(Qt::AlignCenter);
+  ui::SetBold(clientName, true);
   if (record) {
     std::string name = FieldText(record->Name);
     name.erase(name.find_last_not_of(' ') + 1);
-    lblClientName->setText(QString::fromStdString(Cp1252ToUtf8(name)));
+    clientName->setText(QString::fromStdString(Cp1252ToUtf8(name)));
   }
 
-  frEntry = new QGroupBox(this);
-  frEntry->setObjectName(QStringLiteral("frEntry"));
-  frEntry->setGeometry(ui::TwipRect(0, 0, kEntryWidth, kEntryHeight));
+  gridsFrame = new QGroupBox(this);
+  gridsFrame->setObjectName(QStringLiteral("frEntry"));
+  gridsFrame->setGeometry(ui::TwipRect(0, 0, kEntryWidth, kEntryHeight));
 
   AddMenuChoice(0, QStringLiteral("Save"), kSave.left, kSave.top,
                 QStringLiteral("SAVE data, close this window and return to Main Menu"));
@@ -166,13 +166,12 @@ NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridIt
 NewEntryForm::~NewEntryForm() = default;
 
 QTableWidget* NewEntryForm::Grid(int index) const {
-  return index >= 0 && index < static_cast<int>(grdResponses.size()) ? grdResponses[index]
-                                                                     : nullptr;
+  return index >= 0 && index < static_cast<int>(grids.size()) ? grids[index] : nullptr;
 }
 
 QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwips) {
   const int columns = MaxDigit(format) + 1;
-  auto* grid = new ResponseGridView(this, index, frEntry);
+  auto* grid = new ResponseGridView(this, index, gridsFrame);
   grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
   grid->setProperty("Tag", static_cast<int>(format));
   grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
@@ -219,7 +218,7 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   grid->setColumnWidth(0, ui::Twips(kLabelColumn));
   for (int c = 1; c < columns; ++c) grid->setColumnWidth(c, ui::Twips(kAnswerColumn));
 
-  auto* caption = new QLabel(QStringLiteral("Section %1").arg(index + 1), frEntry);
+  auto* caption = new QLabel(QStringLiteral("Section %1").arg(index + 1), gridsFrame);
   caption->setObjectName(QStringLiteral("lblSection(%1)").arg(index));
   caption->setGeometry(
       ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format), kSectionHeight));
@@ -227,8 +226,8 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   ui::SetTextColour(caption, ui::kWhite);
   grid->hide();
   caption->hide();
-  grdResponses.push_back(grid);
-  lblSection.push_back(caption);
+  grids.push_back(grid);
+  sectionCaptions.push_back(caption);
   return grid;
 }
 
@@ -238,7 +237,7 @@ void NewEntryForm::BuildGrids() {
   building_ = true;
   ui::WaitCursorOn();
   ui::CenterForm(this);
-  ui::CenterFrame(frEntry);
+  ui::CenterFrame(gridsFrame);
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoicesOff();
 
@@ -255,7 +254,7 @@ void NewEntryForm::BuildGrids() {
   placeOfItem_.assign(kItemCount + 1, {-1, 0});
   painted_.assign(logic_->GridCount(), 0);
   for (int g = 0; g < logic_->GridCount(); ++g) {
-    QTableWidget* grid = grdResponses[g];
+    QTableWidget* grid = grids[g];
     const int rows = logic_->RowCount(g);
     const int columns = grid->columnCount();
     grid->setRowCount(rows);
@@ -279,15 +278,15 @@ void NewEntryForm::BuildGrids() {
   // leftTwips is now the last grid's right edge plus the gap.
   const int shift = (kEntryWidth - leftTwips) / 2;
   for (int g = 0; g < logic_->GridCount(); ++g) {
-    grdResponses[g]->move(ui::Twips(leftOf[g] + shift), grdResponses[g]->y());
-    lblSection[g]->move(ui::Twips(leftOf[g] + shift), lblSection[g]->y());
-    grdResponses[g]->show();
-    lblSection[g]->show();
+    grids[g]->move(ui::Twips(leftOf[g] + shift), grids[g]->y());
+    sectionCaptions[g]->move(ui::Twips(leftOf[g] + shift), sectionCaptions[g]->y());
+    grids[g]->show();
+    sectionCaptions[g]->show();
   }
 
   // Tab: the grids by index, then Save, then Cancel.
   QWidget* previous = nullptr;
-  for (QWidget* grid : grdResponses) {
+  for (QWidget* grid : grids) {
     if (previous) setTabOrder(previous, grid);
     previous = grid;
   }
@@ -297,19 +296,18 @@ void NewEntryForm::BuildGrids() {
   MenuChoiceButton(0)->setEnabled(true);
   MenuChoiceButton(1)->setEnabled(true);
   building_ = false;
-  if (!grdResponses.empty()) {
+  if (!grids.empty()) {
     logic_->Select(0, 1);
-    grdResponses[0]->setFocus(Qt::OtherFocusReason);
+    grids[0]->setFocus(Qt::OtherFocusReason);
     Sync();
   }
   ui::WaitCursorOff();
 }
 
 void NewEntryForm::PaintRow(int grid, int row) {
-  if (grid < 0 || grid >= static_cast<int>(grdResponses.size()) || row < 1 ||
-      row > logic_->RowCount(grid))
+  if (grid < 0 || grid >= static_cast<int>(grids.size()) || row < 1 || row > logic_->RowCount(grid))
     return;
-  QTableWidget* table = grdResponses[grid];
+  QTableWidget* table = grids[grid];
   const bool lit = logic_->HighlightedRow(grid) == row;
   const int mark = logic_->MarkColumn(grid, row);
   if (QTableWidgetItem* label = table->item(row - 1, 0)) {
@@ -327,7 +325,7 @@ void NewEntryForm::PaintRow(int grid, int row) {
 }
 
 void NewEntryForm::ScrollToRow(int grid, int row) {
-  QTableWidget* table = grdResponses[grid];
+  QTableWidget* table = grids[grid];
   const int top = table->rowAt(0);
   const int viewportHeight = table->viewport()->height();
   const int y = table->rowViewportPosition(row - 1);
@@ -359,7 +357,7 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
     }
     ScrollToRow(focused, logic_->HighlightedRow(focused));
   }
-  if (outcome.focusGrid >= 0) grdResponses[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
+  if (outcome.focusGrid >= 0) grids[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
   if (outcome.beep) ui::Beep();
 }
 

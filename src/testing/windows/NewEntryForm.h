@@ -64,10 +64,10 @@ class NewEntryForm : public ui::Form {
   std::optional<NewClientDraft> newClient_;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
-  QLabel* lblClientName = nullptr;
-  QGroupBox* frEntry = nullptr;
-  std::vector<QTableWidget*> grdResponses;
-  std::vector<QLabel*> lblSection;
+  QLabel* clientName = nullptr;
+  QGroupBox* gridsFrame = nullptr;
+  std::vector<QTableWidget*> grids;
+  std::vector<QLabel*> sectionCaptions;
   std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
   std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
   int helpGrid_ = -1;                             // the grid whose help line is showing

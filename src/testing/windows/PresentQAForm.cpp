@@ -111,28 +111,28 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
   const QRect frameRect = TwipRect(0, 0, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
-  fraInstructions =
+  instructionsFrame =
       MakeFrame(this, QStringLiteral("fraInstructions"), QStringLiteral("Instructions"), frameRect);
-  txtInstructions = MakeTextField(fraInstructions, QStringLiteral("txtInstructions"),
-                                  kInstructionsField, kInstructionPoints);
+  instructionsText = MakeTextField(instructionsFrame, QStringLiteral("txtInstructions"),
+                                   kInstructionsField, kInstructionPoints);
 
-  frQandA = new QWidget(this);
-  frQandA->setObjectName(QStringLiteral("frQandA"));
-  frQandA->setGeometry(frameRect);
-  ui::CenterFrame(fraInstructions);
-  ui::CenterFrame(frQandA);
-  fraQuestions = MakeFrame(frQandA, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
-                           kQuestionsFrame);
-  txtQuestion =
-      MakeTextField(fraQuestions, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
-  fraAnswer = MakeFrame(frQandA, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"),
-                        kAnswerFrame);
+  itemPanel = new QWidget(this);
+  itemPanel->setObjectName(QStringLiteral("frQandA"));
+  itemPanel->setGeometry(frameRect);
+  ui::CenterFrame(instructionsFrame);
+  ui::CenterFrame(itemPanel);
+  questionFrame = MakeFrame(itemPanel, QStringLiteral("fraQuestions"), QStringLiteral("Question"),
+                            kQuestionsFrame);
+  questionText =
+      MakeTextField(questionFrame, QStringLiteral("txtQuestion"), kQuestionField, kQuestionPoints);
+  answerFrame = MakeFrame(itemPanel, QStringLiteral("fraAnswer"), QStringLiteral("Choose Answer"),
+                          kAnswerFrame);
 
   for (int i = 0; i < 5; ++i) {
     const int top = kChoiceTop + i * kChoiceStep;
-    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), fraAnswer, kChoiceWidth,
+    AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), answerFrame, kChoiceWidth,
                   kChoiceHeight);
-    auto* text = new QLabel(fraAnswer);
+    auto* text = new QLabel(answerFrame);
     text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
     text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY,
                                kChoiceWidth - 2 * kTextInsetX, kChoiceHeight - 2 * kTextInsetY));
@@ -143,7 +143,7 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
     ui::SetTextColour(text, ui::kBlack);
     text->raise();
     text->installEventFilter(this);
-    txtButtonText[static_cast<std::size_t>(i)] = text;
+    answerTexts[static_cast<std::size_t>(i)] = text;
   }
 
   QLabel* help = AddMsgPanel();
@@ -151,16 +151,16 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
   help->setWordWrap(true);
   SetPointSize(help, kHelpPoints);
 
-  txtInstructions->installEventFilter(this);
-  txtQuestion->installEventFilter(this);
+  instructionsText->installEventFilter(this);
+  questionText->installEventFilter(this);
 
-  QWidget::setTabOrder(txtInstructions, txtQuestion);
-  QWidget::setTabOrder(txtQuestion, MenuChoiceButton(0));
+  QWidget::setTabOrder(instructionsText, questionText);
+  QWidget::setTabOrder(questionText, MenuChoiceButton(0));
   for (int i = 0; i < 4; ++i) QWidget::setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1));
-  QWidget::setTabOrder(MenuChoiceButton(4), txtButtonText[0]);
-  for (std::size_t i = 0; i < 4; ++i) QWidget::setTabOrder(txtButtonText[i], txtButtonText[i + 1]);
+  QWidget::setTabOrder(MenuChoiceButton(4), answerTexts[0]);
+  for (std::size_t i = 0; i < 4; ++i) QWidget::setTabOrder(answerTexts[i], answerTexts[i + 1]);
 
-  fraInstructions->hide();
+  instructionsFrame->hide();
   ShowQuestionAndAnswers(false);
 }
 
@@ -252,24 +252,24 @@ void PresentQAForm::Start() {
 }
 
 void PresentQAForm::ShowQuestionAndAnswers(bool visible) {
-  frQandA->setVisible(visible);
-  fraQuestions->setVisible(visible);
-  fraAnswer->setVisible(visible);
+  itemPanel->setVisible(visible);
+  questionFrame->setVisible(visible);
+  answerFrame->setVisible(visible);
 }
 
 void PresentQAForm::TestInstructions(int section) {
-  txtInstructions->clear();
+  instructionsText->clear();
   ShowQuestionAndAnswers(false);
-  fraInstructions->show();
-  fraInstructions->raise();
+  instructionsFrame->show();
+  instructionsFrame->raise();
   if (section >= 0 && section <= 3)
-    txtInstructions->setPlainText(
+    instructionsText->setPlainText(
         FieldText(InstructionText(LanguageOfTable(Language().toStdString()), section)));
-  txtInstructions->moveCursor(QTextCursor::Start);
-  txtInstructions->setFocus(Qt::OtherFocusReason);
+  instructionsText->moveCursor(QTextCursor::Start);
+  instructionsText->setFocus(Qt::OtherFocusReason);
   SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
                     : QStringLiteral("When ready press Enter to continue."));
-  for (auto* t : txtButtonText) ui::SetBold(t, false);
+  for (auto* t : answerTexts) ui::SetBold(t, false);
 }
 
 void PresentQAForm::LeaveInstructions() {
@@ -282,19 +282,19 @@ void PresentQAForm::LeaveInstructions() {
     PlaySound(InstructionSoundName(1));
     return;
   }
-  fraInstructions->hide();
+  instructionsFrame->hide();
   ShowQuestionAndAnswers(true);
   SetHelp(ArrowHelp());
-  txtQuestion->setFocus(Qt::OtherFocusReason);
+  questionText->setFocus(Qt::OtherFocusReason);
 }
 
 void PresentQAForm::ShowItem() {
   const QuestionRow& row = rows_[static_cast<std::size_t>(sequence_->Row())];
-  txtQuestion->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
+  questionText->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
   itemSound_ = Trim(row.QuestionAudio.value_or(std::string()));
   for (int n = 0; n < 5; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    QLabel* text = txtButtonText[i];
+    QLabel* text = answerTexts[i];
     QPushButton* button = MenuChoiceButton(n);
     ui::SetBold(text, false);
     // The first two answers are always there; a third to fifth without text is no choice.
@@ -308,7 +308,7 @@ void PresentQAForm::ShowItem() {
     button->show();
     text->show();
   }
-  txtQuestion->moveCursor(QTextCursor::Start);
+  questionText->moveCursor(QTextCursor::Start);
 }
 
 void PresentQAForm::ApplyScreen() {
@@ -328,7 +328,7 @@ void PresentQAForm::ApplyScreen() {
     case PresentationScreen::Item:
       ShowQuestionAndAnswers(true);
       ShowItem();
-      txtQuestion->setFocus(Qt::OtherFocusReason);
+      questionText->setFocus(Qt::OtherFocusReason);
       return;
   }
 }
@@ -338,7 +338,7 @@ void PresentQAForm::MenuChoiceClick(int index) { AnswerChosen(index); }
 void PresentQAForm::AnswerChosen(int index) {
   if (Finishing() || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;
   if (index < 0 || index > 4 || !MenuChoiceButton(index)->isVisible()) return;
-  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], false);
+  ui::SetBold(answerTexts[static_cast<std::size_t>(index)], false);
   const PresentationNoteKind kind = sequence_->Choose(index + 1);
   if (kind != PresentationNoteKind::None) {
     StopSound();
@@ -354,7 +354,8 @@ void PresentQAForm::AnswerChosen(int index) {
 }
 
 void PresentQAForm::GoBack() {
-  if (!sequence_ || fraInstructions->isVisible() || sequence_->Screen() != PresentationScreen::Item)
+  if (!sequence_ || instructionsFrame->isVisible() ||
+      sequence_->Screen() != PresentationScreen::Item)
     return;
   if (!sequence_->GoBack()) {
     ui::Beep();
@@ -363,7 +364,7 @@ void PresentQAForm::GoBack() {
   ShowItem();
   // Through the first choice to the question, so the question is highlighted and heard anew.
   MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
-  txtQuestion->setFocus(Qt::OtherFocusReason);
+  questionText->setFocus(Qt::OtherFocusReason);
 }
 
 void PresentQAForm::Abandon() {
@@ -410,8 +411,8 @@ int PresentQAForm::ChoiceIndexOf(QObject* o) const {
 }
 
 int PresentQAForm::AnswerTextIndexOf(QObject* o) const {
-  for (std::size_t i = 0; i < txtButtonText.size(); ++i)
-    if (txtButtonText[i] == o) return static_cast<int>(i);
+  for (std::size_t i = 0; i < answerTexts.size(); ++i)
+    if (answerTexts[i] == o) return static_cast<int>(i);
   return -1;
 }
 
@@ -420,18 +421,18 @@ void PresentQAForm::FocusChoice(int index) {
 }
 
 void PresentQAForm::MenuChoiceFocused(int index) {
-  ui::SetBold(txtButtonText[static_cast<std::size_t>(index)], true);
+  ui::SetBold(answerTexts[static_cast<std::size_t>(index)], true);
   SetHelp(ChoiceHelp());
   if (!reactivating_) PlaySound(answerSounds_[static_cast<std::size_t>(index)]);
 }
 
 void PresentQAForm::SetQuestionHighlight(bool on) {
-  SetFieldColours(txtQuestion, on ? ui::kCyan : ui::kBlue, on ? ui::kBlack : ui::kWhite);
+  SetFieldColours(questionText, on ? ui::kCyan : ui::kBlue, on ? ui::kBlack : ui::kWhite);
 }
 
 void PresentQAForm::QuestionFocusIn() {
-  if (fraInstructions->isVisible()) {
-    txtInstructions->setFocus(Qt::OtherFocusReason);
+  if (instructionsFrame->isVisible()) {
+    instructionsText->setFocus(Qt::OtherFocusReason);
     return;
   }
   MenuChoicesOff();
@@ -470,7 +471,7 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
       int i = index - 1;
       while (i >= 0 && !visible(i)) --i;
       if (i < 0)
-        txtQuestion->setFocus(Qt::OtherFocusReason);
+        questionText->setFocus(Qt::OtherFocusReason);
       else
         FocusChoice(i);
       return true;
@@ -480,7 +481,7 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
       while (i <= 4 && !visible(i)) ++i;
       // Past the last choice the question comes back, as Tab does.
       if (i > 4)
-        txtQuestion->setFocus(Qt::OtherFocusReason);
+        questionText->setFocus(Qt::OtherFocusReason);
       else
         FocusChoice(i);
       return true;
@@ -506,35 +507,35 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       // The window sees every key before its fields do.
       if (HandleWindowKey(k)) return true;
-      if (watched == txtInstructions) {
+      if (watched == instructionsText) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)
           LeaveInstructions();
         return true;
       }
-      if (watched == txtQuestion) return QuestionKey(k);
+      if (watched == questionText) return QuestionKey(k);
       if (choice >= 0 && ChoiceKey(choice, k)) return true;
       if (answerText >= 0) return true;
       break;
     }
     case QEvent::KeyRelease:
-      if (watched == txtInstructions || watched == txtQuestion || answerText >= 0) return true;
+      if (watched == instructionsText || watched == questionText || answerText >= 0) return true;
       break;
     case QEvent::FocusIn: {
       // Coming back from another window replays nothing.
       reactivating_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
-      if (reactivating_ && watched == txtQuestion) return false;
-      if (watched == txtQuestion)
+      if (reactivating_ && watched == questionText) return false;
+      if (watched == questionText)
         QuestionFocusIn();
       else if (answerText >= 0)
-        txtQuestion->setFocus(Qt::TabFocusReason);
+        questionText->setFocus(Qt::TabFocusReason);
       break;
     }
     case QEvent::FocusOut: {
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) break;
-      if (watched == txtQuestion)
+      if (watched == questionText)
         SetQuestionHighlight(false);
       else if (choice >= 0)
-        ui::SetBold(txtButtonText[static_cast<std::size_t>(choice)], false);
+        ui::SetBold(answerTexts[static_cast<std::size_t>(choice)], false);
       break;
     }
     case QEvent::MouseButtonPress:

@@ -73,13 +73,13 @@ class PresentQAForm : public ui::Form {
   QString ChoiceHelp() const;
 
   Session& session_;
-  QGroupBox* fraInstructions = nullptr;
-  QTextEdit* txtInstructions = nullptr;
-  QWidget* frQandA = nullptr;
-  QGroupBox* fraQuestions = nullptr;
-  QTextEdit* txtQuestion = nullptr;
-  QGroupBox* fraAnswer = nullptr;
-  std::array<QLabel*, 5> txtButtonText{};
+  QGroupBox* instructionsFrame = nullptr;
+  QTextEdit* instructionsText = nullptr;
+  QWidget* itemPanel = nullptr;
+  QGroupBox* questionFrame = nullptr;
+  QTextEdit* questionText = nullptr;
+  QGroupBox* answerFrame = nullptr;
+  std::array<QLabel*, 5> answerTexts{};
 
   NewClientDraft draft_;
   std::optional<QString> language_;

@@ -41,27 +41,27 @@ SelectEntryMethodForm::SelectEntryMethodForm(Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
                kFormWidth, kFormHeight),
       session_(session) {
-  for (auto** frame : {&fraEmpty, &fraEntryMethod}) {
+  for (auto** frame : {&emptyFrame, &methodFrame}) {
     *frame = new QGroupBox(this);
     (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
     ui::SetBackground(*frame, ui::kBlue);
     ui::SetTextColour(*frame, ui::kWhite);
   }
-  fraEmpty->setObjectName(QStringLiteral("fraEmpty"));
-  fraEmpty->hide();
-  fraEntryMethod->setObjectName(QStringLiteral("fraEntryMethod"));
-  fraEntryMethod->setTitle(QStringLiteral("Select Client Data Entry Method"));
+  emptyFrame->setObjectName(QStringLiteral("fraEmpty"));
+  emptyFrame->hide();
+  methodFrame->setObjectName(QStringLiteral("fraEntryMethod"));
+  methodFrame->setTitle(QStringLiteral("Select Client Data Entry Method"));
   for (int i = 0; i < 4; ++i)
     AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft,
-                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help),
-                  fraEntryMethod, kButtonWidth);
+                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help), methodFrame,
+                  kButtonWidth);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
 
 void SelectEntryMethodForm::FormActivate() {
-  ui::CenterFrame(fraEntryMethod);
-  ui::CenterFrame(fraEmpty);
+  ui::CenterFrame(methodFrame);
+  ui::CenterFrame(emptyFrame);
 }
 
 void SelectEntryMethodForm::MenuChoiceClick(int index) {
@@ -86,8 +86,8 @@ void SelectEntryMethodForm::CancelRequested() {
 }
 
 void SelectEntryMethodForm::ShowEmptyFrame() {
-  fraEntryMethod->hide();
-  fraEmpty->show();
+  methodFrame->hide();
+  emptyFrame->show();
 }
 
 bool SelectEntryMethodForm::RoomForNewClient() {

@@ -34,8 +34,8 @@ class SelectEntryMethodForm : public ui::Form {
   bool RoomForNewClient();
 
   Session& session_;
-  QGroupBox* fraEntryMethod = nullptr;
-  QGroupBox* fraEmpty = nullptr;
+  QGroupBox* methodFrame = nullptr;
+  QGroupBox* emptyFrame = nullptr;
   bool busy_ = false;   // a choice is running
   bool added_ = false;  // a new client was committed
 };

@@ -43,19 +43,20 @@ SelectLanguageForm::SelectLanguageForm(const Session& session, QWidget* parent)
     : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
                QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
       session_(session) {
-  fraLanguage = new QGroupBox(QStringLiteral("Select Language to Present"), this);
-  fraLanguage->setObjectName(QStringLiteral("fraLanguage"));
-  fraLanguage->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
-  ui::SetBackground(fraLanguage, ui::kBlue);
-  ui::SetTextColour(fraLanguage, ui::kWhite);
+  languageFrame = new QGroupBox(QStringLiteral("Select Language to Present"), this);
+  languageFrame->setObjectName(QStringLiteral("fraLanguage"));
+  languageFrame->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
+  ui::SetBackground(languageFrame, ui::kBlue);
+  ui::SetTextColour(languageFrame, ui::kWhite);
   for (int i = 0; i < kLanguageButtons; ++i) {
-    AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(), fraLanguage);
+    AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(),
+                  languageFrame);
     MenuChoiceButton(i)->hide();
     MenuChoicePanel(i)->hide();
   }
   AddMenuChoice(kCancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
                 kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"),
-                fraLanguage);
+                languageFrame);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
@@ -80,7 +81,7 @@ int SelectLanguageForm::LanguageCount() {
 }
 
 void SelectLanguageForm::FormActivate() {
-  ui::CenterFrame(fraLanguage);
+  ui::CenterFrame(languageFrame);
   QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(kCancel);
   first->setFocus(Qt::OtherFocusReason);
 }

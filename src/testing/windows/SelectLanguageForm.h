@@ -37,7 +37,7 @@ class SelectLanguageForm : public ui::Form {
   void CancelRequested() override;
 
   const Session& session_;
-  QGroupBox* fraLanguage = nullptr;
+  QGroupBox* languageFrame = nullptr;
   std::optional<QString> chosen_;
   int filled_ = 0;
 };
