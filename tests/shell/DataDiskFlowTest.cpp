@@ -104,13 +104,13 @@ TEST_F(DataDiskFlowTest, AnAnswerSheetSavedWithTheDiskOutIsKeptUntilTheDiskIsBac
   EXPECT_EQ(after.substr(2 * kRecordSize, 25), "Pulled Disk" + std::string(14, ' '));
   EXPECT_EQ(after.substr(2 * kRecordSize + 41, 5), "12121");
   EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_EQ(main->lbNameDisplay->count(), 3);
+  EXPECT_EQ(main->clientList->count(), 3);
 }
 
 TEST_F(DataDiskFlowTest, AnEditedClientSavedWithTheDiskOutIsKeptUntilTheDiskIsBack) {
   PullDiskOut();
   RetryUntilTheDiskIsBack();
-  TabTo(main->lbNameDisplay);
+  TabTo(main->clientList);
   Press(Qt::Key_Down);
   Press(Qt::Key_Return);  // client 1 chosen
   WhenModal("frmClientInfo", Active([](QDialog* d) {
@@ -135,16 +135,16 @@ TEST_F(DataDiskFlowTest, AnEditedClientSavedWithTheDiskOutIsKeptUntilTheDiskIsBa
 TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMade) {
   PullDiskOut();
   AnswerBoxes({ui::Answer::Cancel});
-  main->cmdNonDeviant->click();
+  main->sampleClientButton->click();
   ExpectDiskRemovedBoxes(1);
   EXPECT_EQ(session.clients.ClientCount, 2);
-  EXPECT_EQ(main->lbNameDisplay->count(), 2);
+  EXPECT_EQ(main->clientList->count(), 2);
   EXPECT_TRUE(fs::is_empty(inst.data()));
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT"), before);
 
   // Back in: the same click saves it.
   PutDiskIn();
-  main->cmdNonDeviant->click();
+  main->sampleClientButton->click();
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT").size(), 3 * kRecordSize);
 }
