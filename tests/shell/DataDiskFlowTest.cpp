@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ShellFixtures.h"
+#include "shell/windows/Navigation.h"
 #include "support/Keys.h"
 #include "support/Mounts.h"
 
@@ -147,6 +148,35 @@ TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMa
   main->sampleClientButton->click();
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT").size(), 3 * kRecordSize);
+}
+
+TEST_F(DataDiskFlowTest, DeletingNamesWithTheDiskOutDeletesNoneAndSaysWhy) {
+  PullDiskOut();
+  AnswerBoxes({ui::Answer::Yes});  // the warning; the failure box has OK only
+  EXPECT_EQ(nav::DeleteClientNames(main.get(), session), Outcome::Cancelled);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "Delete Names");
+  EXPECT_TRUE(
+      boxes[1].text.startsWith("The client names could not all be deleted.\nThe data "
+                               "disk seems to have been removed: " +
+                               QString::fromStdString(inst.dataFile().string())))
+      << boxes[1].text.toStdString();
+  EXPECT_TRUE(fs::is_empty(inst.data()));
+  EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT"), before);
+  for (int n : {1, 2}) EXPECT_EQ(session.clients.Clients[n].NameDeleted[0], '0') << n;
+  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Client One");
+
+  // Back in: the names go.
+  PutDiskIn();
+  boxes.clear();
+  AnswerBoxes({ui::Answer::Yes, ui::Answer::Ok});
+  EXPECT_EQ(nav::DeleteClientNames(main.get(), session), Outcome::Completed);
+  const std::string after = ReadFileBytes(store() / "DATA201.VLT");
+  ASSERT_EQ(after.size(), before.size());
+  for (int n : {0, 1}) {
+    EXPECT_EQ(after[n * kRecordSize + 195], '1') << n;
+    EXPECT_NE(after.substr(n * kRecordSize, 25), before.substr(n * kRecordSize, 25)) << n;
+  }
 }
 
 }  // namespace
