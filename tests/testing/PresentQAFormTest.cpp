@@ -12,6 +12,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "testing/InstructionTexts.h"
@@ -42,6 +43,7 @@ class FakeSoundDevice final : public SoundDevice {
   std::shared_ptr<SoundLog> log_;
 };
 
+using test::Press;
 using test::ReadFileBytes;
 
 QString Shown(const std::string& text) {
@@ -96,11 +98,6 @@ class PresentQATest : public test::GuiTest {
   static QWidget* Focused(QDialog* form) {
     QWidget* w = QApplication::focusWidget();
     return w ? w : form->focusWidget();
-  }
-  static void Press(QDialog* form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* w = Focused(form);
-    ASSERT_NE(w, nullptr) << "nothing has the focus";
-    QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
   }
   template <typename T>
   static T* Child(QDialog* form, const QString& name) {
