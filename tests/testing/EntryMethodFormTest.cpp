@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <cstring>
 
 #include "clients/ClientFile.h"
@@ -20,6 +21,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
 #include "support/TestSession.h"
+#include "testing/FakeSoundDevice.h"
 
 namespace vlt {
 namespace {
@@ -137,6 +139,8 @@ class EntryMethodTest : public GuiTest {
   int Opened(const QString& name) const { return static_cast<int>(modalsOpened.count(name)); }
 
   test::TempInstallation install;
+  // Whether the machine has sound is the test's choice here, not the machine's.
+  test::FakeSound sound;
   std::string before;
   ClientRecord slot3{};
   Outcome outcome = Outcome::Completed;
@@ -209,6 +213,31 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
   // Abandoned: no secret code, no client.
   ExpectNoNewClient();
+}
+
+TEST_F(EntryMethodTest, WithoutSoundOutputTheSupervisorIsAskedAndYesPresentsSilently) {
+  Database({"English"});
+  sound.log->usable = false;
+  WhenModal("frmPresentQA", [&](QDialog* d) {
+    ASSERT_TRUE(WaitFor([&] { return Focused() != nullptr; }));
+    Press(Qt::Key_Return);
+    Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_FALSE(d->isVisible());
+  });
+  AnswerBoxes({ui::Answer::Yes});
+  Choose(0);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA"}));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "On Screen Presentation");
+  EXPECT_EQ(boxes[0].text,
+            "No sound output was found, so the questions will not be read aloud.\n\nPresent the "
+            "test anyway?");
+  EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  // Then the client's own start box, and a silent presentation.
+  EXPECT_EQ(boxes[1].text, "The test will begin as soon as you press Enter.");
+  EXPECT_TRUE(std::none_of(sound.log->calls.begin(), sound.log->calls.end(),
+                           [](const std::string& c) { return c.rfind("play", 0) == 0; }));
 }
 
 TEST_F(EntryMethodTest, WithTwoTablesBothAreOfferedInDatabaseOrder) {
@@ -446,6 +475,14 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
        [&] { WhenModal("frmSelectLanguage", cancelButton(3)); },
        "frmSelectLanguage"},
       {"no English table to present", kOnScreen, {"Spanish"}, [] {}, "frmClientInfo"},
+      {"No on the box that says there is no sound output",
+       kOnScreen,
+       {"English"},
+       [&] {
+         sound.log->usable = false;
+         AnswerBoxes({ui::Answer::No});
+       },
+       "frmClientInfo"},
       {"an abandoned presentation",
        kOnScreen,
        {"English"},
@@ -484,6 +521,7 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     session.install.DataFileName = dataFile;
     LoadClients(session.clients, dataFile);
     session.clients.CurrentClient = 2;  // the list's choice before Add New Client
+    sound.log->usable = true;
     way.arrange();
     Choose(way.method);
     session.install.DataFileName = dataFile;

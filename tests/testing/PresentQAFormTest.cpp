@@ -15,6 +15,7 @@
 #include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "testing/FakeSoundDevice.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
@@ -24,27 +25,10 @@
 namespace vlt {
 namespace {
 
-// Records what the presentation asks of the sound device.
-struct SoundLog {
-  bool usable = true;
-  std::vector<std::string> calls;  // "stop" or "play <file name>"
-};
-
-class FakeSoundDevice final : public SoundDevice {
- public:
-  explicit FakeSoundDevice(std::shared_ptr<SoundLog> log) : log_(std::move(log)) {}
-  bool Usable() override { return log_->usable; }
-  void Play(const QString& file) override {
-    log_->calls.push_back("play " + std::filesystem::path(file.toStdString()).filename().string());
-  }
-  void Stop() override { log_->calls.push_back("stop"); }
-
- private:
-  std::shared_ptr<SoundLog> log_;
-};
-
+using test::FakeSoundDevice;
 using test::Press;
 using test::ReadFileBytes;
+using test::SoundLog;
 
 QString Shown(const std::string& text) {
   return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

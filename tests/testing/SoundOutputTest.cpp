@@ -28,6 +28,7 @@
 #include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
 #include "testing/Recording.h"
+#include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
 namespace {
@@ -153,6 +154,11 @@ class SoundOutputTest : public test::GuiTest {
   Session session = test::MakeSession();
   NewClientDraft draft;
 };
+
+TEST_F(SoundOutputTest, TheServersNullSinkCountsAsASoundOutput) {
+  // So an on-screen test starts without the no-sound question.
+  EXPECT_TRUE(SoundOutputFound());
+}
 
 TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLastOff) {
   struct Step {

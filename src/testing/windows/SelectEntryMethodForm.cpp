@@ -10,6 +10,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/windows/SelectLanguageForm.h"
+#include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
 namespace {
@@ -130,6 +131,15 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
         ui::Icon::Critical);
     return false;
   }
+
+  // Without sound the questions are not read aloud: the supervisor decides before the client
+  // sits down, and No drops the new client as Cancel would.
+  if (!SoundOutputFound() &&
+      ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
+                     QStringLiteral("No sound output was found, so the questions will not be read "
+                                    "aloud.\n\nPresent the test anyway?"),
+                     ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
+    return false;
 
   ShowEmptyFrame();
   SetHelp(QStringLiteral("When ready press Enter to continue."));

@@ -85,4 +85,9 @@ std::unique_ptr<SoundDevice> MakeSoundDevice() {
 
 void SetSoundDeviceFactory(SoundDeviceFactory factory) { Factory() = std::move(factory); }
 
+bool SoundOutputFound() {
+  const auto device = MakeSoundDevice();
+  return device && device->Usable();
+}
+
 }  // namespace vlt

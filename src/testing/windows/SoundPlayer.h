@@ -25,4 +25,7 @@ using SoundDeviceFactory = std::function<std::unique_ptr<SoundDevice>()>;
 // An empty factory restores the system device.
 void SetSoundDeviceFactory(SoundDeviceFactory factory);
 
+// Whether the device the presentation will use has an audio output to read the test aloud on.
+bool SoundOutputFound();
+
 }  // namespace vlt
