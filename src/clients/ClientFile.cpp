@@ -66,7 +66,7 @@ ClientFileError ErrorFor(int err, const std::string& what, const std::filesystem
 [[noreturn]] void ThrowDiskRemoved(const std::filesystem::path& file, const std::string& how) {
   throw ClientFileError(ClientFileError::Kind::DiskRemoved, kErrPathNotFound,
                         "The data disk seems to have been removed: " + file.string() + " " + how +
-                            ". Nothing was saved.",
+                            ". Nothing was saved; put the data disk back and try again.",
                         file);
 }
 

@@ -220,15 +220,20 @@ std::string ReportForPort(const std::filesystem::path& reportFile) {
 }
 
 void AddPortPageBreak(const std::filesystem::path& reportFile) {
-  std::ofstream out(reportFile, std::ios::binary | std::ios::app);
-  out << kFormFeedLine;
-  out.close();
-  if (!out) {
-    throw PrintError(
-        "The report was printed, but the page break could not be added to the report "
-        "file " +
-        Quoted(reportFile) + ".");
+  const std::string notAdded =
+      "The report was printed, but the page break could not be added to the report file " +
+      Quoted(reportFile);
+  std::string text;
+  try {
+    text = ReadReportText(reportFile) + std::string(kFormFeedLine);
+  } catch (const PrintError& e) {
+    throw PrintError(notAdded + ". " + e.what());
   }
+  // Appending in place could leave half the line on a full disk.
+  AtomicReplaceOptions options;
+  options.flush = false;  // a report is made again from the client file when lost
+  if (const int err = ReplaceFileAtomically(reportFile, text, options))
+    throw PrintError(notAdded + " (" + Reason(err) + "). The file was not changed.");
 }
 
 void PrintReportToPort(const std::filesystem::path& reportFile, const std::filesystem::path& device,

@@ -1,7 +1,5 @@
 #include "testing/Recording.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,10 +28,12 @@ struct Format {
   std::uint32_t rate = 0, byteRate = 0;
 };
 
+constexpr std::uint16_t kPcmTag = 1, kFloatTag = 3;
+
 std::string CheckFormat(const Format& f) {
-  constexpr std::uint16_t kPcm = 1, kFloat = 3;
-  const bool pcm = f.tag == kPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
-  const bool flt = f.tag == kFloat && (f.bits == 32 || f.bits == 64);
+  const bool pcm =
+      f.tag == kPcmTag && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+  const bool flt = f.tag == kFloatTag && (f.bits == 32 || f.bits == 64);
   if (!pcm && !flt)
     return "the sound is not plain PCM (format " + std::to_string(f.tag) + ", " +
            std::to_string(f.bits) + " bits)";
@@ -46,90 +46,47 @@ std::string CheckFormat(const Format& f) {
   return {};
 }
 
-// libsndfile reads the bytes already checked, from memory, so nothing changes in between.
-struct Memory {
-  std::string_view bytes;
-  sf_count_t at = 0;
-};
-
-sf_count_t MemLength(void* m) {
-  return static_cast<sf_count_t>(static_cast<Memory*>(m)->bytes.size());
-}
-
-sf_count_t MemSeek(sf_count_t offset, int whence, void* m) {
-  auto* mem = static_cast<Memory*>(m);
-  const sf_count_t size = static_cast<sf_count_t>(mem->bytes.size());
-  sf_count_t to = whence == SEEK_SET   ? offset
-                  : whence == SEEK_CUR ? mem->at + offset
-                                       : size + offset;
-  mem->at = std::clamp<sf_count_t>(to, 0, size);
-  return mem->at;
-}
-
-sf_count_t MemRead(void* out, sf_count_t count, void* m) {
-  auto* mem = static_cast<Memory*>(m);
-  const sf_count_t n =
-      std::min<sf_count_t>(count, static_cast<sf_count_t>(mem->bytes.size()) - mem->at);
-  if (n <= 0) return 0;
-  std::memcpy(out, mem->bytes.data() + mem->at, static_cast<std::size_t>(n));
-  mem->at += n;
-  return n;
-}
-
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
-
-sf_count_t MemTell(void* m) { return static_cast<Memory*>(m)->at; }
-
-// Float sound in the usual range of -1 to 1 becomes 16-bit samples (libsndfile's own conversion
-// would scale by the file's loudest sample instead).
-sf_count_t ReadFloatFrames(SNDFILE* sf, const SF_INFO& info, std::vector<std::int16_t>& out) {
-  std::vector<float> f(out.size());
-  const sf_count_t got = sf_readf_float(sf, f.data(), info.frames);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] =
-        static_cast<std::int16_t>(std::lrint(std::clamp(f[i] * 32768.0f, -32768.0f, 32767.0f)));
-  return got;
-}
-
-std::optional<Recording> Decode(std::string_view bytes, std::string* why) {
-  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-  Memory mem{bytes};
-  SF_INFO info{};
-  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &mem);
-  if (!sf) {
-    *why = std::string("it cannot be decoded (") + sf_strerror(nullptr) + ")";
-    return std::nullopt;
-  }
-  const int major = info.format & SF_FORMAT_TYPEMASK;
-  const int sub = info.format & SF_FORMAT_SUBMASK;
-  const bool pcm = sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 || sub == SF_FORMAT_PCM_24 ||
-                   sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
-  std::optional<Recording> rec;
-  if ((major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) || !pcm) {
-    *why = "it is not a PCM wave file";
-  } else if (info.frames <= 0) {
-    *why = "it holds no sound";
-  } else {
-    rec.emplace();
-    rec->sampleRate = info.samplerate;
-    rec->channels = info.channels;
-    rec->samples.resize(static_cast<std::size_t>(info.frames) * info.channels);
-    const sf_count_t got = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE
-                               ? ReadFloatFrames(sf, info, rec->samples)
-                               : sf_readf_short(sf, rec->samples.data(), info.frames);
-    if (got != info.frames) {
-      *why = "only " + std::to_string(got) + " of its " + std::to_string(info.frames) +
-             " frames could be read";
-      rec.reset();
+// Whole frames of the data chunk only, in the format already checked: nothing past the chunk is
+// looked at, however the rest of the file reads.
+std::int16_t SampleAt(const char* p, const Format& f) {
+  const auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
+  if (f.tag == kFloatTag) {
+    double v;
+    if (f.bits == 32) {
+      float x;
+      std::memcpy(&x, p, sizeof x);
+      v = x;
+    } else {
+      std::memcpy(&v, p, sizeof v);
     }
+    // Float sound in the usual range of -1 to 1; anything not a number is silence.
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::int16_t>(std::lrint(std::clamp(v * 32768.0, -32768.0, 32767.0)));
   }
-  sf_close(sf);
+  if (f.bits == 8) return static_cast<std::int16_t>((byte(0) - 128) * 256);
+  // Wider samples keep their two most significant bytes.
+  const int top = f.bits / 8 - 1;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(top - 1) | byte(top) << 8));
+}
+
+Recording Decode(std::string_view data, const Format& f) {
+  Recording rec;
+  rec.sampleRate = static_cast<int>(f.rate);
+  rec.channels = f.channels;
+  const std::size_t frames = data.size() / f.blockAlign;
+  const std::size_t width = f.bits / 8;
+  rec.samples.reserve(frames * f.channels);
+  for (std::size_t at = 0; at + width <= frames * f.blockAlign; at += width)
+    rec.samples.push_back(SampleAt(data.data() + at, f));
   return rec;
 }
 
-}  // namespace
+struct WaveLayout {
+  Format format;
+  std::string_view data;
+};
 
-std::string CheckWaveHeader(std::string_view b) {
+std::string ReadLayout(std::string_view b, WaveLayout* layout) {
   if (b.empty()) return "the file is empty";
   if (b.size() < 12) return "the file is too short for a wave file";
   if (b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return "it is not a RIFF/WAVE file";
@@ -167,11 +124,19 @@ std::string CheckWaveHeader(std::string_view b) {
       if (!format) return "its sound comes before its format block";
       if (size < format->blockAlign) return "it holds no sound";
       if (size / format->byteRate > kMaxSeconds) return "it is longer than ten minutes";
+      *layout = {*format, b.substr(static_cast<std::size_t>(body), static_cast<std::size_t>(size))};
       return {};
     }
     at = body + size + (size & 1);
   }
   return format ? "it holds no sound" : "it has no format block";
+}
+
+}  // namespace
+
+std::string CheckWaveHeader(std::string_view b) {
+  WaveLayout layout;
+  return ReadLayout(b, &layout);
 }
 
 std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::string* why) {
@@ -191,11 +156,12 @@ std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::s
     *why = "it cannot be read";
     return std::nullopt;
   }
-  if (std::string bad = CheckWaveHeader(bytes); !bad.empty()) {
+  WaveLayout layout;
+  if (std::string bad = ReadLayout(bytes, &layout); !bad.empty()) {
     *why = std::move(bad);
     return std::nullopt;
   }
-  return Decode(bytes, why);
+  return Decode(layout.data, layout.format);
 }
 
 }  // namespace vlt

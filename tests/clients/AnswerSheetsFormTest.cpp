@@ -270,12 +270,13 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   const std::string before2 = fileBefore.substr(kRecordSize, kRecordSize), after2 = Record(2);
   EXPECT_EQ(after2[195], '1');
   EXPECT_EQ(after2.substr(25, 170), before2.substr(25, 170));
+  // A uniform draw gives a letter back now and then; the whole name, practically never.
+  EXPECT_NE(after2.substr(0, 25), before2.substr(0, 25));
   for (int i = 0; i < 25; ++i) {
     EXPECT_EQ(after2[i] == ' ', before2[i] == ' ') << i;
     if (before2[i] != ' ') {
-      // Not the old +3/+7 rule, nor the letter itself.
+      // Not the old +3/+7 rule.
       const unsigned char c = static_cast<unsigned char>(before2[i]);
-      EXPECT_NE(after2[i], before2[i]);
       EXPECT_FALSE(static_cast<unsigned char>(after2[i]) ==
                        static_cast<unsigned char>(c + (c % 2 ? 3 : 7)) &&
                    static_cast<unsigned char>(after2[i + 1]) ==

@@ -10,6 +10,7 @@
 #include "scoring/ReportText.h"
 #include "support/FifoDevice.h"
 #include "support/FileBytes.h"
+#include "support/Mounts.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -138,6 +139,39 @@ TEST(PrintReportToPort, AReadOnlyDeviceIsReported) {
     EXPECT_NE(std::string(e.what()).find("cannot be written"), std::string::npos) << e.what();
   }
   EXPECT_EQ(ReadFileBytes(report), kThreePages);
+}
+
+// The page break goes in whole or not at all: a report ending one byte short of a page on a
+// full disk would otherwise take the form feed and lose the rest of the line.
+TEST(PrintReportToPort, APageBreakThatCannotBeWrittenLeavesTheReportAsItWas) {
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  test::TempDir dir;
+  const auto folder = dir.path() / "app";
+  fs::create_directories(folder);
+  auto disk = test::Mount::Tmpfs(folder, "64k");
+  ASSERT_TRUE(disk);
+  const auto report = folder / "REPORT.PRN";
+  const auto device = dir.path() / "printer.out";
+  const std::string text = kThreePages + std::string(4095 - kThreePages.size(), 'x');
+  WriteFileBytes(report, text);
+  for (const auto& f : test::FullAndReadOnly(*disk)) {
+    SCOPED_TRACE(f.what);
+    f.fault();
+    try {
+      PrintReportToPort(report, device);
+      ADD_FAILURE() << "the page break was added";
+    } catch (const PrintError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("The report was printed"), std::string::npos) << what;
+      EXPECT_NE(what.find(f.reason), std::string::npos) << what;
+    }
+    EXPECT_EQ(ReadFileBytes(device), text + "\f\r\n");
+    EXPECT_EQ(ReadFileBytes(report), text);
+    f.mend();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
+  PrintReportToPort(report, device);
+  EXPECT_EQ(ReadFileBytes(report), text + "\f\r\n");
 }
 
 TEST(PrintReportToPort, AMissingReportPrintsNothing) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -661,23 +659,7 @@ TEST(ReportErrors, AFullOrReadOnlyDiskKeepsThePreviousReport) {
   WriteFileBytes(report, "the previous report\r\n");
   Crafted c;
   c.state.Percentile = {0, 50, 50, 50, 50, 50, 50};
-  const struct {
-    const char* what;
-    std::function<void()> fault, mend;
-    const char* reason;
-  } cases[] = {
-      {"full",
-       [&] {
-         std::ofstream filler(dir.path() / "filler", std::ios::binary);
-         const std::string block(4096, 'f');
-         for (int i = 0; i < 64 && filler.write(block.data(), 4096); ++i) {
-         }
-       },
-       [&] { fs::remove(dir.path() / "filler"); }, "No space left on device"},
-      {"read-only", [&] { ASSERT_TRUE(disk->SetReadOnly(true)); },
-       [&] { ASSERT_TRUE(disk->SetReadOnly(false)); }, "Read-only file system"},
-  };
-  for (const auto& f : cases) {
+  for (const auto& f : test::FullAndReadOnly(*disk)) {
     SCOPED_TRACE(f.what);
     f.fault();
     try {

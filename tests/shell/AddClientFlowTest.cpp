@@ -17,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using ui::MainMenuForm;
 
-QPushButton* Choice(QWidget* form, int i) {
-  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
-}
-
 // The sample installation's texts and question database, two clients on file, code "S".
 struct FlowInstallation {
   FlowInstallation() {
@@ -58,15 +54,7 @@ TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAn
   Press(Qt::Key_Down);
   Press(Qt::Key_Down);
   ASSERT_EQ(session.clients.CurrentClient, 2);
-  WhenModal("frmSelectEntryMethod", Active([](QDialog* d) {
-              ASSERT_TRUE(FocusReaches(Choice(d, 0)));
-              Press(Qt::Key_Tab);  // Enter Test Data from Answer Sheet
-              Press(Qt::Key_Return);
-            }));
-  WhenModal("frmClientInfo", Active([](QDialog* d) {
-              ASSERT_TRUE(FocusReaches(d->findChild<QLineEdit*>("txtName")));
-              Type("Dropped Client\r30\r1\r2\r3\r\r");
-            }));
+  NewClientByAnswerSheet(QStringLiteral("Dropped Client"));
   WhenModal("frmNewEntry", Active([](QDialog* d) {
               ASSERT_TRUE(FocusReaches(d->findChild<QWidget*>("grdResponses(0)")));
               Type("12121");

@@ -3,6 +3,7 @@
 // made on the spot, and the splash timer shortened so start-up takes milliseconds.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +14,15 @@
 #include "support/ClientFileBytes.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TestSession.h"
 
 namespace vlt::test {
+
+// Menu button `i` of a window (cmdMenuChoice(i)).
+inline QPushButton* Choice(QWidget* form, int i) {
+  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
+}
 
 // A record with the given name (Windows-1252 bytes), otherwise a plain finished test.
 inline ClientRecord Client(const std::string& name) {
@@ -61,6 +68,19 @@ class ShellTest : public GuiTest {
     ui::MainMenuForm::SetStartupObserver({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     GuiTest::TearDown();
+  }
+  // What Add New Client opens next, by keys: the entry-method window chooses the answer
+  // sheet, and the client form is filled in for `name` and accepted.
+  void NewClientByAnswerSheet(const QString& name) {
+    WhenModal("frmSelectEntryMethod", Active([](QDialog* d) {
+                ASSERT_TRUE(FocusReaches(Choice(d, 0)));
+                Press(Qt::Key_Tab);  // Enter Test Data from Answer Sheet
+                Press(Qt::Key_Return);
+              }));
+    WhenModal("frmClientInfo", Active([name](QDialog* d) {
+                ASSERT_TRUE(FocusReaches(d->findChild<QWidget*>("txtName")));
+                Type(name + "\r30\r1\r2\r3\r\r");
+              }));
   }
   Session session;                  // what start-up would own
   std::vector<int> intervalsAsked;  // design intervals the About timer was started with

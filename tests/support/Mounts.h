@@ -2,14 +2,18 @@
 // Real mounts for the tests that need a full, read-only or vanishing disk. The first use moves
 // the test program into a mount namespace of its own (so nothing it mounts is seen outside it,
 // even after a crash); every mount is unmounted again by the object that made it.
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vlt::test {
 
@@ -70,5 +74,28 @@ class Mount {
   explicit Mount(std::filesystem::path target) : target_(std::move(target)) {}
   std::filesystem::path target_;
 };
+
+// A way a small mounted disk refuses writes, how to end it, and the reason a message gives.
+struct DiskFault {
+  const char* what;
+  std::function<void()> fault, mend;
+  const char* reason;
+};
+// The disk filled up by a file "filler" (up to 256 KiB), and the disk remounted read-only.
+inline std::vector<DiskFault> FullAndReadOnly(Mount& disk) {
+  const std::filesystem::path filler = disk.target() / "filler";
+  return {
+      {"full",
+       [filler] {
+         std::ofstream out(filler, std::ios::binary);
+         const std::string block(4096, 'f');
+         for (int i = 0; i < 64 && out.write(block.data(), 4096); ++i) {
+         }
+       },
+       [filler] { std::filesystem::remove(filler); }, "No space left on device"},
+      {"read-only", [&disk] { ASSERT_TRUE(disk.SetReadOnly(true)); },
+       [&disk] { ASSERT_TRUE(disk.SetReadOnly(false)); }, "Read-only file system"},
+  };
+}
 
 }  // namespace vlt::test

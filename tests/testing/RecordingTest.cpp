@@ -54,10 +54,21 @@ TEST(Recording, EveryPlainFormatDecodesTo16BitSamples) {
     std::memcpy(&bits, &f, 4);
     test::PutLe(floats, bits, 4);
   }
+  std::string doubles;  // out of range and not a number: full scale and silence
+  for (const double d : {2.0, std::nan("")}) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    test::PutLe(doubles, bits, 8);
+  }
   const std::vector<Case> cases = {
       {"8-bit unsigned", {1, 1, 8000, 8}, std::string("\xC0\x40", 2), {16384, -16384}},
       {"24-bit", {1, 1, 44100, 24}, std::string("\x00\x00\x40\x00\x00\xC0", 6), {16384, -16384}},
+      {"32-bit",
+       {1, 1, 8000, 32},
+       std::string("\xFF\xFF\x00\x40\x00\x00\x00\xC0", 8),
+       {16384, -16384}},
       {"32-bit float", {3, 1, 48000, 32}, floats, {16384, -8192}},
+      {"64-bit float", {3, 1, 48000, 64}, doubles, {32767, 0}},
       {"stereo 16-bit", {1, 2, 22050, 16}, Pcm16({100, -100, 200, -200}), {100, -100, 200, -200}},
       {"extensible PCM", {1, 1, 16000, 16, true}, Pcm16({7, -7}), {7, -7}},
   };
@@ -72,6 +83,25 @@ TEST(Recording, EveryPlainFormatDecodesTo16BitSamples) {
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(rec->samples[i], c.expected[i], 1) << i;
   }
+}
+
+// Whatever follows the data chunk, or a partial frame at its end, is not sound. The second file
+// is a fuzzer's: a sound library's header parser worked on it for minutes.
+TEST(Recording, OnlyTheWholeFramesOfTheDataChunkAreSound) {
+  std::string trailing = WaveBytes({}, Pcm16({1, -2, 3}) + "\x7F");
+  trailing += WaveBytes({}, Pcm16({9, 9, 9, 9}));
+  std::string why;
+  auto rec = Load(trailing, &why);
+  ASSERT_TRUE(rec) << why;
+  EXPECT_EQ(rec->samples, (std::vector<std::int16_t>{1, -2, 3}));
+
+  const std::string fuzzed = test::ReadFileBytes(std::filesystem::path(VLT_SOURCE_DIR) /
+                                                 "fuzz/corpus/recording/chunks-after-data.wav");
+  rec = Load(fuzzed, &why);
+  ASSERT_TRUE(rec) << why;
+  EXPECT_EQ(rec->channels, 2);
+  EXPECT_EQ(rec->samples.size(), 64u);  // its data chunk: 64 bytes of 8-bit stereo
+  EXPECT_EQ(rec->samples[0], 0 - 128 * 256);
 }
 
 TEST(Recording, DamagedAndUnplayableFilesAreTurnedAwayWithTheirReason) {

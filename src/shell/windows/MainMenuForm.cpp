@@ -531,16 +531,17 @@ void MainMenuForm::NonDeviantClick() {
     Beep();  // a full table
     return;
   }
-  WaitCursorOn();
-  try {
-    CommitNewClient(session_.clients, session_.install.DataFileName, *draft);
-  } catch (const ClientFileError& e) {
-    WaitCursorOff();
-    MessageBox(
-        this, QString(),
-        QStringLiteral("Error %1:%2").arg(e.errorNumber).arg(QString::fromStdString(e.what())));
-    return;
-  }
+  const bool saved = SaveWithRetry(
+      ApplicationTitle(), QStringLiteral("The sample client could not be saved.\n\n%1"), [&] {
+        WaitCursorOn();
+        try {
+          CommitNewClient(session_.clients, session_.install.DataFileName, *draft);
+        } catch (...) {
+          WaitCursorOff();  // not behind the box
+          throw;
+        }
+      });
+  if (!saved) return;
   QCoreApplication::processEvents();
   WaitCursorOff();
   Activate();

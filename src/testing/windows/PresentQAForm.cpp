@@ -376,7 +376,9 @@ void PresentQAForm::Complete() {
   draft_.SetResponses(sequence_->ResponseString());
   // The answers stay here while the supervisor fixes the disk and tries again.
   const bool saved = SaveWithRetry(
-      windowTitle(), QStringLiteral("The test could not be saved in the client data file.\n\n%1"),
+      windowTitle(),
+      QStringLiteral("The test could not be saved in the client data file.\n\n%1\n\nRetry to try "
+                     "again; Cancel ends without saving the test."),
       [this] { CommitNewClient(session_.clients, session_.install.DataFileName, draft_); });
   // Given up, the client is not committed, as when the test is abandoned.
   Finish(saved ? Outcome::Completed : Outcome::Cancelled);
