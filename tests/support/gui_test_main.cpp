@@ -5,8 +5,12 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  // Offscreen, on a 1920x1200 screen where every window fits as designed, unless a test asks for
+  // another platform or screen.
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", platform.isEmpty() || platform == "offscreen"
+                                 ? "offscreen:configfile=" VLT_OFFSCREEN_SCREEN
+                                 : platform);
   std::setlocale(LC_ALL, "C");
   QLocale::setDefault(QLocale::c());
   QApplication app(argc, argv);

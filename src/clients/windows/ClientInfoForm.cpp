@@ -15,6 +15,7 @@
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -158,8 +159,10 @@ ClientInfoForm::ClientInfoForm(Session& session, ClientMode mode, QWidget* paren
                 QStringLiteral("Cancel information input and return to Main Menu."), fieldsFrame);
   AddMsgPanel();
 
-  for (int i = 0; i < kClientFieldCount; ++i)
+  for (int i = 0; i < kClientFieldCount; ++i) {
     Field(static_cast<ClientField>(i))->installEventFilter(this);
+    ui::LabelField(fieldLabels[i], Field(static_cast<ClientField>(i)));
+  }
   setTabOrder(nameField, ageField);
   setTabOrder(ageField, genderList);
   setTabOrder(genderList, raceList);

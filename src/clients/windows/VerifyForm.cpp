@@ -9,6 +9,7 @@
 
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -109,9 +110,12 @@ void VerifyForm::FormActivate() { ui::CenterFrame(verificationFrame); }
 
 void VerifyForm::ShowQuestion() {
   currentItemLabel->setText(QuestionLabel(logic_.CurrentItem()));
+  // The answer box is named by its question, so each new question is heard.
+  ui::LabelField(currentItemLabel, answerBox);
   const int previous = logic_.PreviousItem();
   if (previous > 0) {
     previousItemLabel->setText(QuestionLabel(previous));
+    ui::LabelField(previousItemLabel, previousAnswerBox);
     previousAnswerBox->setText(QString::fromStdString(logic_.PreviousValue()));
     previousFrame->show();
   } else {

@@ -57,6 +57,7 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
   instructions->setGeometry(ui::TwipRect(kTxtInstructions));
   instructions->setReadOnly(true);
   instructions->setFocusPolicy(Qt::NoFocus);
+  instructions->setAccessibleName(QStringLiteral("Instructions"));
 
   clientListFrame = new QGroupBox(QStringLiteral("Client List"), selectionFrame);
   clientListFrame->setObjectName(QStringLiteral("fraClient"));
@@ -67,6 +68,7 @@ PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool one
   clientList->setObjectName(QStringLiteral("lbNameDisplay"));
   clientList->setGeometry(ui::TwipRect(kLbNameDisplay));
   clientList->setSelectionMode(QAbstractItemView::MultiSelection);
+  clientList->setAccessibleName(clientListFrame->title());
   clientList->installEventFilter(this);
   clientList->viewport()->installEventFilter(this);
   connect(clientList, &QListWidget::currentRowChanged, this, [this] { UpdatePrintChoice(); });

@@ -55,6 +55,7 @@ ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool one
   reportText->setFont(ReportFont(9));
   // Read-only text still takes the keyboard, so the arrows and page keys scroll it.
   reportText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  reportText->setAccessibleName(windowTitle());
 
   auto addButton = [this](const char* name, const QString& caption, const Place& place) {
     auto* b = new QPushButton(caption, reportFrame);

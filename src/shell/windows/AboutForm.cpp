@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Logos.h"
 
 namespace vlt::ui {
@@ -68,11 +69,13 @@ AboutForm::AboutForm(QWidget* parent)
   logo->setObjectName(QStringLiteral("imgQNRLogo"));
   logo->setGeometry(ui::TwipRect(kLogo));
   logo->hide();
+  HideFromAccessibility(logo);
 
   for (int i = 0; i < 6; ++i) {
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Picture2(%1)").arg(i));
     SetBackground(strip, kBlue);
+    HideFromAccessibility(strip);
     revealStrips[i] = strip;
     SetStripHeight(i, kStripHeight);
   }
@@ -95,6 +98,7 @@ AboutForm::AboutForm(QWidget* parent)
   static_cast<QFrame*>(okPanel)->setFrameShape(QFrame::Panel);
   static_cast<QFrame*>(okPanel)->setFrameShadow(QFrame::Raised);
   SetBackground(okPanel, kBlue);
+  HideFromAccessibility(okPanel);
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("cmdOK"));
   okButton->setGeometry(ui::TwipRect(kOK));

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <exception>
 
+#include "shell/windows/Accessibility.h"
+#include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt::ui {
@@ -60,6 +62,7 @@ void CenterForm(QWidget* form) {
   const QSize size = form->frameGeometry().size();
   form->move(area.x() + area.width() / 2 - size.width() / 2,
              area.y() + area.height() / 2 - size.height() / 2);
+  KeepOnScreen(form);
 }
 
 void CenterFrame(QWidget* frame, int height) {
@@ -100,6 +103,7 @@ Form::Form(QWidget* parent, const QString& formName, const QString& caption, int
   setFixedSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
   SetBackground(this, kBlue);
   SetTextColour(this, kWhite);
+  InstallAccessibility(this);
 }
 
 QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, int top,
@@ -112,6 +116,7 @@ QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, in
   panel->setFrameShape(QFrame::Panel);
   panel->setFrameShadow(QFrame::Raised);
   SetBackground(panel, kBlue);
+  HideFromAccessibility(panel);
   auto* button = new QPushButton(caption, container);
   button->setObjectName(QStringLiteral("cmdMenuChoice(%1)").arg(index));
   button->setGeometry(TwipRect(left, top, width, height));
@@ -120,6 +125,7 @@ QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, in
   button->raise();
   button->installEventFilter(this);
   connect(button, &QPushButton::clicked, this, [this, index] { MenuChoiceClick(index); });
+  DescribeWithHelp(button, help);
   choices_[index] = {button, panel, help};
   return button;
 }
@@ -142,11 +148,14 @@ QLabel* Form::AddMsgPanel() {
   msgPanel_->setIndent(6);
   SetBackground(msgPanel_, kBlue);
   SetTextColour(msgPanel_, kWhite);
+  MarkHelpLine(msgPanel_);
   return msgPanel_;
 }
 
 void Form::SetHelp(const QString& text) {
   if (msgPanel_) msgPanel_->setText(text);
+  // What the help line says is what a reader hears as the focused control's description.
+  if (QWidget* focused = focusWidget()) DescribeWithHelp(focused, text);
 }
 
 void Form::reject() {
@@ -216,6 +225,7 @@ bool Form::event(QEvent* e) {
 }
 
 void Form::showEvent(QShowEvent* e) {
+  FitToScreen(this);
   QDialog::showEvent(e);
   if (centerOnLoad_ && !centered_) {
     centered_ = true;
@@ -246,7 +256,7 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
     case QEvent::FocusIn:
       MenuChoiceOn(index);
-      if (msgPanel_) msgPanel_->setText(choices_[index].help);
+      SetHelp(choices_[index].help);
       MenuChoiceFocused(index);
       break;
     case QEvent::FocusOut:

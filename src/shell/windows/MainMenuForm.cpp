@@ -24,6 +24,7 @@
 #include "shell/StartupError.h"
 #include "shell/Text1252.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Logos.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
@@ -186,6 +187,7 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   listPalette.setColor(QPalette::Base, kWhite);
   listPalette.setColor(QPalette::Text, kBlack);
   clientList->setPalette(listPalette);
+  clientList->setAccessibleName(clientListFrame->title());
   clientList->installEventFilter(this);
   connect(clientList, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
 
@@ -215,6 +217,7 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   logo = new QLabel(menuPanel);
   logo->setObjectName(QStringLiteral("imgQNRLogo"));
   logo->setGeometry(Rect("imgQNRLogo"));
+  for (QWidget* w : {makerLogo, distributorLogo, logo}) HideFromAccessibility(w);
 
   AddMsgPanel();
 
@@ -413,6 +416,8 @@ bool MainMenuForm::eventFilter(QObject* watched, QEvent* e) {
         // With nothing selected yet the first arrow key selects the first line.
         if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
             clientList->selectedItems().isEmpty() && clientList->count() > 0) {
+          // The line may already be the list's current one: it is said all the same.
+          FocusItem(clientList, clientList->model()->index(0, 0));
           clientList->setCurrentRow(0);
           return true;
         }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt::ui {
@@ -41,6 +42,9 @@ MyInputBox::MyInputBox(QWidget* parent)
 void MyInputBox::ApplyProperties() {
   inputField->setMaxLength(inputLength_ > 0 ? inputLength_ : 32767);
   promptLabel->setText(helpMessage_);
+  // The field is named by the box's caption ("Secret Code") and described by its message.
+  inputField->setAccessibleName(windowTitle().isEmpty() ? ApplicationTitle() : windowTitle());
+  DescribeWithHelp(inputField, helpMessage_);
   if (passwordInput_) {
     inputField->setEchoMode(QLineEdit::Password);
     // The mask character is "*" whatever the desktop style would use.

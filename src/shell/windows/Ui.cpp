@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/FormConventions.h"
 
 namespace vlt::ui {
@@ -107,11 +108,12 @@ int ShowModal(QDialog* dialog) {
 void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
 
 void Beep() {
-  if (BeepFn()) {
+  if (BeepFn())
     BeepFn()();
-    return;
-  }
-  QApplication::beep();
+  else
+    QApplication::beep();
+  // Most desktops ring no bell: the help line shows the refusal too.
+  FlashHelpLine();
 }
 
 void SetBeepHandler(BeepHandler handler) { BeepFn() = std::move(handler); }

@@ -39,7 +39,8 @@ int ShowModal(QDialog* dialog);
 using ModalHook = std::function<std::optional<int>(QDialog*)>;
 void SetModalHook(ModalHook hook);
 
-// The system beep.
+// The system beep, with a brief flash of the active window's help line for desktops that
+// ring no bell.
 void Beep();
 using BeepHandler = std::function<void()>;
 void SetBeepHandler(BeepHandler handler);

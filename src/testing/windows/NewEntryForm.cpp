@@ -17,9 +17,13 @@
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
+#include "testing/GridAnnouncements.h"
 #include "testing/QuestionStore.h"
+#include "testing/windows/GridAccessibility.h"
 
 namespace vlt {
 namespace {
@@ -161,6 +165,7 @@ NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridIt
   const std::string responses =
       record ? FieldText(record->Responses) : std::string(kItemCount, '0');
   logic_ = std::make_unique<ResponseGrid>(items_, responses);
+  accessibleFocus_ = new GridFocusFollower(this);
 }
 
 NewEntryForm::~NewEntryForm() = default;
@@ -173,6 +178,7 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
   const int columns = MaxDigit(format) + 1;
   auto* grid = new ResponseGridView(this, index, gridsFrame);
   grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
+  accessibleFocus_->Watch(grid);
   grid->setProperty("Tag", static_cast<int>(format));
   grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
   grid->setItemDelegate(new GridCellDelegate(grid));
@@ -224,6 +230,7 @@ QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwi
       ui::TwipRect(leftTwips, kGridTop - kSectionHeight, GridWidthTwips(format), kSectionHeight));
   caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   ui::SetTextColour(caption, ui::kWhite);
+  ui::LabelField(caption, grid);
   grid->hide();
   caption->hide();
   grids.push_back(grid);
@@ -283,6 +290,8 @@ void NewEntryForm::BuildGrids() {
     grids[g]->show();
     sectionCaptions[g]->show();
   }
+  // The grids are made after the window was fitted to its screen.
+  ui::FitAddedControls(this);
 
   // Tab: the grids by index, then Save, then Cancel.
   QWidget* previous = nullptr;
@@ -314,6 +323,7 @@ void NewEntryForm::PaintRow(int grid, int row) {
     label->setBackground(ui::kWhite);
     label->setForeground(ui::kNavy);
   }
+  NameGridRow(table, row, RowName(grid, row));
   for (int c = 1; c < table->columnCount(); ++c) {
     QTableWidgetItem* cell = table->item(row - 1, c);
     if (!cell) continue;
@@ -335,11 +345,35 @@ void NewEntryForm::ScrollToRow(int grid, int row) {
   table->verticalScrollBar()->setValue(newTop - 1);
 }
 
+bool NewEntryForm::OnAnsweredLastItem(int grid, int row) const {
+  return logic_->IsLastGrid(grid) && row == logic_->RowCount(grid) &&
+         logic_->MarkColumn(grid, row) > 0;
+}
+
+QString NewEntryForm::RowName(int grid, int row) const {
+  const int item = logic_->ItemAt(grid, row);
+  QString name = QString::fromStdString(
+      GridRowName(logic_->Grids()[grid].format, item, logic_->AnswerOf(item)));
+  if (logic_->HighlightedRow(grid) == row && OnAnsweredLastItem(grid, row))
+    name += QStringLiteral(". ") +
+            QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
+  return name;
+}
+
+QString NewEntryForm::GridHelp(int grid) const {
+  const int row = logic_->HighlightedRow(grid);
+  if (OnAnsweredLastItem(grid, row))
+    return QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
+  return QString::fromUtf8(GridHelpLine(logic_->Grids()[grid].format));
+}
+
 void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   if (building_) return;
   if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount) {
     const auto [g, r] = placeOfItem_[outcome.changedItem];
     PaintRow(g, r);
+    // The reader hears the answer typed on the row it is on, before the cursor moves on.
+    AnnounceGridRow(grids[g], r);
   }
   for (int g = 0; g < static_cast<int>(painted_.size()); ++g) {
     const int want = logic_->HighlightedRow(g);
@@ -351,11 +385,13 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   }
   const int focused = logic_->FocusedGrid();
   if (focused >= 0) {
-    if (helpGrid_ != focused) {
+    const QString help = GridHelp(focused);
+    if (helpGrid_ != focused || MsgPanel()->text() != help) {
       helpGrid_ = focused;
-      SetHelp(QString::fromUtf8(GridHelpLine(logic_->Grids()[focused].format)));
+      SetHelp(help);
     }
     ScrollToRow(focused, logic_->HighlightedRow(focused));
+    accessibleFocus_->Follow(grids[focused], logic_->HighlightedRow(focused));
   }
   if (outcome.focusGrid >= 0) grids[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
   if (outcome.beep) ui::Beep();

@@ -10,6 +10,7 @@
 #include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/ResponseGrid.h"
+#include "testing/windows/GridAccessibility.h"
 
 class QGroupBox;
 class QKeyEvent;
@@ -58,6 +59,11 @@ class NewEntryForm : public ui::Form {
   // Repaints whatever the last event changed and scrolls the focused grid's row into view.
   void Sync(const ResponseGrid::Outcome& outcome = {});
   void PaintRow(int grid, int row);
+  // The cursor is on the last item of the test, and it has an answer.
+  bool OnAnsweredLastItem(int grid, int row) const;
+  // The row as a screen reader says it; the grid's help line as it stands.
+  QString RowName(int grid, int row) const;
+  QString GridHelp(int grid) const;
   void ScrollToRow(int grid, int row);
 
   Session& session_;
@@ -71,6 +77,7 @@ class NewEntryForm : public ui::Form {
   std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
   std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
   int helpGrid_ = -1;                             // the grid whose help line is showing
+  GridFocusFollower* accessibleFocus_ = nullptr;  // the screen reader's cursor
   bool built_ = false;
   bool building_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
@@ -138,7 +139,10 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
                                kChoiceWidth - 2 * kTextInsetX, kChoiceHeight - 2 * kTextInsetY));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text->setFocusPolicy(Qt::TabFocus);  // in the tab order after the buttons; passes the focus on
+    // The choice's button carries its text for a reader; Tab past the last choice is handled
+    // by the choices themselves, so the text never holds the focus.
+    text->setFocusPolicy(Qt::NoFocus);
+    ui::HideFromAccessibility(text);
     SetPointSize(text, kAnswerPoints);
     ui::SetTextColour(text, ui::kBlack);
     text->raise();
@@ -157,8 +161,6 @@ PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
   QWidget::setTabOrder(instructionsText, questionText);
   QWidget::setTabOrder(questionText, MenuChoiceButton(0));
   for (int i = 0; i < 4; ++i) QWidget::setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1));
-  QWidget::setTabOrder(MenuChoiceButton(4), answerTexts[0]);
-  for (std::size_t i = 0; i < 4; ++i) QWidget::setTabOrder(answerTexts[i], answerTexts[i + 1]);
 
   instructionsFrame->hide();
   ShowQuestionAndAnswers(false);
@@ -292,6 +294,9 @@ void PresentQAForm::ShowItem() {
   const QuestionRow& row = rows_[static_cast<std::size_t>(sequence_->Row())];
   questionText->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
   itemSound_ = Trim(row.QuestionAudio.value_or(std::string()));
+  int choices = 2, position = 0;
+  for (int n = 2; n < 5; ++n)
+    if (HasAnswer(row, n + 1)) ++choices;
   for (int n = 0; n < 5; ++n) {
     const auto i = static_cast<std::size_t>(n);
     QLabel* text = answerTexts[i];
@@ -301,10 +306,14 @@ void PresentQAForm::ShowItem() {
     if (n >= 2 && !HasAnswer(row, n + 1)) {
       button->hide();
       text->hide();
+      MenuChoicePanel(n)->hide();  // no empty box where there is no choice
       continue;
     }
     text->setText(Q(row.Answers[i].value_or(std::string())));
     answerSounds_[i] = Trim(row.ChoiceAudio[i].value_or(std::string()));
+    button->setAccessibleName(text->text());
+    ui::SetAccessiblePosition(button, ++position, choices);
+    MenuChoicePanel(n)->show();
     button->show();
     text->show();
   }
@@ -457,8 +466,10 @@ bool PresentQAForm::QuestionKey(QKeyEvent* k) {
       FocusChoice(0);
       return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
       return false;  // the tab order goes on to the choices
+    case Qt::Key_Backtab:
+      QuestionFocusIn();  // the question again, and its recording
+      return true;
     default:
       return true;
   }
@@ -467,6 +478,7 @@ bool PresentQAForm::QuestionKey(QKeyEvent* k) {
 bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
   auto visible = [this](int i) { return MenuChoiceButton(i) && MenuChoiceButton(i)->isVisible(); };
   switch (k->key()) {
+    case Qt::Key_Backtab:
     case Qt::Key_Up: {
       int i = index - 1;
       while (i >= 0 && !visible(i)) --i;
@@ -476,6 +488,7 @@ bool PresentQAForm::ChoiceKey(int index, QKeyEvent* k) {
         FocusChoice(i);
       return true;
     }
+    case Qt::Key_Tab:
     case Qt::Key_Down: {
       int i = index + 1;
       while (i <= 4 && !visible(i)) ++i;
@@ -524,10 +537,7 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
       // Coming back from another window replays nothing.
       reactivating_ = static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason;
       if (reactivating_ && watched == questionText) return false;
-      if (watched == questionText)
-        QuestionFocusIn();
-      else if (answerText >= 0)
-        questionText->setFocus(Qt::TabFocusReason);
+      if (watched == questionText) QuestionFocusIn();
       break;
     }
     case QEvent::FocusOut: {

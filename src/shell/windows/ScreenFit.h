@@ -1,0 +1,27 @@
+#pragma once
+// Windows larger than the free area of their screen (a large display at 200 %) are scaled down
+// as a whole, so every control and the help line stay in sight. A window that fits is left
+// exactly as designed.
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace vlt::ui {
+
+// The factor, at most 1, that makes a window of `size` inside `frame` margins fit `available`.
+double FitScale(QSize size, QMargins frame, QRect available);
+
+// Before a window is first shown: scales it down to fit the free area of its screen, if it
+// must. Its controls, fonts, grids and fixed size shrink by one factor.
+void FitToScreen(QWidget* window);
+// Scales the controls a fitted window added after it was fitted (a no-op for a window at 100 %).
+void FitAddedControls(QWidget* window);
+// The factor the window was fitted with: 1 when it fits as designed.
+double WindowScale(const QWidget* window);
+
+// Moves a window whose frame would reach past the free area of its screen back inside it.
+void KeepOnScreen(QWidget* window);
+
+}  // namespace vlt::ui
