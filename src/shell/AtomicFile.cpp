@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -27,9 +26,9 @@ int CreateTemp(int folder, const std::string& name, const std::string& fixedName
       fd = ::openat(folder, temp.c_str(), kCreateFlags, 0666);
     return fd;
   }
-  static std::atomic<unsigned> counter{0};
+  // O_EXCL makes each name ours alone; a name taken, say by a save cut off earlier, takes the next.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    temp = name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     const int fd = ::openat(folder, temp.c_str(), kCreateFlags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -14,6 +14,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -77,10 +78,8 @@ class VerifyFormTest : public ClientFileFixture {
     EXPECT_TRUE(ran);
   }
   Outcome outcome = Outcome::Cancelled;  // what the last verification returned
-  static void Type(const std::string& keys) {
-    for (char c : keys) QTest::keyClick(QApplication::focusWidget(), c);
-  }
-  static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  static void Type(const std::string& keys) { test::Type(QString::fromStdString(keys)); }
+  static void Key(Qt::Key key) { test::Press(key); }
   static QString Text(QWidget* form, const char* name) {
     if (auto* l = form->findChild<QLabel*>(name)) return l->text();
     return form->findChild<QLineEdit*>(name)->text();

@@ -15,6 +15,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TestSession.h"
 
 namespace vlt {
@@ -38,33 +39,9 @@ const QString kLimitOnActivate =
     "Enter to continue.";
 
 using test::ReadFileBytes;
+using test::Type;
 
 QWidget* Focused() { return QApplication::focusWidget(); }
-
-// Types into whatever has the focus, as a keyboard would: "\b" Backspace, "\t" Tab, "\r" Enter,
-// "\x01" Shift+Tab; any other character is typed as itself.
-void Type(const QString& keys) {
-  for (QChar c : keys) {
-    QWidget* w = Focused();
-    ASSERT_NE(w, nullptr) << "nothing has the focus";
-    if (c == '\b')
-      QTest::keyClick(w, Qt::Key_Backspace);
-    else if (c == '\t')
-      QTest::keyClick(w, Qt::Key_Tab);
-    else if (c == '\x01')
-      QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
-    else if (c == '\r')
-      QTest::keyClick(w, Qt::Key_Return);
-    else {
-      const int key = c.unicode() < 0x80 ? int(QChar(c).toUpper().unicode()) : int(Qt::Key_unknown);
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(w, &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(w, &release);
-    }
-    QApplication::processEvents();
-  }
-}
 
 class ClientInfoFormTest : public GuiTest {
  protected:

@@ -19,14 +19,9 @@ namespace vlt {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Key;
+using test::Press;
 using test::ReadFileBytes;
-
-// Tab until `w` has the focus, as a person would.
-void TabTo(QWidget* w) {
-  for (int i = 0; i < 20 && QApplication::focusWidget() != w; ++i) Key(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), w) << "cannot tab to " << w->objectName().toStdString();
-}
+using test::TabTo;
 
 template <typename T>
 T* Child(QWidget* parent, const char* name) {
@@ -43,12 +38,12 @@ QPushButton* Choice(QWidget* form, int i) {
 void ExecutePrintOption(QDialog* d, int option) {
   auto* opt0 = Child<QRadioButton>(d, "optPrintOption(0)");
   TabTo(opt0);
-  for (int i = 0; i < option; ++i) Key(Qt::Key_Down);
+  for (int i = 0; i < option; ++i) Press(Qt::Key_Down);
   ASSERT_TRUE(Child<QRadioButton>(
                   d, QStringLiteral("optPrintOption(%1)").arg(option).toLatin1().constData())
                   ->isChecked());
   TabTo(Choice(d, 0));
-  Key(Qt::Key_Return);
+  Press(Qt::Key_Return);
 }
 
 class ReportWindowsTest : public test::GuiTest {
@@ -94,7 +89,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
               }));
               EXPECT_NE(ReadFileBytes(inst.Report()).find("Renamed Client"), std::string::npos);
               ran = true;
-              Key(Qt::Key_Escape);
+              Press(Qt::Key_Escape);
             }));
   ShowViewReport(nullptr, inst.session, false);
   EXPECT_TRUE(ran);
@@ -109,15 +104,15 @@ TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
               for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
                 v->closeButton->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), v->closeButton);
-                Key(key);
+                Press(key);
                 EXPECT_EQ(QApplication::focusWidget(), v->reportText) << key;
               }
               // Now the same keys scroll the report.
               const int before = v->reportText->verticalScrollBar()->value();
-              Key(Qt::Key_PageDown);
+              Press(Qt::Key_PageDown);
               EXPECT_GT(v->reportText->verticalScrollBar()->value(), before);
               v->closeButton->setFocus();
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   ShowViewReport(nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
@@ -138,11 +133,11 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
       "frmViewReport", test::Active([&](QDialog* d) {
         shown = ReadFileBytes(inst.Report());
         // A mnemonic presses its button a moment later, as a click would look.
-        Key(Qt::Key_P, Qt::AltModifier);
+        Press(Qt::Key_P, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return fs::exists(device) && fs::file_size(device) > 0; }));
-        Key(Qt::Key_D, Qt::AltModifier);
+        Press(Qt::Key_D, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return !boxes.empty(); }));
-        Key(Qt::Key_C, Qt::AltModifier);
+        Press(Qt::Key_C, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
       }));
   ShowViewReport(nullptr, inst.session, false);
@@ -184,7 +179,7 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
   for (int option = 0; option < 3; ++option) {
     WhenModal("frmSupervisorOptions",
               test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
-    WhenModal("frmMyInputBox", test::Active([](QDialog*) { Key(Qt::Key_Escape); }));
+    WhenModal("frmMyInputBox", test::Active([](QDialog*) { Press(Qt::Key_Escape); }));
     nav::SupervisorOptions(nullptr, inst.session);
   }
   EXPECT_EQ(modalsOpened,
@@ -208,16 +203,16 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
               EXPECT_EQ(list->item(2)->text(),
                         QStringLiteral("3-") + QStringLiteral("Client 3").leftJustified(25));
               ASSERT_EQ(QApplication::focusWidget(), list);
-              while (list->currentRow() < 3) Key(Qt::Key_Down);
-              Key(Qt::Key_Space);
-              Key(Qt::Key_Down);
-              Key(Qt::Key_Down);
-              Key(Qt::Key_Space);
+              while (list->currentRow() < 3) Press(Qt::Key_Down);
+              Press(Qt::Key_Space);
+              Press(Qt::Key_Down);
+              Press(Qt::Key_Down);
+              Press(Qt::Key_Space);
               EXPECT_TRUE(list->item(3)->isSelected());
               EXPECT_TRUE(list->item(5)->isSelected());
               EXPECT_EQ(list->selectedItems().size(), 2);
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   nav::SupervisorOptions(nullptr, inst.session);
 
@@ -285,26 +280,26 @@ TEST_F(ReportWindowsTest,
         EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
         auto* opt2 = Child<QRadioButton>(d, "optPrintOption(2)");
         TabTo(Child<QRadioButton>(d, "optPrintOption(0)"));
-        Key(Qt::Key_Down);
-        Key(Qt::Key_Down);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Down);
         ASSERT_TRUE(opt2->isChecked());
         EXPECT_EQ(help->text(),
                   QStringLiteral("Use the arrow keys or mouse to choose print operation."));
         EXPECT_TRUE(opt2->font().bold());
 
-        Key(Qt::Key_D, Qt::AltModifier);
+        Press(Qt::Key_D, Qt::AltModifier);
         EXPECT_EQ(tabs->currentIndex(), 2);
         EXPECT_EQ(label->text(), QStringLiteral("All Clients"));
         EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform delete names operation."));
-        Key(Qt::Key_V, Qt::AltModifier);
+        Press(Qt::Key_V, Qt::AltModifier);
         EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
         EXPECT_EQ(help->text(), QStringLiteral("Click Execute to perform data verification."));
-        Key(Qt::Key_R, Qt::AltModifier);
+        Press(Qt::Key_R, Qt::AltModifier);
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(label->text(), QStringLiteral("Client 2"));
         EXPECT_EQ(help->text(), QString());
         EXPECT_TRUE(opt2->isChecked());
-        Key(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
       }));
   nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
@@ -317,15 +312,15 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               auto* box = Child<QCheckBox>(d, "chkPrintSummarypage");
               EXPECT_FALSE(box->isChecked());
               TabTo(box);
-              Key(Qt::Key_Space);
+              Press(Qt::Key_Space);
               EXPECT_TRUE(box->isChecked());
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
               shown = static_cast<ViewReportForm*>(d)->reportText->toPlainText();
-              Key(Qt::Key_Escape);
+              Press(Qt::Key_Escape);
             }));
   nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
@@ -334,7 +329,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
               EXPECT_FALSE(Child<QCheckBox>(d, "chkPrintSummarypage")->isChecked());
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_FALSE(shown.isEmpty());
@@ -346,9 +341,9 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
   test::ReportsInstallation inst(2);
   SkipModal("frmVerify");
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-              Key(Qt::Key_V, Qt::AltModifier);
+              Press(Qt::Key_V, Qt::AltModifier);
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   nav::SupervisorOptions(nullptr, inst.session);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
@@ -358,9 +353,9 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
   test::ReportsInstallation inst(2);
   AnswerBoxes({ui::Answer::No});
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-              Key(Qt::Key_D, Qt::AltModifier);
+              Press(Qt::Key_D, Qt::AltModifier);
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   nav::SupervisorOptions(nullptr, inst.session);
   ASSERT_EQ(boxes.size(), 1u);
@@ -386,11 +381,11 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
                                      "3-Client 3                 "}));
               TabTo(Choice(d, 1));
               EXPECT_EQ(frame->palette().color(QPalette::Window), ui::kBlue);
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
               EXPECT_EQ(list->selectedItems().size(), 3);
               // Return to Main Menu prints nothing, whatever is selected.
               TabTo(Choice(d, 2));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
             }));
   ShowPrintSelected(nullptr, inst.session, false);
   EXPECT_TRUE(printer.reports.empty());
@@ -402,9 +397,9 @@ TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::PdfPrinter printer(inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               TabTo(Choice(d, 0));
-              Key(Qt::Key_Return);
+              Press(Qt::Key_Return);
               EXPECT_TRUE(d->isVisible());
-              Key(Qt::Key_Escape);
+              Press(Qt::Key_Escape);
             }));
   ShowPrintSelected(nullptr, inst.session, false);
   ASSERT_EQ(boxes.size(), 1u);

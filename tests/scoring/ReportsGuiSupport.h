@@ -21,6 +21,7 @@
 #include "shell/Session.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TestSession.h"
 
 namespace vlt::test {
@@ -138,14 +139,6 @@ inline std::vector<double> PdfFirstWordTops(const fs::path& pdf) {
         at < 0 ? -1 : page.mid(at + 6, page.indexOf(QLatin1Char('"'), at + 6) - at - 6).toDouble());
   }
   return tops;
-}
-
-// Keys go to whatever has the keyboard focus, as a person's would.
-inline void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target) target = QApplication::activeWindow();
-  ASSERT_NE(target, nullptr) << "nothing has the focus";
-  QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
 }
 
 // Types the supervisor's code into the secret-code prompt and confirms it.

@@ -12,18 +12,23 @@
 
 namespace vlt::test {
 
-// The widget a key would go to now.
-inline QWidget* KeyTarget() {
-  QWidget* w = QApplication::focusWidget();
-  return w ? w : QApplication::activeWindow();
+// The widget a key would go to now: the focused one; else the focus `window` keeps for when it
+// is active again, or the active window.
+inline QWidget* KeyTarget(QWidget* window = nullptr) {
+  if (QWidget* w = QApplication::focusWidget()) return w;
+  if (window) return window->focusWidget() ? window->focusWidget() : window;
+  return QApplication::activeWindow();
 }
 
-// One key, with modifiers, to the focused widget.
-inline void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* w = KeyTarget();
+// One key, with modifiers, to the focused widget (of `window`, when given).
+inline void Press(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* w = KeyTarget(window);
   ASSERT_NE(w, nullptr) << "nothing has the focus";
   QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
   QApplication::processEvents();
+}
+inline void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  Press(nullptr, key, mods);
 }
 
 // Types `keys` into whatever has the focus, one key at a time: "\b" is Backspace, "\t" Tab,
@@ -41,8 +46,11 @@ inline void Type(const QString& keys) {
       QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
     } else if (c == '\r') {
       QTest::keyClick(w, Qt::Key_Return);
+    } else if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+      QTest::keyClick(w, c.toLatin1());
     } else {
-      const int key = c.unicode() < 0x80 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+      // No key of a plain keyboard: the character comes as text, as an input method sends it.
+      const int key = Qt::Key_unknown;
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
       QApplication::sendEvent(w, &press);
       QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));

@@ -19,6 +19,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TestSession.h"
 #include "testing/FakeSoundDevice.h"
 
@@ -28,7 +29,9 @@ namespace {
 using test::GuiTest;
 using test::WaitFor;
 
+using test::Press;
 using test::ReadFileBytes;
+using test::Type;
 
 // A question database holding the given tables in this order, 153 True/False items each; each
 // item's text names its table.
@@ -58,21 +61,6 @@ void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::s
 
 QWidget* Focused() { return QApplication::focusWidget(); }
 
-void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QWidget* w = Focused();
-  ASSERT_NE(w, nullptr) << "nothing has the focus";
-  QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
-  QApplication::processEvents();
-}
-
-void TypeText(const QString& text) {
-  for (QChar c : text) {
-    QWidget* w = Focused();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, c.toLatin1());
-  }
-}
-
 QPushButton* Choice(QDialog* d, int i) {
   return d->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
 }
@@ -99,12 +87,12 @@ class EntryMethodTest : public GuiTest {
   void FillClientForm() {
     WhenModal("frmClientInfo", [](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() && Focused()->objectName() == "txtName"; }));
-      TypeText("Dee");
+      Type("Dee");
       Press(Qt::Key_Return);
-      TypeText("30");
+      Type("30");
       Press(Qt::Key_Return);
       for (const char* code : {"2", "3", "4"}) {
-        TypeText(code);
+        Type(code);
         Press(Qt::Key_Return);
       }
       Press(Qt::Key_Return);  // Information OK
@@ -379,7 +367,7 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
     if (prompts == 1) {
       Press(Qt::Key_Escape);  // Cancel: asked again
     } else {
-      TypeText(prompts == 2 ? "x" : "k");
+      Type(prompts == 2 ? "x" : "k");
       Press(Qt::Key_Return);
     }
   });
@@ -468,7 +456,7 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
          WhenModal("frmNewEntry", [](QDialog* d) {
            ASSERT_TRUE(
                WaitFor([&] { return Focused() && Focused()->objectName() == "grdResponses(0)"; }));
-           TypeText("1212");
+           Type("1212");
            Choice(d, 1)->setFocus(Qt::TabFocusReason);
            Press(Qt::Key_Return);
            EXPECT_FALSE(d->isVisible());

@@ -12,6 +12,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "testing/TestLayout.h"
@@ -98,9 +99,10 @@ class NewEntryFormTest : public test::GuiTest {
     EXPECT_TRUE(ran);
   }
 
-  static void Key(char ch) { QTest::keyClick(QApplication::focusWidget(), ch); }
+  // A key typed (a character) or pressed, to whatever has the focus.
+  static void Key(char ch) { test::Type(QString(QChar(ch))); }
   static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, mods);
+    test::Press(key, mods);
   }
   static QPushButton* Button(QDialog* d, int i) {
     return d->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));

@@ -12,6 +12,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "testing/FakeSoundDevice.h"
@@ -25,6 +26,7 @@ namespace vlt {
 namespace {
 
 using test::FakeSoundDevice;
+using test::Press;
 using test::ReadFileBytes;
 using test::SoundLog;
 
@@ -80,11 +82,6 @@ class PresentQATest : public test::GuiTest {
   static QWidget* Focused(QDialog* form) {
     QWidget* w = QApplication::focusWidget();
     return w ? w : form->focusWidget();
-  }
-  static void Press(QDialog* form, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* w = Focused(form);
-    ASSERT_NE(w, nullptr) << "nothing has the focus";
-    QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
   }
   template <typename T>
   static T* Child(QDialog* form, const QString& name) {

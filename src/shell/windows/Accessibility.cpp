@@ -144,7 +144,9 @@ void InstallAccessibility(QWidget* form) {
   // A control that gets the focus without a help text of its own is described by what the help
   // line still shows (after its own focus handling has run).
   QObject::connect(qApp, &QApplication::focusChanged, form, [form](QWidget*, QWidget* now) {
-    const QLabel* line = static_cast<Form*>(form)->MsgPanel();
+    // A form being destroyed is no Form any more while its children give up the focus.
+    const auto* f = qobject_cast<const Form*>(form);
+    const QLabel* line = f ? f->MsgPanel() : nullptr;
     if (line && now && now->window() == form) DescribeWithHelp(now, line->text());
   });
 }

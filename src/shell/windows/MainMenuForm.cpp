@@ -446,6 +446,9 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
         break;
       }
   }
+  // A window manager may leave the keyboard with no window once a chain of dialogs has closed;
+  // the keyboard-only program takes it back.
+  if (!ended_ && isVisible()) activateWindow();
 }
 
 void MainMenuForm::MenuChoiceClick(int index) {

@@ -10,10 +10,6 @@
 
 namespace vlt {
 
-int RunVeltrane(QApplication& app) {
-  return RunVeltrane(app, QCoreApplication::applicationDirPath().toStdString());
-}
-
 int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
   // A second copy for the same installation brings the first to the front and ends unseen.
   ui::SingleInstance instance(QString::fromStdString(appFolder.string()));
