@@ -96,6 +96,29 @@ TEST_F(WindowsAccessibilityTest, MainMenu) {
   main.close();
 }
 
+TEST_F(WindowsAccessibilityTest, AboutBox) {
+  ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
+  ui::ShowAbout(nullptr, 'b');
+  ui::AboutForm* about = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* a = qobject_cast<ui::AboutForm*>(w); a && a->isVisible()) about = a;
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(test::WaitFor([&] { return about->FadeDone(); }));
+  about->findChild<QWidget*>("cmdOK")->setFocus();
+  EXPECT_EQ(HeardAt(QApplication::focusWidget()), (test::Heard{"OK", R::Button, ""}));
+  // The text lines are read; the logo, the reveal strips and the button's panel are not.
+  const QStringList names = test::AccessibleChildNames(about);
+  EXPECT_TRUE(names.contains("Veltrane v3.01")) << names.join(" | ").toStdString();
+  for (QObject* o : test::AccessibleDescendants(about)) {
+    const QString name = o->objectName();
+    EXPECT_FALSE(name.startsWith("Picture2") || name == "imgQNRLogo" || name == "sspMenuChoice")
+        << name.toStdString();
+  }
+  about->close();
+  EXPECT_TRUE(test::WaitFor([&] { return !about->isVisible(); }));
+  ui::AboutForm::SetTimerIntervalForTesting({});
+}
+
 TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDown) {
   ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
   ui::MainMenuForm main(session);
