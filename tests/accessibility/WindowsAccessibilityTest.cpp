@@ -181,10 +181,12 @@ TEST_F(WindowsAccessibilityTest, ClientInformation) {
 
 TEST_F(WindowsAccessibilityTest, NewClientListsAreNamedBeforeAValueIsChosen) {
   WhenModal("frmClientInfo", test::Active([&](QDialog* d) {
-              for (const char* list : {"cmbGender", "cmbRace", "cmbEducation"}) {
-                auto* combo = d->findChild<QWidget*>(QLatin1String(list));
-                EXPECT_FALSE(HeardAt(combo).name.isEmpty()) << list;
-              }
+              // With no value yet a list is named by its caption.
+              const std::pair<const char*, const char*> lists[] = {{"cmbGender", "Sex"},
+                                                                   {"cmbRace", "Ethnicity/Race"},
+                                                                   {"cmbEducation", "Education"}};
+              for (const auto& [list, caption] : lists)
+                EXPECT_EQ(HeardAt(d->findChild<QWidget*>(list)).name, caption) << list;
               EXPECT_EQ(HeardAt(d->findChild<QWidget*>("txtName")).name, "Client Name");
               d->reject();
             }));
