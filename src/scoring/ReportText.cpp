@@ -20,7 +20,9 @@ namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
 
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const std::filesystem::path& p) {
+  return std::string("\"").append(p.string()).append("\"");
+}
 
 using Clock = std::chrono::steady_clock;
 

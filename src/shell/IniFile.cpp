@@ -159,7 +159,7 @@ std::optional<std::string> ProfileTextWithString(std::string_view content, std::
   const std::size_t header = FindSection(doc, section);
   if (header == doc.lines.size()) {
     if (!doc.lines.empty() && doc.lines.back().ending.empty()) doc.lines.back().ending = eol;
-    doc.lines.push_back({"[" + std::string(section) + "]", eol});
+    doc.lines.push_back({std::string("[").append(section).append("]"), eol});
     doc.lines.push_back({newKey, eol});
   } else {
     std::size_t lastKey = header;
