@@ -13,17 +13,9 @@
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
 #include "support/TestSession.h"
-#include "testing/windows/SoundPlayer.h"
+#include "testing/FakeSoundDevice.h"
 
 namespace vlt::test {
-
-// A machine without sound: the presentation goes on silently.
-class NoSoundDevice final : public SoundDevice {
- public:
-  bool Usable() override { return false; }
-  void Play(const QString&) override {}
-  void Stop() override {}
-};
 
 // The sample installation's settings, tables, question database and clients, without its
 // programs and recordings.
@@ -47,12 +39,11 @@ class AccessibilityTest : public GuiTest {
     session = MakeSession(dir.path());
     LoadClients(session.clients, session.install.DataFileName);
     session.clients.CurrentClient = 2;
-    SetSoundDeviceFactory([] { return std::make_unique<NoSoundDevice>(); });
+    sound.log->usable = false;  // a machine without sound: the presentation goes on silently
     events = std::make_unique<AccessibleEventLog>();
   }
   void TearDown() override {
     events.reset();
-    SetSoundDeviceFactory({});
     GuiTest::TearDown();
   }
 
@@ -61,12 +52,10 @@ class AccessibilityTest : public GuiTest {
     return line ? line->text() : QString();
   }
   static void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr) << "nothing has the focus";
-    QTest::keyClick(w, static_cast<Qt::Key>(key), mods);
-    QApplication::processEvents();  // what a key sets off, as a running program would
+    test::Press(key, mods);
   }
 
+  FakeSound sound;
   TempInstallation dir;
   Session session;
   std::unique_ptr<AccessibleEventLog> events;

@@ -50,10 +50,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
         heard.row = cell->tableCellInterface()->rowIndex() + 1;
     return heard;
   }
-  static void Type(char ch) {
-    QTest::keyClick(QApplication::focusWidget(), ch);
-    QApplication::processEvents();
-  }
+  static void Type(char ch) { test::Type(QString(QChar(ch))); }
   // The names the grids said again at once (a typed answer), in order.
   QStringList RowsSaid() const {
     QStringList names;
@@ -103,7 +100,7 @@ TEST_F(GridAccessibilityTest, ATypedAnswerIsSaidThenTheNextRow) {
       const auto& e = events->Events()[i];
       if (e.type == QAccessible::NameChanged && qobject_cast<QTableWidget*>(e.object.data()))
         named = i;
-      if (events->Events()[i].type == QAccessible::Focus) focused = i;
+      if (e.type == QAccessible::Focus) focused = i;
     }
     EXPECT_LT(named, focused);
     // Up again: the row says its new answer; 0 takes it away again.
