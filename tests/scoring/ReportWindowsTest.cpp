@@ -19,6 +19,7 @@ namespace vlt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Choice;
 using test::Press;
 using test::ReadFileBytes;
 using test::TabTo;
@@ -28,10 +29,6 @@ T* Child(QWidget* parent, const char* name) {
   T* w = parent->findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(w, nullptr) << name;
   return w;
-}
-
-QPushButton* Choice(QWidget* form, int i) {
-  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
 }
 
 // The Reports tab, print option `option` chosen with the arrow keys, then Execute Selection.

@@ -3,7 +3,6 @@
 // made on the spot, and the splash timer shortened so start-up takes milliseconds.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,11 +17,6 @@
 #include "support/TestSession.h"
 
 namespace vlt::test {
-
-// Menu button `i` of a window (cmdMenuChoice(i)).
-inline QPushButton* Choice(QWidget* form, int i) {
-  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
-}
 
 // A record with the given name (Windows-1252 bytes), otherwise a plain finished test.
 inline ClientRecord Client(const std::string& name) {

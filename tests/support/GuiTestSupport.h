@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -45,6 +46,11 @@ class GuiTest : public ::testing::Test {
 
 // Processes events until `done` holds or `ms` pass; returns `done()`.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+
+// Menu button `i` of a window (cmdMenuChoice(i)).
+inline QPushButton* Choice(QWidget* form, int i) {
+  return form->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
+}
 
 // Wraps what a test does in a modal window: it starts once the window is active (keys go where
 // the focus is), and a window still open afterwards, say after a failed check, is closed so the

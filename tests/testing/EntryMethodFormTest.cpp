@@ -29,6 +29,7 @@ namespace {
 using test::GuiTest;
 using test::WaitFor;
 
+using test::Choice;
 using test::Press;
 using test::ReadFileBytes;
 using test::Type;
@@ -61,9 +62,6 @@ void WriteQuestionDb(const std::filesystem::path& file, const std::vector<std::s
 
 QWidget* Focused() { return QApplication::focusWidget(); }
 
-QPushButton* Choice(QDialog* d, int i) {
-  return d->findChild<QPushButton*>(QStringLiteral("cmdMenuChoice(%1)").arg(i));
-}
 QString Help(QDialog* d) { return d->findChild<QLabel*>("MsgPanel")->text(); }
 
 class EntryMethodTest : public GuiTest {
