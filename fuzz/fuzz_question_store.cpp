@@ -2,7 +2,6 @@
 // of them either works or throws QuestionStoreError, and what it gives is what the windows use.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 // that can be played as it stands: 1 or 2 channels, a rate in range, whole frames.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -15,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string why;
   const auto recording = vlt::LoadRecording(file, &why);
   if (!recording) {
-    if (why.empty()) std::abort();  // every refusal says why
+    vlt::fuzz::Check(!why.empty());  // every refusal says why
     return 0;
   }
-  if (recording->channels < 1 || recording->channels > 2) std::abort();
-  if (recording->sampleRate < 8000 || recording->sampleRate > 192000) std::abort();
-  if (recording->samples.empty() || recording->samples.size() % recording->channels != 0)
-    std::abort();
+  vlt::fuzz::Check(recording->channels >= 1 && recording->channels <= 2);
+  vlt::fuzz::Check(recording->sampleRate >= 8000 && recording->sampleRate <= 192000);
+  vlt::fuzz::Check(!recording->samples.empty() &&
+                   recording->samples.size() % recording->channels == 0);
   return 0;
 }

@@ -5,7 +5,6 @@
 // ReportError, and whatever was written is whole lines ended by CR LF.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace vlt {
 namespace {
@@ -133,11 +134,6 @@ std::string ReadLayout(std::string_view b, WaveLayout* layout) {
 }
 
 }  // namespace
-
-std::string CheckWaveHeader(std::string_view b) {
-  WaveLayout layout;
-  return ReadLayout(b, &layout);
-}
 
 std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::string* why) {
   std::error_code ec;

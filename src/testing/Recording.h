@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vlt {
@@ -20,9 +19,5 @@ struct Recording {
 // format of 1 or 2 channels at 8 to 192 kHz, and at least one frame of sound, at most ten
 // minutes. Anything else answers nothing, with a short reason (e.g. "the file is cut short").
 std::optional<Recording> LoadRecording(const std::filesystem::path& file, std::string* why);
-
-// The checks on a whole wave file's bytes that come before any decoding: the RIFF sizes against
-// the file's length, the chunk layout, the format. Empty when they pass, else the reason.
-std::string CheckWaveHeader(std::string_view file);
 
 }  // namespace vlt

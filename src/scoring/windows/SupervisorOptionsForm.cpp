@@ -226,17 +226,18 @@ void SupervisorOptionsForm::ExecuteSelection() {
     Finish(Outcome::Cancelled);
     return;
   }
+  bool executed = false;  // the operation ran to its end (reports: the secret code was given)
   switch (tab) {
     case kDeleteNames:
-      executed_ = nav::DeleteClientNames(this, session_) == Outcome::Completed;
+      executed = nav::DeleteClientNames(this, session_) == Outcome::Completed;
       break;
     case kVerifyData:
-      executed_ = nav::Verify(this, session_) == Outcome::Completed;
+      executed = nav::Verify(this, session_) == Outcome::Completed;
       break;
     case kReports:
     default:
       if (nav::AskSecretCode(this, session_) != Outcome::Completed) break;
-      executed_ = true;
+      executed = true;
       // The summary box's state goes with the reports it asks for.
       const bool summary = summaryCheckBox->isChecked();
       switch (printOption_) {
@@ -256,7 +257,7 @@ void SupervisorOptionsForm::ExecuteSelection() {
       }
       break;
   }
-  Finish(executed_ ? Outcome::Completed : Outcome::Cancelled);
+  Finish(executed ? Outcome::Completed : Outcome::Cancelled);
 }
 
 bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {

@@ -52,8 +52,7 @@ class SupervisorOptionsForm : public ui::Form {
   int printOption_ = 0;  // the chosen print option, 0 to 2
   int lastTab_ = kReports;
   bool noClients_ = true;
-  bool busy_ = false;      // an operation runs, or the window is on its way out
-  bool executed_ = false;  // the operation ran to its end (reports: the secret code was given)
+  bool busy_ = false;  // an operation runs, or the window is on its way out
 };
 
 }  // namespace vlt

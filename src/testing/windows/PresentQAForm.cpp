@@ -568,7 +568,7 @@ Outcome PresentQA(QWidget* parent, Session& session, NewClientDraft draft,
                   std::optional<QString> language) {
   PresentQAForm form(session, std::move(draft), std::move(language), parent);
   if (!form.Load()) return Outcome::Cancelled;
-  return ui::ShowModal(&form) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+  return ui::ShowModalOutcome(&form);
 }
 
 }  // namespace vlt::nav

@@ -68,10 +68,11 @@ void SelectEntryMethodForm::FormActivate() {
 void SelectEntryMethodForm::MenuChoiceClick(int index) {
   if (busy_) return;
   busy_ = true;
+  bool added = false;
   switch (index) {
     case kOnScreen:
     case kAnswerSheet:
-      AddNewClient(index);
+      added = AddNewClient(index);
       break;
     case kScan:
       ShowEmptyFrame();
@@ -79,7 +80,7 @@ void SelectEntryMethodForm::MenuChoiceClick(int index) {
     default:
       break;
   }
-  Finish(added_ ? Outcome::Completed : Outcome::Cancelled);
+  Finish(added ? Outcome::Completed : Outcome::Cancelled);
 }
 
 void SelectEntryMethodForm::CancelRequested() {
@@ -101,14 +102,13 @@ bool SelectEntryMethodForm::RoomForNewClient() {
   return false;
 }
 
-void SelectEntryMethodForm::AddNewClient(int entryMethod) {
-  if (!RoomForNewClient()) return;
+bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
+  if (!RoomForNewClient()) return false;
   std::optional<NewClientDraft> draft = nav::NewClientInfo(this, session_);
-  if (draft) {
-    added_ = entryMethod == kOnScreen ? OnScreenPresentation(std::move(*draft))
-                                      : AnswerSheet(std::move(*draft));
-  }
-  if (!added_) DropNewClient(session_.clients);
+  const bool added = draft && (entryMethod == kOnScreen ? OnScreenPresentation(std::move(*draft))
+                                                        : AnswerSheet(std::move(*draft)));
+  if (!added) DropNewClient(session_.clients);
+  return added;
 }
 
 bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {

@@ -26,7 +26,8 @@ class SelectEntryMethodForm : public ui::Form {
 
  private:
   // The client form, then the answers; every end that commits nothing drops the new client.
-  void AddNewClient(int entryMethod);
+  // True when the new client was committed.
+  bool AddNewClient(int entryMethod);
   // Each takes the new client's answers and commits it; false when it was not committed.
   bool OnScreenPresentation(NewClientDraft draft);
   bool AnswerSheet(NewClientDraft draft);
@@ -36,8 +37,7 @@ class SelectEntryMethodForm : public ui::Form {
   Session& session_;
   QGroupBox* methodFrame = nullptr;
   QGroupBox* emptyFrame = nullptr;
-  bool busy_ = false;   // a choice is running
-  bool added_ = false;  // a new client was committed
+  bool busy_ = false;  // a choice is running
 };
 
 }  // namespace vlt
