@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <stdexcept>
 
 #include "clients/ClientFile.h"
 #include "shell/Session.h"

@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFrame>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <QTimer>
 
 #include "shell/windows/FormConventions.h"
+#include "shell/windows/ScreenFit.h"
 
 namespace vlt::ui {
 namespace {
@@ -76,19 +76,13 @@ class HelpLineAccessible : public QAccessibleWidget {
 
 bool InsideForm(const QWidget* w) { return qobject_cast<const Form*>(w->window()) != nullptr; }
 
-bool IsPlainFrame(const QObject* o) {
-  const QMetaObject* mo = o->metaObject();
-  return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject ||
-         mo == &QGroupBox::staticMetaObject;
-}
-
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   if (!w || !InsideForm(w)) return nullptr;
   if (w->property(kHelpLine).toBool())
     if (auto* line = qobject_cast<QLabel*>(w)) return new HelpLineAccessible(line);
   if (qobject_cast<Form*>(w)) return new FrameAccessible(w, QAccessible::Dialog);
-  if (!IsPlainFrame(w)) return nullptr;
+  if (!PlacesItsChildren(w)) return nullptr;
   // A frame with a caption groups its controls; one without is only layout, as a panel is.
   const auto* box = qobject_cast<QGroupBox*>(w);
   const bool grouping = box && !box->title().isEmpty();

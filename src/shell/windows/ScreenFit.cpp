@@ -57,13 +57,6 @@ QScreen* ScreenOf(const QWidget* window) {
   return QGuiApplication::primaryScreen();
 }
 
-// Containers whose children the windows place themselves, twip by twip.
-bool PlacesItsChildren(const QWidget* w) {
-  const QMetaObject* mo = w->metaObject();
-  return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject ||
-         mo == &QGroupBox::staticMetaObject;
-}
-
 void ScaleHeader(QHeaderView* header, double s) {
   header->setMinimumSectionSize(std::min(header->minimumSectionSize(), 1));
   header->setDefaultSectionSize(Scaled(header->defaultSectionSize(), s));
@@ -130,6 +123,12 @@ void Scale(QWidget* window, double s) {
 }
 
 }  // namespace
+
+bool PlacesItsChildren(const QWidget* w) {
+  const QMetaObject* mo = w->metaObject();
+  return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject ||
+         mo == &QGroupBox::staticMetaObject;
+}
 
 double FitScale(QSize size, QMargins frame, QRect available) {
   if (size.isEmpty() || available.isEmpty()) return 1.0;

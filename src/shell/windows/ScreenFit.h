@@ -21,6 +21,10 @@ void FitAddedControls(QWidget* window);
 // The factor the window was fitted with: 1 when it fits as designed.
 double WindowScale(const QWidget* window);
 
+// A plain container (a bare widget, frame or group box) whose children the windows place
+// themselves, twip by twip.
+bool PlacesItsChildren(const QWidget* w);
+
 // Moves a window whose frame would reach past the free area of its screen back inside it.
 void KeepOnScreen(QWidget* window);
 
