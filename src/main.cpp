@@ -61,13 +61,13 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(VLT_APP_ID));
-  std::filesystem::path folder;
+  vlt::ChosenInstallation installation;
   try {
-    folder = vlt::ChooseInstallationFolder(
+    installation = vlt::ChooseInstallationFolder(
         options->appFolder, QCoreApplication::applicationDirPath().toStdString(), std::getenv);
   } catch (const vlt::InstallationFolderError& e) {
     return StartFailed(QString::fromLocal8Bit(e.what()));
   }
   QuitWhenReadyIfAsked(app);
-  return vlt::RunVeltrane(app, folder);
+  return vlt::RunVeltrane(app, installation);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/AtomicFile.h"
+#include "shell/PrivateFiles.h"
 
 namespace vlt {
 namespace {
@@ -22,10 +23,6 @@ constexpr int kErrSubscriptOutOfRange = 9;
 constexpr int kErrDeviceIo = 57;
 constexpr int kErrDiskFull = 61;
 constexpr int kErrPathFileAccess = 75;
-
-// The new file of an all-or-nothing save; 8.3, so FAT without long names cannot cut it to the
-// data file's own name.
-constexpr const char* kSaveTempName = "DATA201.NEW";
 
 ClientFileError ErrorFor(int err, const std::string& what, const std::filesystem::path& file) {
   using Kind = ClientFileError::Kind;
@@ -88,7 +85,7 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
 // Opens the client file for a load (ReadWrite creates a missing one); -1 with errno when not.
 int OpenClientFile(const std::filesystem::path& file, ClientFileAccess access) {
   const int flags = access == ClientFileAccess::ReadOnly ? O_RDONLY : O_RDWR | O_CREAT;
-  return CheckPlainFile(::open(file.c_str(), kOpenFlags | flags, 0644));
+  return CheckPlainFile(::open(file.c_str(), kOpenFlags | flags, kPrivateFileMode));
 }
 
 // Opens an existing client file in `folder` for a save; -1 with errno when not.

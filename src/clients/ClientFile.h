@@ -41,6 +41,10 @@ class ClientFileError : public std::runtime_error {
   std::filesystem::path file;  // the path that failed, for boxes that name it
 };
 
+// The new file of an all-or-nothing save, beside the client file; 8.3, so FAT without long
+// names cannot cut it to the data file's own name.
+inline constexpr const char* kSaveTempName = "DATA201.NEW";
+
 // Number of records in a file of `bytes` length: the quotient rounded to nearest, halves to even.
 std::int64_t RecordCountForLength(std::int64_t bytes);
 

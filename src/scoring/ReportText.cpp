@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "shell/AtomicFile.h"
+#include "shell/PrivateFiles.h"
 
 namespace vlt {
 namespace {
@@ -90,11 +91,12 @@ std::string TookNothing(const std::filesystem::path& device, std::chrono::millis
 int OpenDevice(const std::filesystem::path& device, PrintProgress& progress,
                std::chrono::milliseconds giveUp) {
   int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  // A plain file may be made; a device that is not there must not become a file under /dev.
+  // A plain file may be made (owner-only: it holds the report); a device that is not there must
+  // not become a file under /dev.
   if (!UnderDev(device)) flags |= O_CREAT | O_TRUNC;
   const auto until = Clock::now() + giveUp;
   for (;;) {
-    const int fd = ::open(device.c_str(), flags, 0644);
+    const int fd = ::open(device.c_str(), flags, kPrivateFileMode);
     if (fd >= 0) return fd;
     const int err = errno;
     if (err == EINTR) continue;
@@ -264,19 +266,46 @@ void CopyReportFile(const std::filesystem::path& from, const std::filesystem::pa
   }
 }
 
+namespace {
+
+PrivateFolder MakePrintRunFolder(const std::filesystem::path& parent) {
+  // Only one program runs on an installation folder, so no other run's copies are there.
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().rfind(kPrintRunPrefix, 0) == 0) {
+      std::error_code ignored;
+      std::filesystem::remove_all(it->path(), ignored);
+    }
+  }
+  try {
+    return PrivateFolder(parent, std::string(kPrintRunPrefix));
+  } catch (const std::system_error& e) {
+    throw PrintError(
+        "The reports could not be prepared for printing: no folder for their copies "
+        "could be made in " +
+        Quoted(parent) + " (" + Reason(e.code().value()) + "). Nothing was printed.");
+  }
+}
+
+}  // namespace
+
+PrintRunFolder::PrintRunFolder(const std::filesystem::path& reportFile)
+    : folder_(MakePrintRunFolder(reportFile.parent_path())) {}
+
 int RunPrintPasses(const std::vector<int>& clients, const std::filesystem::path& reportFile,
+                   const std::filesystem::path& copies,
                    const std::function<void(int n, int client)>& score,
                    const std::function<bool()>& print) {
-  const auto folder = reportFile.parent_path();
   int n = 0;
   for (const int client : clients) {
     ++n;
     score(n, client);
-    CopyReportFile(reportFile, NumberedCopyName(folder, n));
+    CopyReportFile(reportFile, NumberedCopyName(copies, n));
   }
   int printed = 0;
   for (int i = 1; i <= n; ++i) {
-    CopyReportFile(NumberedCopyName(folder, i), reportFile);
+    CopyReportFile(NumberedCopyName(copies, i), reportFile);
     if (!print()) break;
     ++printed;
   }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/PrivateFiles.h"
+
 namespace vlt {
 
 // A report that could not be read, copied or sent to the printer. what() is one or two clear
@@ -76,16 +78,30 @@ void PrintReportToPort(const std::filesystem::path& reportFile,
 // The numbered copy n of a multi-client run: "temp" and n, no extension, in `folder`.
 std::filesystem::path NumberedCopyName(const std::filesystem::path& folder, int n);
 
+// The folder of one multi-client print run's numbered copies: owner-only, beside REPORT.PRN,
+// and gone, with the copies, when the run ends (printed, failed or cancelled). Folders left by
+// a run that was cut off go when the next one starts. Throws PrintError.
+inline constexpr std::string_view kPrintRunPrefix = "print-run.";
+class PrintRunFolder {
+ public:
+  explicit PrintRunFolder(const std::filesystem::path& reportFile);
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  PrivateFolder folder_;
+};
+
 // Copies a report file over another, replacing it only whole. Throws PrintError.
 void CopyReportFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // A multi-client print run in two passes, so that printing starts only once every report of the
 // run has been written. Pass one: for each client, in the order given, `score(n, client)` writes
-// REPORT.PRN (n counts 1, 2, …) and the report is kept as numbered copy n beside it. Pass two:
+// REPORT.PRN (n counts 1, 2, …) and the report is kept as numbered copy n in `copies`. Pass two:
 // each numbered copy in turn is copied back over REPORT.PRN and `print()` prints it. The run stops
 // at the first failure: a throw from `score` or a copy goes to the caller, and a `print()` that
 // answers false ends the run. Returns how many reports were printed.
 int RunPrintPasses(const std::vector<int>& clients, const std::filesystem::path& reportFile,
+                   const std::filesystem::path& copies,
                    const std::function<void(int n, int client)>& score,
                    const std::function<bool()>& print);
 

@@ -8,28 +8,31 @@
 #include <cerrno>
 #include <system_error>
 
+#include "shell/PrivateFiles.h"
+
 namespace vlt {
 namespace {
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+// The new file starts owner-only; replacing an existing file then gives it the old one's mode.
 
 int CreateTemp(int folder, const std::string& name, const std::string& fixedName,
                std::string& temp) {
   if (!fixedName.empty()) {
     temp = fixedName;
-    int fd = ::openat(folder, temp.c_str(), kCreateFlags, 0666);
+    int fd = ::openat(folder, temp.c_str(), kCreateFlags, kPrivateFileMode);
     struct stat st {};
     // Left behind by a save that was cut off; a folder or link of that name is not ours.
     if (fd < 0 && errno == EEXIST &&
         ::fstatat(folder, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
         ::unlinkat(folder, temp.c_str(), 0) == 0)
-      fd = ::openat(folder, temp.c_str(), kCreateFlags, 0666);
+      fd = ::openat(folder, temp.c_str(), kCreateFlags, kPrivateFileMode);
     return fd;
   }
   // O_EXCL makes each name ours alone; a name taken, say by a save cut off earlier, takes the next.
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::openat(folder, temp.c_str(), kCreateFlags, 0666);
+    const int fd = ::openat(folder, temp.c_str(), kCreateFlags, kPrivateFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -124,6 +127,20 @@ int ReplaceFileAtomically(const FileInFolder& file, std::string_view bytes,
 int ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                           const AtomicReplaceOptions& options) {
   return ReplaceFileAtomically(FileInFolder(file), bytes, options);
+}
+
+bool IsTemporaryNameFor(std::string_view candidate, std::string_view name) {
+  // name "." pid "-" attempt, as CreateTemp makes it.
+  if (candidate.size() <= name.size() + 1 || candidate.substr(0, name.size()) != name ||
+      candidate[name.size()] != '.')
+    return false;
+  const std::string_view rest = candidate.substr(name.size() + 1);
+  const auto dash = rest.find('-');
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(rest.substr(0, dash)) &&
+         digits(rest.substr(dash + 1));
 }
 
 std::string ErrnoText(int err) { return std::system_category().message(err); }

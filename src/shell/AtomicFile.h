@@ -39,12 +39,16 @@ struct AtomicReplaceOptions {
   bool flush = true;
 };
 
-// Replaces the file (or creates it) with exactly `bytes`. Returns 0, or the errno of the step
-// that failed; then the file is as it was and the temporary file is gone.
+// Replaces the file (or creates it, owner-only) with exactly `bytes`. Returns 0, or the errno of
+// the step that failed; then the file is as it was and the temporary file is gone.
 int ReplaceFileAtomically(const FileInFolder& file, std::string_view bytes,
                           const AtomicReplaceOptions& options = {});
 int ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                           const AtomicReplaceOptions& options = {});
+
+// Whether `candidate` is a name ReplaceFileAtomically gives the temporary file for `name` (when
+// no fixed name is asked for): one a cut-off write may have left behind.
+bool IsTemporaryNameFor(std::string_view candidate, std::string_view name);
 
 // The reason for an errno as one short text ("No space left on device").
 std::string ErrnoText(int err);

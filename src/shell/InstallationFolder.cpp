@@ -1,11 +1,6 @@
 #include "shell/InstallationFolder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
+#include "shell/PrivateFiles.h"
 #include "shell/Settings.h"
 
 namespace fs = std::filesystem;
@@ -17,33 +12,10 @@ namespace {
   throw InstallationFolderError(what + ": " + ec.message() + ".");
 }
 
-// Puts `to` in place only when nothing of that name is there yet.
-bool RenameIfAbsent(const fs::path& from, const fs::path& to, std::error_code& ec) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL) {
-    ec.assign(errno, std::generic_category());
-    return false;
-  }
-  // A file system without the no-replace rename.
-  if (fs::exists(to, ec) || ec) return false;
-  fs::rename(from, to, ec);
-  return !ec;
-}
-
-// Copies under a name of this process first, so no half-written file ever carries the real
-// name and two first starts at once cannot spoil each other's copy.
+// Copies of the template are the user's own: owner-only, and theirs to change.
 void CopyNewFile(const fs::path& from, const fs::path& to) {
-  const fs::path partial = to.string() + ".partial-" + std::to_string(::getpid());
   std::error_code ec;
-  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-  // The template is read-only; the user's copy must be theirs to change.
-  if (!ec)
-    fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    ec);
-  if (!ec) RenameIfAbsent(partial, to, ec);
-  std::error_code ignored;
-  fs::remove(partial, ignored);
+  CopyToNewPrivateFile(from, to, ec);
   if (ec) Fail("Cannot copy " + from.string() + " to " + to.string(), ec);
 }
 
@@ -135,12 +107,12 @@ void PrepareFromTemplate(const fs::path& folder, const fs::path& templateFolder)
                                   " has no " + kSettingsFileName + ". Reinstall Veltrane.");
   const std::vector<TemplateEntry> entries = ListTemplate(templateFolder);
 
-  fs::create_directories(folder, ec);
+  MakePrivateFolders(folder, ec);
   if (ec) Fail("Cannot create the installation folder " + folder.string(), ec);
   for (const TemplateEntry& e : entries) {
     const fs::path to = folder / e.relative;
     if (e.folder) {
-      fs::create_directory(to, ec);
+      MakePrivateFolder(to, ec);
       if (ec) Fail("Cannot create the folder " + to.string(), ec);
     } else if (e.relative != kSettingsFileName && !fs::exists(to, ec)) {
       CopyNewFile(templateFolder / e.relative, to);
@@ -149,15 +121,15 @@ void PrepareFromTemplate(const fs::path& folder, const fs::path& templateFolder)
   CopyNewFile(templateFolder / kSettingsFileName, folder / kSettingsFileName);
 }
 
-fs::path ChooseInstallationFolder(const std::optional<fs::path>& appFolder,
-                                  const fs::path& executableFolder,
-                                  const EnvironmentReader& getenv) {
-  if (appFolder) return CheckedAppFolder(*appFolder);
+ChosenInstallation ChooseInstallationFolder(const std::optional<fs::path>& appFolder,
+                                            const fs::path& executableFolder,
+                                            const EnvironmentReader& getenv) {
+  if (appFolder) return {CheckedAppFolder(*appFolder)};
   const std::optional<fs::path> templateFolder = PackagedTemplateFor(executableFolder);
-  if (!templateFolder) return executableFolder;
+  if (!templateFolder) return {executableFolder};
   const fs::path folder = PerUserFolder(getenv);
   PrepareFromTemplate(folder, *templateFolder);
-  return folder;
+  return {folder, true};
 }
 
 }  // namespace vlt

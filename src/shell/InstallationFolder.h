@@ -40,15 +40,19 @@ std::filesystem::path PerUserFolder(const EnvironmentReader& getenv);
 
 // Makes `folder` an installation from `templateFolder` unless it already holds VLT.ini: copies
 // every template file it lacks, the settings file last, so an interrupted copy is finished at
-// the next start. A file already in `folder` is never replaced.
+// the next start. A file already in `folder` is never replaced. What it makes is owner-only.
 void PrepareFromTemplate(const std::filesystem::path& folder,
                          const std::filesystem::path& templateFolder);
 
 // The installation folder to run on: `appFolder` when given (it must hold VLT.ini), else the
 // per-user folder for an installed executable (prepared from the template), else the
 // executable's own folder.
-std::filesystem::path ChooseInstallationFolder(
-    const std::optional<std::filesystem::path>& appFolder,
-    const std::filesystem::path& executableFolder, const EnvironmentReader& getenv);
+struct ChosenInstallation {
+  std::filesystem::path folder;
+  bool perUser = false;  // the per-user folder of an installed program
+};
+ChosenInstallation ChooseInstallationFolder(const std::optional<std::filesystem::path>& appFolder,
+                                            const std::filesystem::path& executableFolder,
+                                            const EnvironmentReader& getenv);
 
 }  // namespace vlt

@@ -119,4 +119,19 @@ bool SecretCodeEntryMatches(const std::string& stored, const std::string& entry)
   return SecretCodeMatches(stored, upper);
 }
 
+bool SecretCodeMustBeChosen(const std::filesystem::path& ini) {
+  const auto stored = ReadSecretCodeHash(ini);
+  return !stored || SecretCodeMatches(*stored, std::string(1, kSampleSecretCode));
+}
+
+std::optional<std::string> ChosenSecretCodeProblem(const std::string& entry) {
+  if (entry.size() != 1 || !std::isalpha(static_cast<unsigned char>(entry[0])))
+    return "The Secret Code is one letter, A to Z.  Please choose again.";
+  if (std::toupper(static_cast<unsigned char>(entry[0])) == kSampleSecretCode)
+    return std::string("The letter ") + kSampleSecretCode +
+           " is the sample installation's code, which anyone can read in the manual.  Please "
+           "choose another letter.";
+  return std::nullopt;
+}
+
 }  // namespace vlt

@@ -25,4 +25,16 @@ bool StoreSecretCode(const std::filesystem::path& ini, const std::string& letter
 // The entry rule: the entry, upper-cased, must be exactly the one-letter code.
 bool SecretCodeEntryMatches(const std::string& stored, const std::string& entry);
 
+// The sample installation's code, which the README and the manual page print: fine for
+// demonstration, known to everyone.
+inline constexpr char kSampleSecretCode = 'V';
+
+// Whether an installation must have its code chosen before it is used for clients: it has no
+// code, or still the sample's.
+bool SecretCodeMustBeChosen(const std::filesystem::path& ini);
+
+// Why `entry` cannot become the code (a sentence for the supervisor), or nothing when it can:
+// one letter, A to Z, in either case, other than the sample's.
+std::optional<std::string> ChosenSecretCodeProblem(const std::string& entry);
+
 }  // namespace vlt

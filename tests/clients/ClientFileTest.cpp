@@ -5,6 +5,7 @@
 
 #include "clients/ClientFile.h"
 #include "support/ClientFileBytes.h"
+#include "support/FileModes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
@@ -59,7 +60,8 @@ TEST(ClientFile, RecordCountRoundsToNearestHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(RecordCountForLength(c.bytes), c.records) << c.bytes;
 }
 
-TEST(ClientFile, MissingFileIsCreatedEmpty) {
+TEST(ClientFile, MissingFileIsCreatedEmptyAndOwnerOnly) {
+  test::ScopedUmask umask;
   test::TempDir dir;
   const auto file = dir.path() / "DATA201.VLT";
   ClientTable t;
@@ -69,6 +71,7 @@ TEST(ClientFile, MissingFileIsCreatedEmpty) {
   EXPECT_EQ(t.CurrentClient, 0);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
+  EXPECT_EQ(test::ModeOf(file), 0600);
 }
 
 TEST(ClientFile, LoadsRecordsAndReadsATrailingPartialRecordPadded) {

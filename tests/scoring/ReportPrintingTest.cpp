@@ -12,6 +12,7 @@
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
 #include "support/FifoDevice.h"
+#include "support/FileModes.h"
 
 namespace vlt {
 namespace {
@@ -215,6 +216,7 @@ TEST_F(ReportPrintingTest, PrintAllStopsAtTheFirstDeviceThatTakesNothingWithOneB
   SetPrintWaitTimings({});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("took nothing within 1 second")));
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
 }
 
 TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
@@ -233,6 +235,33 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("REPORT.PRN")));
   EXPECT_FALSE(std::filesystem::exists(inst.Report()));
+}
+
+TEST_F(ReportPrintingTest, ReportsPdfsAndPrinterFilesMadeNewAreOwnerOnlyAndOldOnesKeepTheirMode) {
+  test::ScopedUmask umask;
+  ScoreAndReport(inst.session.install, inst.session.clients, 1, false);
+  EXPECT_EQ(test::ModeOf(inst.Report()), 0600);
+
+  QString error;
+  const auto pdf = inst.path() / "new.pdf";
+  ASSERT_TRUE(SaveReportAsPdf(inst.Report(), QString::fromStdString(pdf.string()), &error));
+  EXPECT_EQ(test::ModeOf(pdf), 0600);
+  EXPECT_EQ(PdfPageCount(pdf),
+            static_cast<int>(SplitReportPages(ReadFileBytes(inst.Report())).size()));
+  const auto shared = inst.path() / "shared.pdf";
+  WriteFileBytes(shared, "an older PDF");
+  ::chmod(shared.c_str(), 0640);
+  ASSERT_TRUE(SaveReportAsPdf(inst.Report(), QString::fromStdString(shared.string()), &error));
+  EXPECT_EQ(test::ModeOf(shared), 0640);
+  EXPECT_GE(PdfPageCount(shared), 2);
+
+  // The port path to a plain file: a print run's reports, and nothing left of the run.
+  inst.UsePrintDevice(inst.path() / "printed.prn");
+  EXPECT_TRUE(PrintClientReports(nullptr, inst.session, {1}, false));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(test::ModeOf(inst.path() / "printed.prn"), 0600);
+  EXPECT_EQ(test::ModeOf(inst.Report()), 0600);
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
 }
 
 TEST_F(ReportPrintingTest, TheRealReportOfTheSampleClientPrintsOneSheetPerPage) {

@@ -10,6 +10,7 @@
 #include "scoring/ReportText.h"
 #include "support/FifoDevice.h"
 #include "support/FileBytes.h"
+#include "support/FileModes.h"
 #include "support/Mounts.h"
 #include "support/TempDir.h"
 
@@ -291,28 +292,58 @@ TEST(NumberedCopyName, IsTempAndTheNumberWithoutExtension) {
 TEST(RunPrintPasses, WritesEveryCopyBeforeThePrintingAndPrintsThemInOrder) {
   test::TempDir dir;
   const auto report = dir.path() / "REPORT.PRN";
-  WriteFileBytes(dir.path() / "temp3", "left from an earlier run");
+  const auto copies = dir.path() / "copies";
+  fs::create_directory(copies);
+  WriteFileBytes(copies / "temp3", "left from an earlier run");
   std::vector<std::pair<int, int>> scored;
   std::vector<std::string> printed;
   const int n = RunPrintPasses(
-      {4, 6}, report,
+      {4, 6}, report, copies,
       [&](int k, int client) {
         scored.emplace_back(k, client);
         WriteFileBytes(report, "report of client " + std::to_string(client));
       },
       [&] {
         // Every copy of the run exists before the first page goes out.
-        EXPECT_EQ(ReadFileBytes(dir.path() / "temp1"), "report of client 4");
-        EXPECT_EQ(ReadFileBytes(dir.path() / "temp2"), "report of client 6");
+        EXPECT_EQ(ReadFileBytes(copies / "temp1"), "report of client 4");
+        EXPECT_EQ(ReadFileBytes(copies / "temp2"), "report of client 6");
         printed.push_back(ReadFileBytes(report));
         return true;
       });
   EXPECT_EQ(n, 2);
   EXPECT_EQ(scored, (std::vector<std::pair<int, int>>{{1, 4}, {2, 6}}));
   EXPECT_EQ(printed, (std::vector<std::string>{"report of client 4", "report of client 6"}));
-  // The copies stay; older ones beyond the run are left alone.
-  EXPECT_TRUE(fs::exists(dir.path() / "temp1"));
-  EXPECT_EQ(ReadFileBytes(dir.path() / "temp3"), "left from an earlier run");
+  EXPECT_EQ(ReadFileBytes(copies / "temp3"), "left from an earlier run");
+}
+
+TEST(PrintRunFolder, IsOwnerOnlyBesideTheReportAndGoesWithItsCopiesAndThoseOfCutOffRuns) {
+  test::ScopedUmask umask;
+  test::TempDir dir;
+  const auto report = dir.path() / "REPORT.PRN";
+  fs::create_directory(dir.path() / "print-run.cutoff");
+  WriteFileBytes(dir.path() / "print-run.cutoff/temp1", "a report with a name");
+  WriteFileBytes(dir.path() / "print-runs.txt", "not a run's folder");
+  fs::path made;
+  {
+    const PrintRunFolder copies(report);
+    made = copies.path();
+    EXPECT_EQ(made.parent_path(), dir.path());
+    EXPECT_EQ(test::ModeOf(made), 0700);
+    EXPECT_FALSE(fs::exists(dir.path() / "print-run.cutoff"));
+    RunPrintPasses(
+        {1, 2}, report, copies.path(),
+        [&](int, int c) { WriteFileBytes(report, std::to_string(c)); }, [] { return true; });
+    EXPECT_EQ(test::ModeOf(made / "temp2"), 0600);
+  }
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_TRUE(fs::exists(dir.path() / "print-runs.txt"));
+
+  try {
+    PrintRunFolder copies(dir.path() / "missing/REPORT.PRN");
+    ADD_FAILURE() << "no error";
+  } catch (const PrintError& e) {
+    EXPECT_NE(std::string(e.what()).find("Nothing was printed"), std::string::npos) << e.what();
+  }
 }
 
 TEST(RunPrintPasses, StopsAtTheFirstFailure) {
@@ -321,7 +352,8 @@ TEST(RunPrintPasses, StopsAtTheFirstFailure) {
   int prints = 0;
   // A failed print ends the run: one box, not one per client.
   EXPECT_EQ(RunPrintPasses(
-                {1, 2, 3}, report, [&](int, int c) { WriteFileBytes(report, std::to_string(c)); },
+                {1, 2, 3}, report, dir.path(),
+                [&](int, int c) { WriteFileBytes(report, std::to_string(c)); },
                 [&] {
                   ++prints;
                   return false;
@@ -332,7 +364,7 @@ TEST(RunPrintPasses, StopsAtTheFirstFailure) {
   // A report that cannot be made prints nothing at all.
   prints = 0;
   EXPECT_THROW(RunPrintPasses(
-                   {1, 2, 3}, report,
+                   {1, 2, 3}, report, dir.path(),
                    [&](int, int c) {
                      if (c == 2) throw std::runtime_error("tables missing");
                      WriteFileBytes(report, std::to_string(c));

@@ -184,7 +184,7 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
                          "frmMyInputBox", "frmSupervisorOptions", "frmMyInputBox"}));
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_FALSE(fs::exists(inst.Report()));
-  EXPECT_FALSE(fs::exists(inst.path() / "temp1"));
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -217,11 +217,14 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.reports.size(), 2u);
-  EXPECT_EQ(printer.reports[0], ReadFileBytes(inst.path() / "temp1"));
-  EXPECT_EQ(printer.reports[1], ReadFileBytes(inst.path() / "temp2"));
+  const auto& copies = printer.copies[0];
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(printer.reports[0], copies.at("temp1"));
+  EXPECT_EQ(printer.reports[1], copies.at("temp2"));
   EXPECT_NE(printer.reports[0].find("NAME           : Client 4"), std::string::npos);
   EXPECT_NE(printer.reports[1].find("NAME           : Client 6"), std::string::npos);
-  EXPECT_FALSE(fs::exists(inst.path() / "temp3"));
+  // The copies, full reports with the names, went with the run.
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
   EXPECT_EQ(inst.session.clients.CurrentClient, 6);
   for (const auto& pdf : printer.pdfs) EXPECT_GE(test::PdfPageCount(pdf), 2);
 }
@@ -229,26 +232,23 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
 TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOneCurrent) {
   test::ReportsInstallation inst(3);
   inst.session.clients.CurrentClient = 2;
-  // Copies left by an earlier run must be overwritten before anything is printed.
-  for (int i = 1; i <= 3; ++i)
-    test::WriteFileBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
-  std::vector<std::string> copiesAtFirstPrint;
-  test::PdfPrinter printer(inst, {}, [&] {
-    if (!copiesAtFirstPrint.empty()) return;
-    for (int i = 1; i <= 3; ++i)
-      copiesAtFirstPrint.push_back(ReadFileBytes(inst.path() / ("temp" + std::to_string(i))));
-  });
+  // The folder of a run that was cut off goes when the next run starts.
+  fs::create_directory(inst.path() / "print-run.cutoff");
+  test::WriteFileBytes(inst.path() / "print-run.cutoff/temp1", "stale");
+  test::PdfPrinter printer(inst);
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   nav::SupervisorOptions(nullptr, inst.session);
 
   ASSERT_EQ(printer.reports.size(), 3u);
+  const auto& copiesAtFirstPrint = printer.copies[0];
   ASSERT_EQ(copiesAtFirstPrint.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NE(copiesAtFirstPrint[i].find("NAME           : Client " + std::to_string(i + 1)),
-              std::string::npos);
-    EXPECT_EQ(printer.reports[i], copiesAtFirstPrint[i]);
+    const std::string& copy = copiesAtFirstPrint.at("temp" + std::to_string(i + 1));
+    EXPECT_NE(copy.find("NAME           : Client " + std::to_string(i + 1)), std::string::npos);
+    EXPECT_EQ(printer.reports[i], copy);
   }
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
   EXPECT_EQ(inst.session.clients.CurrentClient, 1);
   EXPECT_TRUE(boxes.empty());
 }
@@ -263,6 +263,36 @@ TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
   EXPECT_TRUE(fs::exists(inst.Report()));
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
+}
+
+TEST_F(ReportWindowsTest, PrintSelectedThatFailsHalfWayLeavesNoCopies) {
+  test::ReportsInstallation inst(3);
+  int jobs = 0;
+  std::map<std::string, std::string> copiesAtFailure;
+  SetPrinterSetup([&](QPrinter& printer, QString* error) {
+    if (++jobs == 2) {
+      copiesAtFailure = test::NumberedCopies(inst.path());
+      *error = QStringLiteral("The test printer jammed.");
+      return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((inst.path() / "print.pdf").string()));
+    return true;
+  });
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+              TabTo(Choice(d, 1));
+              Press(Qt::Key_Return);
+              TabTo(Choice(d, 0));
+              Press(Qt::Key_Return);
+            }));
+  ShowPrintSelected(nullptr, inst.session, false);
+  SetPrinterSetup({});
+  EXPECT_EQ(jobs, 2);
+  EXPECT_EQ(copiesAtFailure.size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QLatin1String("jammed"))) << boxes[0].text.toStdString();
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
 }
 
 TEST_F(ReportWindowsTest,
@@ -358,6 +388,50 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
   EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
+}
+
+TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemoved) {
+  test::ReportsInstallation inst(3);
+  const std::vector<std::string> names = {"Ada Quimby", "Bo Zettelmeyer", "Cy Varganova"};
+  ClientTable& table = inst.session.clients;
+  for (int n = 1; n <= 3; ++n) {
+    SetField(table.Clients[n].Name, names[n - 1]);
+    table.CurrentClient = static_cast<std::int16_t>(n);
+    SaveCurrentClient(table, inst.session.install.DataFileName);
+  }
+  // What printing and saving leave about: the last report, copies left by an older version, and
+  // a save and a report write that were cut off.
+  ScoreAndReport(inst.session.install, table, 2, true);
+  const std::string report = ReadFileBytes(inst.Report());
+  test::WriteFileBytes(inst.path() / "temp1", report);
+  test::WriteFileBytes(inst.path() / "REPORT.PRN.999-0", report);
+  test::WriteFileBytes(inst.session.install.DataFileName.parent_path() / "DATA201.NEW",
+                       ReadFileBytes(inst.session.install.DataFileName));
+
+  AnswerBoxes({ui::Answer::Yes});
+  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+              Press(Qt::Key_D, Qt::AltModifier);
+              TabTo(Choice(d, 0));
+              Press(Qt::Key_Return);
+            }));
+  nav::SupervisorOptions(nullptr, inst.session);
+
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
+  EXPECT_EQ(boxes[1].text,
+            QStringLiteral("Process complete. Press Enter to continue.\n\n"
+                           "The names of 3 clients were deleted. These files, which held client "
+                           "names, were removed:\n    REPORT.PRN\n    REPORT.PRN.999-0\n"
+                           "    data/DATA201.NEW\n    temp1\n\n"
+                           "Reports saved as PDF files are not changed."));
+  // Not one file in the application or the data folder holds any of the names.
+  for (const auto& e : fs::recursive_directory_iterator(inst.path())) {
+    if (!e.is_regular_file()) continue;
+    const std::string bytes = ReadFileBytes(e.path());
+    for (const auto& name : names)
+      EXPECT_EQ(bytes.find(name), std::string::npos) << name << " in " << e.path();
+  }
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
 }
 
 // ---- Print selection ----

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,18 +74,40 @@ class ReportsInstallation {
   Session session;
 };
 
+// The numbered copies of print runs under `folder`, by file name, with their bytes.
+inline std::map<std::string, std::string> NumberedCopies(const fs::path& folder) {
+  std::map<std::string, std::string> copies;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && name.rfind("temp", 0) == 0) copies[name] = ReadFileBytes(e.path());
+  }
+  return copies;
+}
+
+// What a print run may leave in `folder`: numbered copies and folders for them.
+inline std::vector<std::string> PrintRunLeftovers(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (const auto& [name, bytes] : NumberedCopies(folder)) left.push_back(name);
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind("print-run", 0) == 0)
+      left.push_back(e.path().filename().string());
+  return left;
+}
+
 // Stands in for the system's printer: every print job becomes print<n>.pdf in `folder` (the
-// installation's folder when empty), and what the installation's REPORT.PRN held when the job
-// started is kept.
+// installation's folder when empty), and what the installation's REPORT.PRN and the numbered
+// copies held when the job started is kept.
 class PdfPrinter {
  public:
   explicit PdfPrinter(const ReportsInstallation& inst, fs::path folder = {},
                       std::function<void()> onPrint = {})
       : report_(inst.Report()),
+        installation_(inst.path()),
         folder_(folder.empty() ? inst.path() : std::move(folder)),
         onPrint_(std::move(onPrint)) {
     SetPrinterSetup([this](QPrinter& printer, QString*) {
       reports.push_back(ReadFileBytes(report_));
+      copies.push_back(NumberedCopies(installation_));
       if (onPrint_) onPrint_();
       pdfs.push_back(folder_ / ("print" + std::to_string(pdfs.size() + 1) + ".pdf"));
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -94,11 +117,13 @@ class PdfPrinter {
   }
   ~PdfPrinter() { SetPrinterSetup({}); }
 
-  std::vector<std::string> reports;  // REPORT.PRN at each print job, in order
+  std::vector<std::string> reports;                        // REPORT.PRN at each print job, in order
+  std::vector<std::map<std::string, std::string>> copies;  // the numbered copies at each job
   std::vector<fs::path> pdfs;
 
  private:
   fs::path report_;
+  fs::path installation_;
   fs::path folder_;
   std::function<void()> onPrint_;
 };

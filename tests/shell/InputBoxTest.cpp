@@ -11,6 +11,7 @@
 #include "shell/Settings.h"
 #include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Startup.h"
 
 namespace vlt::test {
 namespace {
@@ -133,6 +134,61 @@ TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
     EXPECT_TRUE(boxes[0].text.contains("--set-secret-code")) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(dir.path().string())));
   }
+}
+
+TEST_F(SecretCodeTest, ChoosingTheCodeAsksTwiceRefusesTheSamplesAndStoresOnlyItsHash) {
+  const QString oneLetter = "The Secret Code is one letter, A to Z.  Please choose again.";
+  const QString differ = "The two letters differ.  Please choose the Secret Code again.";
+  const struct {
+    std::vector<QString> entries;  // then Escape
+    Outcome result;
+    std::vector<QString> boxes;  // their texts begin so
+  } cases[] = {
+      {{"K", "k"}, Outcome::Completed, {}},
+      {{"v", "K", "K"}, Outcome::Completed, {"The letter V is the sample installation's code"}},
+      {{"KK", "K", "J", "k", "K"}, Outcome::Completed, {oneLetter, differ}},
+      {{}, Outcome::Cancelled, {}},
+      {{"K"}, Outcome::Cancelled, {}},  // Escape on the second prompt
+  };
+  const auto& ini = session.install.IniFile;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(StoreSecretCode(ini, "V"));
+    entries.assign(c.entries.begin(), c.entries.end());
+    boxes.clear();
+    EXPECT_EQ(nav::ChooseSecretCode(nullptr, ini), c.result);
+    ASSERT_EQ(boxes.size(), c.boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_EQ(boxes[i].title, "Secret Code");
+      EXPECT_TRUE(boxes[i].text.startsWith(c.boxes[i])) << boxes[i].text.toStdString();
+    }
+    const auto stored = ReadSecretCodeHash(ini);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(SecretCodeEntryMatches(*stored, "K"), c.result == Outcome::Completed);
+    EXPECT_EQ(SecretCodeMustBeChosen(ini), c.result != Outcome::Completed);
+  }
+  EXPECT_EQ(ReadFileBytes(ini).find("=K"), std::string::npos);
+}
+
+TEST_F(SecretCodeTest, APerUserFolderWithTheSamplesCodeHasItChosenBeforeAnythingElse) {
+  const auto& ini = session.install.IniFile;
+  ASSERT_TRUE(StoreSecretCode(ini, "V"));
+  entries = {"Q", "Q"};
+  EXPECT_TRUE(PreparePerUserFolder(dir.path()));
+  EXPECT_EQ(prompts.size(), 2);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(SecretCodeEntryMatches(*ReadSecretCodeHash(ini), "q"));
+
+  // Once chosen, later starts ask nothing.
+  prompts.clear();
+  EXPECT_TRUE(PreparePerUserFolder(dir.path()));
+  EXPECT_TRUE(prompts.isEmpty());
+
+  // Without a code the program does not start, and says it will ask again.
+  WriteFileBytes(ini, "[Settings]\r\nNumLock=True\r\n");
+  EXPECT_FALSE(PreparePerUserFolder(dir.path()));
+  EXPECT_EQ(prompts.size(), 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains("ask again at the next start")) << boxes[0].text.toStdString();
 }
 
 class InputBoxTest : public ShellTest {};

@@ -7,12 +7,14 @@
 
 #include "shell/InstallationFolder.h"
 #include "support/FileBytes.h"
+#include "support/FileModes.h"
 #include "support/TempDir.h"
 
 namespace vlt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ModeOf;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
@@ -160,15 +162,18 @@ TEST(PerUserFolder, FollowsTheDataHomeOfTheDesktop) {
 }
 
 TEST(PrepareFromTemplate, FirstStartCopiesTheWholeTemplateAsTheUsersOwn) {
+  test::ScopedUmask umask;
   PackagedTemplate packaged;
   TempDir home;
   const fs::path folder = home.path() / ".local/share/veltrane";
   PrepareFromTemplate(folder, packaged.folder);
   EXPECT_EQ(Tree(folder), packaged.files);
-  // The template is read-only; the copies are not.
-  for (const auto& [name, bytes] : packaged.files)
-    EXPECT_NE(fs::status(folder / name).permissions() & fs::perms::owner_write, fs::perms::none)
-        << name;
+  // The template is read-only and readable by all; the copies are the user's alone to read and
+  // change, and so is every folder made for them.
+  for (const auto& [name, bytes] : packaged.files) EXPECT_EQ(ModeOf(folder / name), 0600) << name;
+  for (const char* made : {".local", ".local/share", ".local/share/veltrane",
+                           ".local/share/veltrane/data", ".local/share/veltrane/vlttest/sound"})
+    EXPECT_EQ(ModeOf(home.path() / made), 0700) << made;
 }
 
 TEST(PrepareFromTemplate, NeverReplacesTheUsersFiles) {
@@ -284,24 +289,31 @@ TEST(ChooseInstallationFolder, GivenFolderBuildTreeOrPerUserFolder) {
   const auto env = Environment({{"HOME", (root.path() / "home").string()}});
 
   const fs::path perUser = root.path() / "home/.local/share/veltrane";
-  EXPECT_EQ(ChooseInstallationFolder(std::nullopt, root.path() / "usr/bin", env), perUser);
+  const ChosenInstallation installed =
+      ChooseInstallationFolder(std::nullopt, root.path() / "usr/bin", env);
+  EXPECT_EQ(installed.folder, perUser);
+  EXPECT_TRUE(installed.perUser);
   EXPECT_EQ(Tree(perUser), packaged.files);
 
   // A build tree runs on its own folder and makes no per-user folder.
   fs::create_directories(root.path() / "build/app");
   fs::remove_all(perUser);
-  EXPECT_EQ(ChooseInstallationFolder(std::nullopt, root.path() / "build/app", env),
-            root.path() / "build/app");
+  const ChosenInstallation buildTree =
+      ChooseInstallationFolder(std::nullopt, root.path() / "build/app", env);
+  EXPECT_EQ(buildTree.folder, root.path() / "build/app");
+  EXPECT_FALSE(buildTree.perUser);
   EXPECT_FALSE(fs::exists(perUser));
 
   // A given folder wins, relative ones are made absolute, and it must be an installation.
   fs::create_directories(root.path() / "other");
   WriteFileBytes(root.path() / "other/VLT.ini", "");
-  EXPECT_EQ(ChooseInstallationFolder(root.path() / "other", root.path() / "usr/bin", env),
-            fs::canonical(root.path() / "other"));
+  const ChosenInstallation given =
+      ChooseInstallationFolder(root.path() / "other", root.path() / "usr/bin", env);
+  EXPECT_EQ(given.folder, fs::canonical(root.path() / "other"));
+  EXPECT_FALSE(given.perUser);
   const fs::path cwd = fs::current_path();
   fs::current_path(root.path());
-  EXPECT_EQ(ChooseInstallationFolder(fs::path("other/../other"), "/usr/bin", env),
+  EXPECT_EQ(ChooseInstallationFolder(fs::path("other/../other"), "/usr/bin", env).folder,
             fs::canonical(root.path() / "other"));
   fs::current_path(cwd);
   EXPECT_FALSE(fs::exists(perUser));

@@ -72,5 +72,32 @@ TEST(SecretCode, StoringKeepsTheRestOfTheFileAndRefusesAnythingButOneLetter) {
   EXPECT_EQ(after.find("=K"), std::string::npos);
 }
 
+TEST(SecretCode, AnInstallationWithoutACodeOrWithTheSamplesMustChooseOne) {
+  test::TempDir dir;
+  const auto ini = dir.path() / "VLT.ini";
+  WriteFileBytes(ini, "[Settings]\r\nNumLock=True\r\n");
+  EXPECT_TRUE(SecretCodeMustBeChosen(ini));
+  ASSERT_TRUE(StoreSecretCode(ini, "v"));
+  EXPECT_TRUE(SecretCodeMustBeChosen(ini));
+  ASSERT_TRUE(StoreSecretCode(ini, "K"));
+  EXPECT_FALSE(SecretCodeMustBeChosen(ini));
+  // The sample installation itself keeps the published code.
+  EXPECT_TRUE(SecretCodeMustBeChosen(std::filesystem::path(VLT_SOURCE_DIR) / "data/VLT.ini"));
+}
+
+TEST(SecretCode, AChosenCodeIsOneLetterOtherThanTheSamples) {
+  for (const char* good : {"K", "k", "A", "z"})
+    EXPECT_FALSE(ChosenSecretCodeProblem(good).has_value()) << good;
+  for (const char* bad : {"", "KK", "1", " ", "k ", "\xC3\xA9"})
+    EXPECT_EQ(ChosenSecretCodeProblem(bad),
+              "The Secret Code is one letter, A to Z.  Please choose again.")
+        << bad;
+  for (const char* sample : {"V", "v"}) {
+    const auto problem = ChosenSecretCodeProblem(sample);
+    ASSERT_TRUE(problem.has_value()) << sample;
+    EXPECT_NE(problem->find("sample installation's code"), std::string::npos) << *problem;
+  }
+}
+
 }  // namespace
 }  // namespace vlt

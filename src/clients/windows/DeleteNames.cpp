@@ -1,9 +1,10 @@
 // DeleteClientNames: the supervisor's confirmation, every readable name made unrecoverable in
-// the client file, and the completion box.
+// the client file, the reports and copies that still carry names removed, and the closing box.
 #include <QStringList>
 
 #include "clients/ClientFile.h"
 #include "clients/NameScrambler.h"
+#include "scoring/NameLeftovers.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
@@ -26,9 +27,10 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
     return Outcome::Cancelled;
 
   const auto file = session.install.DataFileName;
+  int deleted = 0;
   try {
-    vlt::DeleteClientNames(session.clients,
-                           [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
+    deleted = vlt::DeleteClientNames(
+        session.clients, [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
   } catch (const std::exception& e) {
     ui::MessageBox(
         parent, QStringLiteral("Delete Names"),
@@ -39,9 +41,24 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
         ui::Icon::Critical);
     return Outcome::Cancelled;
   }
-  // Client 1 is current now, and every name in the file is deleted.
+  // Client 1 is current now, and every name in the file is deleted; the reports and copies
+  // beside it still carry the names until they go too.
+  const NameLeftovers leftovers =
+      RemoveNameLeftovers(session.install.AppFolder, session.install.DataFileName);
+  const QString names = deleted == 1 ? QStringLiteral("The name of 1 client was deleted.")
+                        : deleted > 1
+                            ? QStringLiteral("The names of %1 clients were deleted.").arg(deleted)
+                            : QStringLiteral("Every client name was already deleted.");
+  const QString cleaned =
+      QString::fromStdString(DescribeNameLeftovers(leftovers, session.install.AppFolder));
+  if (!leftovers.notRemoved.empty()) {
+    ui::MessageBox(parent, QStringLiteral("Delete Names"), names + QStringLiteral("\n\n") + cleaned,
+                   ui::Icon::Warning);
+    return Outcome::Completed;
+  }
   ui::MessageBox(parent, ui::ApplicationTitle(),
-                 QStringLiteral("Process complete. Press Enter to continue."));
+                 QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
+                     QLatin1Char(' ') + cleaned);
   return Outcome::Completed;
 }
 

@@ -1,6 +1,7 @@
 #include "scoring/windows/ReportPrinting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -20,6 +21,7 @@
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/PrintWait.h"
+#include "shell/PrivateFiles.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
@@ -313,10 +315,15 @@ bool SaveReportsAsPdf(const std::vector<std::filesystem::path>& reportFiles, con
     *error = QString::fromStdString(e.what());
     return false;
   }
+  // A new PDF is the owner's alone; one written over keeps its mode, as the printer truncates it.
+  const std::filesystem::path target = QFile::encodeName(pdfFile).toStdString();
+  std::error_code ec;
+  const bool created = CreatePrivateFile(target, ec);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdfFile);
   if (!PaintReport(printer, bytes, error)) {
+    if (created) std::filesystem::remove(target, ec);
     *error = QStringLiteral("The PDF file \"%1\" could not be written.").arg(pdfFile);
     return false;
   }
@@ -377,10 +384,13 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
   std::optional<PrintResult> failed;
   std::optional<PrintResult> waiting;
   int waitingCount = 0;
+  // The copies hold every client's report: they last only as long as this run.
+  std::optional<PrintRunFolder> copies;
   ui::WaitCursorOn();
   try {
+    copies.emplace(reportFile);
     printed = RunPrintPasses(
-        clients, reportFile,
+        clients, reportFile, copies->path(),
         [&](int n, int client) {
           if (onClient) onClient(n, client);
           session.clients.CurrentClient = static_cast<std::int16_t>(client);
@@ -417,7 +427,7 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
     if (!waits.isEmpty()) failed->message += QStringLiteral("\n\n") + waits;
     std::vector<std::filesystem::path> unprinted;
     for (std::size_t n = tried; n <= clients.size(); ++n)
-      unprinted.push_back(NumberedCopyName(reportFile.parent_path(), static_cast<int>(n)));
+      unprinted.push_back(NumberedCopyName(copies->path(), static_cast<int>(n)));
     Tell(parent, *failed, unprinted, QStringLiteral("Veltrane reports not printed.pdf"));
   } else if (!waits.isEmpty()) {
     ui::MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);

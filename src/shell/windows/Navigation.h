@@ -3,6 +3,7 @@
 // `parent` (through ui::ShowModal) on the running program's session, and returns what the window
 // decided once it has closed.
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "clients/NewClient.h"
@@ -51,5 +52,9 @@ Outcome SupervisorOptions(QWidget* parent, Session& session);
 // frmMyInputBox asking for the supervisor's secret code until it is given
 // (shell/windows/SecretCodePrompt.cpp): Completed when given, Cancelled on Cancel.
 Outcome AskSecretCode(QWidget* parent, const Session& session);
+// frmMyInputBox asking the supervisor to choose the secret code, then to type it again, and
+// storing its hash in `ini` (shell/windows/SecretCodePrompt.cpp). Completed once stored;
+// Cancelled on Cancel, or when it could not be stored (said in a box).
+Outcome ChooseSecretCode(QWidget* parent, const std::filesystem::path& ini);
 
 }  // namespace vlt::nav

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <optional>
 
 #include "shell/SecretCode.h"
 #include "shell/Session.h"
@@ -7,6 +8,56 @@
 #include "shell/windows/Ui.h"
 
 namespace vlt::nav {
+namespace {
+
+// One masked entry in frmMyInputBox; nothing when cancelled.
+std::optional<QString> AskMasked(QWidget* parent, const QString& help) {
+  ui::MyInputBox box(parent);
+  box.SetInputLength(8);
+  box.SetHelpMessage(help);
+  box.setWindowTitle(QStringLiteral("Secret Code"));
+  box.SetPasswordInput(true);
+  const int result = ui::ShowModal(&box);
+  // A dialog that ended without a confirmed entry counts as cancelled, so no caller loops on an
+  // answer nobody typed.
+  if (box.Cancelled() || result != QDialog::Accepted || box.InputValue().isEmpty())
+    return std::nullopt;
+  return box.InputValue();
+}
+
+void SayNo(QWidget* parent, const QString& text) {
+  ui::MessageBox(parent, QStringLiteral("Secret Code"), text, ui::Icon::Critical, ui::Buttons::Ok);
+}
+
+}  // namespace
+
+Outcome ChooseSecretCode(QWidget* parent, const std::filesystem::path& ini) {
+  for (;;) {
+    const auto chosen = AskMasked(
+        parent, QStringLiteral("Choose the supervisor's Secret Code: one letter, A to Z.  "
+                               "Asterisks (*) will show as you type."));
+    if (!chosen) return Outcome::Cancelled;
+    if (const auto problem = ChosenSecretCodeProblem(chosen->toStdString())) {
+      SayNo(parent, QString::fromStdString(*problem));
+      continue;
+    }
+    const auto again =
+        AskMasked(parent, QStringLiteral("Type the same letter again to confirm the Secret Code."));
+    if (!again) return Outcome::Cancelled;
+    if (again->toUpper() != chosen->toUpper()) {
+      SayNo(parent,
+            QStringLiteral("The two letters differ.  Please choose the Secret Code again."));
+      continue;
+    }
+    std::string whyNot;
+    if (!StoreSecretCode(ini, chosen->toStdString(), &whyNot)) {
+      SayNo(parent, QStringLiteral("The Secret Code could not be stored: %1")
+                        .arg(QString::fromStdString(whyNot)));
+      return Outcome::Cancelled;
+    }
+    return Outcome::Completed;
+  }
+}
 
 Outcome AskSecretCode(QWidget* parent, const Session& session) {
   const auto& ini = session.install.IniFile;
@@ -26,22 +77,12 @@ Outcome AskSecretCode(QWidget* parent, const Session& session) {
     return Outcome::Cancelled;
   }
   for (;;) {
-    ui::MyInputBox box(parent);
-    box.SetInputLength(8);
-    box.SetHelpMessage(QStringLiteral(
-        "Enter the Secret Code to continue.  For security, asterisks (*) will show as you type."));
-    box.setWindowTitle(QStringLiteral("Secret Code"));
-    box.SetPasswordInput(true);
-    const int result = ui::ShowModal(&box);
-    const QString entry = box.InputValue();
-    // A dialog that ended without a confirmed entry counts as cancelled, so this never loops
-    // on an answer nobody typed.
-    if (box.Cancelled() || result != QDialog::Accepted || entry.isEmpty())
-      return Outcome::Cancelled;
-    if (SecretCodeEntryMatches(*stored, entry.toStdString())) return Outcome::Completed;
-    ui::MessageBox(parent, QStringLiteral("Secret Code"),
-                   QStringLiteral("Incorrect Secret Code.  Please try again."), ui::Icon::Critical,
-                   ui::Buttons::Ok);
+    const auto entry = AskMasked(
+        parent, QStringLiteral("Enter the Secret Code to continue.  For security, asterisks (*) "
+                               "will show as you type."));
+    if (!entry) return Outcome::Cancelled;
+    if (SecretCodeEntryMatches(*stored, entry->toStdString())) return Outcome::Completed;
+    SayNo(parent, QStringLiteral("Incorrect Secret Code.  Please try again."));
   }
 }
 

@@ -2,15 +2,37 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
+#include "shell/InstallationFolder.h"
+#include "shell/PrivateFiles.h"
+#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Logos.h"
 #include "shell/windows/MainMenuForm.h"
+#include "shell/windows/Navigation.h"
 #include "shell/windows/SingleInstance.h"
+#include "shell/windows/Ui.h"
 
 namespace vlt {
 
-int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
+bool PreparePerUserFolder(const std::filesystem::path& appFolder) {
+  const Installation install = ReadInstallation(appFolder);
+  if (const std::string note = OthersCanReadNote(appFolder, install.DataFileName); !note.empty())
+    std::fprintf(stderr, "veltrane: note: %s\n", note.c_str());
+  // Every installation made from the package starts with the sample's published code.
+  if (!SecretCodeMustBeChosen(install.IniFile) ||
+      nav::ChooseSecretCode(nullptr, install.IniFile) == Outcome::Completed)
+    return true;
+  ui::MessageBox(nullptr, ui::ApplicationTitle(),
+                 QStringLiteral("Veltrane starts once a Secret Code is chosen for the "
+                                "supervisor's choices.  It will ask again at the next start."),
+                 ui::Icon::Information);
+  return false;
+}
+
+int RunVeltrane(QApplication& app, const ChosenInstallation& installation) {
+  const std::filesystem::path& appFolder = installation.folder;
   // A second copy for the same installation brings the first to the front and ends unseen.
   ui::SingleInstance instance(QString::fromStdString(appFolder.string()));
   if (!instance.Claim()) {
@@ -20,6 +42,7 @@ int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
   ui::ApplyApplicationFont();
   QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
+  if (installation.perUser && !PreparePerUserFolder(appFolder)) return 0;
   // The running program's data: every window gets it from here, through the main window.
   Session session;
   ui::MainMenuForm main(session);

@@ -4,6 +4,13 @@
 class QApplication;
 
 namespace vlt {
-// Brings the program up on the installation in `appFolder` and runs it to the end.
-int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder);
+struct ChosenInstallation;
+// Brings the program up on the installation chosen and runs it to the end. A per-user folder is
+// told of when others can read it, and its supervisor chooses the secret code first while it has
+// none of its own.
+int RunVeltrane(QApplication& app, const ChosenInstallation& installation);
+
+// That first step for the per-user folder `appFolder`: false when the supervisor would not
+// choose the code (then the program ends, to ask again at the next start).
+bool PreparePerUserFolder(const std::filesystem::path& appFolder);
 }  // namespace vlt
