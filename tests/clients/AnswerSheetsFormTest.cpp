@@ -31,6 +31,7 @@ class ClientFileFixture : public test::GuiTest {
 
   void SetUp() override {
     GuiTest::SetUp();
+    session.install.AppFolder = dir.path();
     session.install.DataFileName = dir.path() / "DATA201.VLT";
     session.clients = ClientTable{};
   }
@@ -259,7 +260,10 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Completed);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
-  EXPECT_EQ(boxes[1].text, "Process complete. Press Enter to continue.");
+  EXPECT_EQ(boxes[1].text,
+            "Process complete. Press Enter to continue.\n\n"
+            "The names of 2 clients were deleted. No report or copy of a report with client names "
+            "was left to remove.\n\nReports saved as PDF files are not changed.");
   EXPECT_EQ(boxes[1].icon, ui::Icon::None);
   EXPECT_EQ(session.clients.CurrentClient, 1);
   EXPECT_EQ(session.clients.ClientCount, 4);

@@ -201,14 +201,17 @@ TEST_F(CupsPrintingTest, PrintAllMakesOneJobPerClientInClientOrder) {
   // Each job's own PDF holds its client's report, whole.
   const auto pdfs = output.WaitFor(3);
   ASSERT_EQ(pdfs.size(), 3u);
+  // The run's copies went with it.
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
   std::set<int> clientsSeen;
   for (const fs::path& pdf : pdfs) {
     const QString text = PdfPageTexts(pdf).join(QLatin1Char('\f'));
     for (int k = 1; k <= 3; ++k) {
       if (!text.contains(QStringLiteral("NAME: Client %1 ").arg(k))) continue;
       clientsSeen.insert(k);
-      const std::string copy = ReadFileBytes(NumberedCopyName(inst.path(), k));
-      EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(SplitReportPages(copy).size())) << k;
+      ScoreAndReport(inst.session.install, inst.session.clients, k, false);
+      const std::string report = ReadFileBytes(inst.Report());
+      EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(SplitReportPages(report).size())) << k;
     }
   }
   EXPECT_EQ(clientsSeen, (std::set<int>{1, 2, 3}));
@@ -237,12 +240,21 @@ TEST_F(CupsPrintingTest, ARejectingQueueGetsTheBoxWithCupsReasonAndNothingIsCall
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("kept.pdf")));
   EXPECT_EQ(PdfPageCount(saved), static_cast<int>(SplitReportPages(report).size()));
 
-  // Print all: one box for the run, offering the three reports in one PDF.
+  // Print all: one box for the run, offering the three reports in one PDF, made from the run's
+  // copies before they go.
   boxes.clear();
-  AnswerBoxes({ui::Answer::No});
+  const fs::path all = inst.path() / "kept-all.pdf";
+  SetPdfFileNameProvider(
+      [&](QWidget*, const QString&) { return QString::fromStdString(all.string()); });
+  AnswerBoxes({ui::Answer::Yes});
   EXPECT_FALSE(PrintClientReports(nullptr, inst.session, {1, 2, 3}, false));
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("Save the 3 reports not printed as one PDF")));
+  EXPECT_TRUE(boxes[1].text.contains(QLatin1String("kept-all.pdf")));
+  const QString text = PdfPageTexts(all).join(QLatin1Char('\f'));
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_TRUE(text.contains(QStringLiteral("NAME: Client %1 ").arg(k))) << k;
+  EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
   EXPECT_TRUE(JobsAfter(before).empty());
 }
 

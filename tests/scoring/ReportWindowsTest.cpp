@@ -400,7 +400,8 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
     SaveCurrentClient(table, inst.session.install.DataFileName);
   }
   // What printing and saving leave about: the last report, copies left by an older version, and
-  // a save and a report write that were cut off.
+  // a save and a report write that were cut off (the saves of the scrambled names take that
+  // save's place).
   ScoreAndReport(inst.session.install, table, 2, true);
   const std::string report = ReadFileBytes(inst.Report());
   test::WriteFileBytes(inst.path() / "temp1", report);
@@ -418,12 +419,12 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
 
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
-  EXPECT_EQ(boxes[1].text,
-            QStringLiteral("Process complete. Press Enter to continue.\n\n"
-                           "The names of 3 clients were deleted. These files, which held client "
-                           "names, were removed:\n    REPORT.PRN\n    REPORT.PRN.999-0\n"
-                           "    data/DATA201.NEW\n    temp1\n\n"
-                           "Reports saved as PDF files are not changed."));
+  EXPECT_EQ(boxes[1].text.toStdString(),
+            std::string("Process complete. Press Enter to continue.\n\n"
+                        "The names of 3 clients were deleted. These files, which held client "
+                        "names, were removed:\n    REPORT.PRN\n    REPORT.PRN.999-0\n"
+                        "    temp1\n\n"
+                        "Reports saved as PDF files are not changed."));
   // Not one file in the application or the data folder holds any of the names.
   for (const auto& e : fs::recursive_directory_iterator(inst.path())) {
     if (!e.is_regular_file()) continue;
