@@ -13,8 +13,8 @@
 namespace vlt {
 namespace {
 
+// The new file starts owner-only; one that replaces a file then takes over that file's mode.
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
-// The new file starts owner-only; replacing an existing file then gives it the old one's mode.
 
 int CreateTemp(int folder, const std::string& name, const std::string& fixedName,
                std::string& temp) {

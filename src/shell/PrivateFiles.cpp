@@ -131,9 +131,8 @@ std::string OthersCanReadNote(const fs::path& folder, const fs::path& dataFile) 
     for (const char c : p.string()) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += " " + q + "'";
   }
-  return "Other users of this computer can read " + names + ", which " +
-         (one ? "holds" : "hold") + " client data. To keep " + (one ? "it" : "them") +
-         " to yourself: chmod o-rwx" + quoted;
+  return "Other users of this computer can read " + names + ", which " + (one ? "holds" : "hold") +
+         " client data. To keep " + (one ? "it" : "them") + " to yourself: chmod o-rwx" + quoted;
 }
 
 PrivateFolder::PrivateFolder(const fs::path& parent, const std::string& prefix) {

@@ -31,12 +31,12 @@ TEST(NameLeftovers, RemovesReportsCopiesAndCutOffWritesAndNothingElse) {
   fs::create_directories(a / "print-run.x1y2z3/sub");
   fs::create_directory(a / "temp2");  // a folder: not a copy the program made
   const std::vector<std::string> removed = {
-      "REPORT.PRN", "REPORT.PRN.4242-0", "data/DATA201.NEW", "print-run.x1y2z3",
-      "temp1",      "temp12",            "temp3.4242-1",
+      "REPORT.PRN", "REPORT.PRN.4242-0", "data/DATA201.NEW", "print-run.x1y2z3", "temp1",
+      "temp12",     "temp3.4242-1",
   };
   const std::vector<std::string> kept = {
-      "VLT.ini",   "VLTB.TXT", "REPORT.PRN.bak", "REPORT.PRN.1-x", "temp",
-      "tempfile",  "temp1a",   "data/DATA201.VLT", "data/temp1", "data/REPORT.PRN",
+      "VLT.ini",  "VLTB.TXT", "REPORT.PRN.bak",   "REPORT.PRN.1-x", "temp",
+      "tempfile", "temp1a",   "data/DATA201.VLT", "data/temp1",     "data/REPORT.PRN",
   };
   for (const auto& name : removed)
     if (name != "print-run.x1y2z3") WriteFileBytes(a / name, "Ada Quimby");

@@ -111,9 +111,9 @@ TEST(PrivateFiles, OthersCanReadByTheOthersBits) {
     const char* name;
     mode_t mode;
     bool others;
-  } cases[] = {{"f", 0644, true},  {"f", 0640, false}, {"f", 0600, false}, {"f", 0604, true},
-               {"d", 0755, true},  {"d", 0750, false}, {"d", 0700, false}, {"d", 0701, true},
-               {"d", 0704, true}};
+  } cases[] = {{"f", 0644, true},  {"f", 0640, false}, {"f", 0600, false},
+               {"f", 0604, true},  {"d", 0755, true},  {"d", 0750, false},
+               {"d", 0700, false}, {"d", 0701, true},  {"d", 0704, true}};
   for (const auto& c : cases) {
     ::chmod((dir.path() / c.name).c_str(), c.mode);
     EXPECT_EQ(OthersCanRead(dir.path() / c.name), c.others) << c.name << " " << std::oct << c.mode;

@@ -27,12 +27,11 @@ bool PrintReport(QWidget* parent, const Installation& install, int client);
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … in a private folder that goes when the run ends), and only then are the copies
-// printed one by one. `onClient(n,
-// client)` runs before client number n of the run is scored. A failure is shown in one box and
-// ends the run, offering the reports not printed as a PDF when the queue refused; reports that
-// wait in a paused queue are told of once, at the end. Each report carries the one-page summary
-// when `onePageSummary` is set. The session's CurrentClient is left at the last client scored.
-// True when every report was printed or waits in a queue.
+// printed one by one. `onClient(n, client)` runs before client number n of the run is scored.
+// A failure is shown in one box and ends the run, offering the reports not printed as a PDF when
+// the queue refused; reports that wait in a paused queue are told of once, at the end. Each
+// report carries the one-page summary when `onePageSummary` is set. The session's CurrentClient
+// is left at the last client scored. True when every report was printed or waits in a queue.
 bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
                         bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
