@@ -10,10 +10,9 @@ ProgressKeeper::ProgressKeeper(std::filesystem::path dataFileName, TestProgress 
   if (!now_) now_ = [] { return FormatRecordTime(SystemNow()); };
 }
 
-bool ProgressKeeper::Keep(std::string_view responses, int cursorItem, const Refused& refused) {
+void ProgressKeeper::SetAnswers(std::string_view responses, int cursorItem) {
   SetField(progress_.record.Responses, responses);
   progress_.cursorItem = cursorItem;
-  return Keep(refused);
 }
 
 bool ProgressKeeper::Keep(const Refused& refused) {

@@ -24,10 +24,9 @@ class ProgressKeeper {
   const TestProgress& Progress() const { return progress_; }
   void SetLanguage(const std::string& language) { progress_.language = language; }
 
-  // Writes the progress with `responses` (153 digits) as the answers so far, and the grid's
-  // cursor item. Returns whether they are on the disk now.
-  bool Keep(std::string_view responses, int cursorItem, const Refused& refused);
-  // Writes the progress as it is.
+  // The answers so far (153 digits), and the item the grid's cursor is on (0: none).
+  void SetAnswers(std::string_view responses, int cursorItem);
+  // Writes the progress; returns whether it is on the disk now.
   bool Keep(const Refused& refused);
   // Whether every answer given so far is on the disk.
   bool Kept() const { return kept_; }

@@ -315,13 +315,17 @@ TEST_F(ProgressFileTest, ARefusalIsAskedAboutOnceUntilAnAnswerIsKeptAgain) {
     return false;
   };
   fs::remove(dataFile);
-  EXPECT_FALSE(keeper.Keep(std::string(1, '1') + std::string(152, '0'), 0, goOn));
-  EXPECT_FALSE(keeper.Keep(std::string(2, '1') + std::string(151, '0'), 0, goOn));
+  const auto answers = [](int n) { return std::string(n, '1') + std::string(153 - n, '0'); };
+  keeper.SetAnswers(answers(1), 0);
+  EXPECT_FALSE(keeper.Keep(goOn));
+  keeper.SetAnswers(answers(2), 0);
+  EXPECT_FALSE(keeper.Keep(goOn));
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_FALSE(keeper.Kept());
 
   WriteFileBytes(dataFile, clientFile);
-  EXPECT_TRUE(keeper.Keep(std::string(3, '1') + std::string(150, '0'), 0, goOn));
+  keeper.SetAnswers(answers(3), 0);
+  EXPECT_TRUE(keeper.Keep(goOn));
   EXPECT_TRUE(keeper.Kept());
   const ProgressOnDisk found = ReadProgressFile(dataFile);
   ASSERT_EQ(found.state, ProgressOnDisk::State::Found);
@@ -331,13 +335,15 @@ TEST_F(ProgressFileTest, ARefusalIsAskedAboutOnceUntilAnAnswerIsKeptAgain) {
   // Once kept, the next refusal is asked about again; "try again" writes it.
   fs::remove(dataFile);
   int retries = 0;
-  EXPECT_TRUE(keeper.Keep(std::string(4, '1') + std::string(149, '0'), 0, [&](const std::string&) {
+  keeper.SetAnswers(answers(4), 4);
+  EXPECT_TRUE(keeper.Keep([&](const std::string&) {
     ++retries;
     WriteFileBytes(dataFile, clientFile);  // the disk is back
     return true;
   }));
   EXPECT_EQ(retries, 1);
   EXPECT_EQ(ReadProgressFile(dataFile).progress.AnsweredCount(), 4);
+  EXPECT_EQ(ReadProgressFile(dataFile).progress.cursorItem, 4);
   keeper.Remove();
   EXPECT_EQ(Names(), std::vector<std::string>{"DATA201.VLT"});
 }
