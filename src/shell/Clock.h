@@ -1,6 +1,6 @@
 #pragma once
-// Calendar dates, and the machine's "today" (the session holds the clock windows use, so tests
-// can pin it).
+// Calendar dates, and the machine's "today" (ui::Services holds the clock the windows use, so
+// tests can pin it).
 #include <string>
 
 namespace vlt {
