@@ -13,7 +13,9 @@
 #include "scoring/windows/PrintSelectedForm.h"
 #include "scoring/windows/SupervisorOptionsForm.h"
 #include "scoring/windows/ViewReportForm.h"
+#include "shell/Hex.h"
 #include "shell/windows/Navigation.h"
+#include "testing/TestProgress.h"
 
 namespace vlt {
 namespace {
@@ -43,13 +45,7 @@ void ExecutePrintOption(QDialog* d, int option) {
   Press(Qt::Key_Return);
 }
 
-class ReportWindowsTest : public test::GuiTest {
- protected:
-  void TearDown() override {
-    SetPdfFileNameProvider({});
-    test::GuiTest::TearDown();
-  }
-};
+class ReportWindowsTest : public test::GuiTest {};
 
 // ---- Report viewer ----
 
@@ -88,7 +84,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
               ran = true;
               Press(Qt::Key_Escape);
             }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(fs::exists(inst.Report()));
@@ -111,7 +107,7 @@ TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
               v->closeButton->setFocus();
               Press(Qt::Key_Return);
             }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
 }
 
@@ -121,10 +117,10 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
   inst.UsePrintDevice(device);
   const auto pdf = inst.path() / "saved.pdf";
   QString suggested;
-  SetPdfFileNameProvider([&](QWidget*, const QString& s) {
+  services.pdfFileName = [&](QWidget*, const QString& s) {
     suggested = s;
     return QString::fromStdString(pdf.string());
-  });
+  };
   std::string shown;
   WhenModal(
       "frmViewReport", test::Active([&](QDialog* d) {
@@ -137,7 +133,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
         Press(Qt::Key_C, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
       }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(ReadFileBytes(device), shown + "\f\r\n");
   EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
   EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(SplitReportPages(shown).size()));
@@ -149,7 +145,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
 TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
   test::ReportsInstallation inst(1);
   fs::remove(inst.path() / "VLTB.TXT");
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Client Report"));
@@ -161,7 +157,7 @@ TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
 
 TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
   test::ReportsInstallation inst(0);
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Empty Data Disk"));
@@ -172,12 +168,12 @@ TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
 
 TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   for (int option = 0; option < 3; ++option) {
     WhenModal("frmSupervisorOptions",
               test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
     WhenModal("frmMyInputBox", test::Active([](QDialog*) { Press(Qt::Key_Escape); }));
-    nav::SupervisorOptions(nullptr, inst.session);
+    nav::SupervisorOptions(services, nullptr, inst.session);
   }
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
@@ -190,7 +186,7 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
 
 TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSixFromTheCopies) {
   test::ReportsInstallation inst(6);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 1); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
@@ -211,7 +207,7 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
 
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
@@ -235,10 +231,10 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
   // The folder of a run that was cut off goes when the next run starts.
   fs::create_directory(inst.path() / "print-run.cutoff");
   test::WriteFileBytes(inst.path() / "print-run.cutoff/temp1", "stale");
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
 
   ASSERT_EQ(printer.reports.size(), 3u);
   const auto& copiesAtFirstPrint = printer.copies[0];
@@ -255,10 +251,10 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
 
 TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
+  test::PdfPrinter printer(services, inst, inst.path() / "no-such-folder");
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(printer.reports.size(), 1u);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
@@ -270,7 +266,7 @@ TEST_F(ReportWindowsTest, PrintSelectedThatFailsHalfWayLeavesNoCopies) {
   test::ReportsInstallation inst(3);
   int jobs = 0;
   std::map<std::string, std::string> copiesAtFailure;
-  SetPrinterSetup([&](QPrinter& printer, QString* error) {
+  services.printerStandIn = [&](QPrinter& printer, QString* error) {
     if (++jobs == 2) {
       copiesAtFailure = test::NumberedCopies(inst.path());
       *error = QStringLiteral("The test printer jammed.");
@@ -279,15 +275,14 @@ TEST_F(ReportWindowsTest, PrintSelectedThatFailsHalfWayLeavesNoCopies) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString((inst.path() / "print.pdf").string()));
     return true;
-  });
+  };
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               TabTo(Choice(d, 1));
               Press(Qt::Key_Return);
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  ShowPrintSelected(nullptr, inst.session, false);
-  SetPrinterSetup({});
+  ShowPrintSelected(services, nullptr, inst.session, false);
   EXPECT_EQ(jobs, 2);
   EXPECT_EQ(copiesAtFailure.size(), 3u);
   ASSERT_EQ(boxes.size(), 1u);
@@ -328,7 +323,7 @@ TEST_F(ReportWindowsTest,
         EXPECT_TRUE(opt2->isChecked());
         Press(Qt::Key_Escape);
       }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
 }
 
@@ -349,7 +344,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               shown = static_cast<ViewReportForm*>(d)->reportText->toPlainText();
               Press(Qt::Key_Escape);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
 
   // The next opening starts unchecked, and the report has no summary.
@@ -358,7 +353,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_FALSE(shown.isEmpty());
   EXPECT_FALSE(QString::fromStdString(ReadFileBytes(inst.Report()))
                    .contains(QLatin1String("ONE-PAGE SUMMARY")));
@@ -372,7 +367,7 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
 }
 
@@ -384,7 +379,7 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
   EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
@@ -392,10 +387,10 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
 
 TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemoved) {
   test::ReportsInstallation inst(3);
-  const std::vector<std::string> names = {"Ada Quimby", "Bo Zettelmeyer", "Cy Varganova"};
+  const char* stored[] = {"Ada Quimby", "Bo Zettelmeyer", "Cy Varganova"};
   ClientTable& table = inst.session.clients;
   for (int n = 1; n <= 3; ++n) {
-    SetField(table.Clients[n].Name, names[n - 1]);
+    SetField(table.Clients[n].Name, stored[n - 1]);
     table.CurrentClient = static_cast<std::int16_t>(n);
     SaveCurrentClient(table, inst.session.install.DataFileName);
   }
@@ -408,6 +403,16 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
   test::WriteFileBytes(inst.path() / "REPORT.PRN.999-0", report);
   test::WriteFileBytes(inst.session.install.DataFileName.parent_path() / "DATA201.NEW",
                        ReadFileBytes(inst.session.install.DataFileName));
+  // And the answer sheet of a fourth client, begun and set aside.
+  TestProgress sheet = ProgressOfStoredClient(table, 3, "03/14/2026 10:00");
+  sheet.storedClient = false;
+  sheet.slot = 4;
+  sheet.clientsAtStart = 3;
+  SetField(sheet.record.Name, "Dee Ostrander");
+  test::WriteFileBytes(inst.session.install.DataFileName.parent_path() / "PROGRESS.001",
+                       EncodeProgress(sheet));
+  const std::vector<std::string> names = {"Ada Quimby", "Bo Zettelmeyer", "Cy Varganova",
+                                          "Dee Ostrander"};
 
   AnswerBoxes({ui::Answer::Yes});
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
@@ -415,7 +420,7 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
 
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
@@ -424,13 +429,18 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
                         "The names of 3 clients were deleted. These files, which held client "
                         "names, were removed:\n    REPORT.PRN\n    REPORT.PRN.999-0\n"
                         "    temp1\n\n"
+                        "The name was deleted in these tests in progress, which keep their "
+                        "answers:\n    data/PROGRESS.001\n\n"
                         "Reports saved as PDF files are not changed."));
-  // Not one file in the application or the data folder holds any of the names.
+  // Not one file in the application or the data folder holds any of the names, in the clear or
+  // as the hexadecimal record of a test in progress.
   for (const auto& e : fs::recursive_directory_iterator(inst.path())) {
     if (!e.is_regular_file()) continue;
     const std::string bytes = ReadFileBytes(e.path());
-    for (const auto& name : names)
+    for (const auto& name : names) {
       EXPECT_EQ(bytes.find(name), std::string::npos) << name << " in " << e.path();
+      EXPECT_EQ(bytes.find(HexText(name)), std::string::npos) << name << " in " << e.path();
+    }
   }
   EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
 }
@@ -439,7 +449,7 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
 
 TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               auto* list = Child<QListWidget>(d, "lbNameDisplay");
               auto* frame = Child<QWidget>(d, "fraClient");
@@ -459,21 +469,21 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
               TabTo(Choice(d, 2));
               Press(Qt::Key_Return);
             }));
-  ShowPrintSelected(nullptr, inst.session, false);
+  ShowPrintSelected(services, nullptr, inst.session, false);
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::ReportsInstallation inst(2);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
               EXPECT_TRUE(d->isVisible());
               Press(Qt::Key_Escape);
             }));
-  ShowPrintSelected(nullptr, inst.session, false);
+  ShowPrintSelected(services, nullptr, inst.session, false);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No client is selected.")));
   EXPECT_TRUE(printer.reports.empty());

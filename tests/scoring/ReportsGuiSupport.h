@@ -94,18 +94,19 @@ inline std::vector<std::string> PrintRunLeftovers(const fs::path& folder) {
   return left;
 }
 
-// Stands in for the system's printer: every print job becomes print<n>.pdf in `folder` (the
-// installation's folder when empty), and what the installation's REPORT.PRN and the numbered
-// copies held when the job started is kept.
+// Stands in for the system's printer in `services` while it lives: every print job becomes
+// print<n>.pdf in `folder` (the installation's folder when empty), and what the installation's
+// REPORT.PRN and the numbered copies held when the job started is kept.
 class PdfPrinter {
  public:
-  explicit PdfPrinter(const ReportsInstallation& inst, fs::path folder = {},
-                      std::function<void()> onPrint = {})
-      : report_(inst.Report()),
+  PdfPrinter(ui::Services& services, const ReportsInstallation& inst, fs::path folder = {},
+             std::function<void()> onPrint = {})
+      : services_(services),
+        report_(inst.Report()),
         installation_(inst.path()),
         folder_(folder.empty() ? inst.path() : std::move(folder)),
         onPrint_(std::move(onPrint)) {
-    SetPrinterSetup([this](QPrinter& printer, QString*) {
+    services_.printerStandIn = [this](QPrinter& printer, QString*) {
       reports.push_back(ReadFileBytes(report_));
       copies.push_back(NumberedCopies(installation_));
       if (onPrint_) onPrint_();
@@ -113,15 +114,18 @@ class PdfPrinter {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdfs.back().string()));
       return true;
-    });
+    };
   }
-  ~PdfPrinter() { SetPrinterSetup({}); }
+  ~PdfPrinter() { services_.printerStandIn = {}; }
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
 
   std::vector<std::string> reports;                        // REPORT.PRN at each print job, in order
   std::vector<std::map<std::string, std::string>> copies;  // the numbered copies at each job
   std::vector<fs::path> pdfs;
 
  private:
+  ui::Services& services_;
   fs::path report_;
   fs::path installation_;
   fs::path folder_;

@@ -59,7 +59,7 @@ TEST_F(SecretCodeTest, AnswersByTheEntryRule) {
     entries.assign(c.entries.begin(), c.entries.end());
     prompts.clear();
     boxes.clear();
-    EXPECT_EQ(nav::AskSecretCode(nullptr, session), c.result);
+    EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), c.result);
     const int expectedPrompts =
         static_cast<int>(c.entries.size()) + (c.result == Outcome::Completed ? 0 : 1);
     EXPECT_EQ(prompts.size(), expectedPrompts);
@@ -88,7 +88,7 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
     checked = true;
     QTest::keyClick(field, Qt::Key_Escape);
   });
-  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
+  EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Cancelled);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(boxes.empty());
 }
@@ -117,7 +117,7 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
     QTest::keyClick(field, Qt::Key_Return);
     step = 1;
   });
-  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Completed);
+  EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Completed);
   EXPECT_EQ(step, 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
     WriteFileBytes(session.install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();
-    EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
+    EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Cancelled);
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Secret Code");
@@ -155,7 +155,7 @@ TEST_F(SecretCodeTest, ChoosingTheCodeAsksTwiceRefusesTheSamplesAndStoresOnlyIts
     ASSERT_TRUE(StoreSecretCode(ini, "V"));
     entries.assign(c.entries.begin(), c.entries.end());
     boxes.clear();
-    EXPECT_EQ(nav::ChooseSecretCode(nullptr, ini), c.result);
+    EXPECT_EQ(nav::ChooseSecretCode(services, nullptr, ini), c.result);
     ASSERT_EQ(boxes.size(), c.boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       EXPECT_EQ(boxes[i].title, "Secret Code");
@@ -173,19 +173,19 @@ TEST_F(SecretCodeTest, APerUserFolderWithTheSamplesCodeHasItChosenBeforeAnything
   const auto& ini = session.install.IniFile;
   ASSERT_TRUE(StoreSecretCode(ini, "V"));
   entries = {"Q", "Q"};
-  EXPECT_TRUE(PreparePerUserFolder(dir.path()));
+  EXPECT_TRUE(PreparePerUserFolder(services, dir.path()));
   EXPECT_EQ(prompts.size(), 2);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(SecretCodeEntryMatches(*ReadSecretCodeHash(ini), "q"));
 
   // Once chosen, later starts ask nothing.
   prompts.clear();
-  EXPECT_TRUE(PreparePerUserFolder(dir.path()));
+  EXPECT_TRUE(PreparePerUserFolder(services, dir.path()));
   EXPECT_TRUE(prompts.isEmpty());
 
   // Without a code the program does not start, and says it will ask again.
   WriteFileBytes(ini, "[Settings]\r\nNumLock=True\r\n");
-  EXPECT_FALSE(PreparePerUserFolder(dir.path()));
+  EXPECT_FALSE(PreparePerUserFolder(services, dir.path()));
   EXPECT_EQ(prompts.size(), 1);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains("ask again at the next start")) << boxes[0].text.toStdString();
@@ -194,7 +194,7 @@ TEST_F(SecretCodeTest, APerUserFolderWithTheSamplesCodeHasItChosenBeforeAnything
 class InputBoxTest : public ShellTest {};
 
 TEST_F(InputBoxTest, PlainInputReturnsTheTextAsTyped) {
-  ui::MyInputBox box;
+  ui::MyInputBox box(services);
   box.setWindowTitle("Question");
   box.SetHelpMessage("Type something.");
   WhenModal("frmMyInputBox", [](QDialog* d) {
@@ -211,7 +211,7 @@ TEST_F(InputBoxTest, PlainInputReturnsTheTextAsTyped) {
     EXPECT_TRUE(d->isVisible());
     QTest::keyClick(ok, Qt::Key_Return);
   });
-  EXPECT_EQ(ui::ShowModal(&box), QDialog::Accepted);
+  EXPECT_EQ(services.ShowModal(&box), QDialog::Accepted);
   EXPECT_FALSE(box.Cancelled());
   EXPECT_EQ(box.InputValue(), " Mixed Case text, longer than eight ");
   ASSERT_EQ(boxes.size(), 1u);
@@ -229,12 +229,12 @@ TEST_F(InputBoxTest, CancelButtonEscapeAndCloseBoxAllCancel) {
       [](QDialog* d) { d->close(); },
   };
   for (const auto& way : ways) {
-    ui::MyInputBox box;
+    ui::MyInputBox box(services);
     WhenModal("frmMyInputBox", [&](QDialog* d) {
       QTest::keyClicks(Field(d), "abc");
       way(d);
     });
-    EXPECT_EQ(ui::ShowModal(&box), QDialog::Rejected);
+    EXPECT_EQ(services.ShowModal(&box), QDialog::Rejected);
     EXPECT_TRUE(box.Cancelled());
     EXPECT_TRUE(box.InputValue().isEmpty());
   }

@@ -7,11 +7,11 @@
 #include "scoring/NameLeftovers.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
-#include "shell/windows/Ui.h"
+#include "shell/windows/Services.h"
 
 namespace vlt::nav {
 
-Outcome DeleteClientNames(QWidget* parent, Session& session) {
+Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -22,8 +22,8 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
           QStringLiteral("Are you SURE you want to do this?"),
       }
           .join(QLatin1Char('\n'));
-  if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
-                     ui::Buttons::YesNo) != ui::Answer::Yes)
+  if (services.MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
+                          ui::Buttons::YesNo) != ui::Answer::Yes)
     return Outcome::Cancelled;
 
   const auto file = session.install.DataFileName;
@@ -32,7 +32,7 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
     deleted = vlt::DeleteClientNames(
         session.clients, [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
   } catch (const std::exception& e) {
-    ui::MessageBox(
+    services.MessageBox(
         parent, QStringLiteral("Delete Names"),
         QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
                        "records written before the failure are deleted; run Delete Names "
@@ -44,21 +44,21 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
   // Client 1 is current now, and every name in the file is deleted; the reports and copies
   // beside it still carry the names until they go too.
   const NameLeftovers leftovers =
-      RemoveNameLeftovers(session.install.AppFolder, session.install.DataFileName);
+      ClearNameLeftovers(session.install.AppFolder, session.install.DataFileName, session.clients);
   const QString names = deleted == 1 ? QStringLiteral("The name of 1 client was deleted.")
                         : deleted > 1
                             ? QStringLiteral("The names of %1 clients were deleted.").arg(deleted)
                             : QStringLiteral("Every client name was already deleted.");
   const QString cleaned =
       QString::fromStdString(DescribeNameLeftovers(leftovers, session.install.AppFolder));
-  if (!leftovers.notRemoved.empty()) {
-    ui::MessageBox(parent, QStringLiteral("Delete Names"), names + QStringLiteral("\n\n") + cleaned,
-                   ui::Icon::Warning);
+  if (!leftovers.notCleared.empty()) {
+    services.MessageBox(parent, QStringLiteral("Delete Names"),
+                        names + QStringLiteral("\n\n") + cleaned, ui::Icon::Warning);
     return Outcome::Completed;
   }
-  ui::MessageBox(parent, ui::ApplicationTitle(),
-                 QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
-                     QLatin1Char(' ') + cleaned);
+  services.MessageBox(parent, ui::ApplicationTitle(),
+                      QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
+                          QLatin1Char(' ') + cleaned);
   return Outcome::Completed;
 }
 

@@ -11,23 +11,24 @@
 #include "shell/windows/Logos.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Services.h"
 #include "shell/windows/SingleInstance.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt {
 
-bool PreparePerUserFolder(const std::filesystem::path& appFolder) {
+bool PreparePerUserFolder(const ui::Services& services, const std::filesystem::path& appFolder) {
   const Installation install = ReadInstallation(appFolder);
   if (const std::string note = OthersCanReadNote(appFolder, install.DataFileName); !note.empty())
     std::fprintf(stderr, "veltrane: note: %s\n", note.c_str());
   // Every installation made from the package starts with the sample's published code.
   if (!SecretCodeMustBeChosen(install.IniFile) ||
-      nav::ChooseSecretCode(nullptr, install.IniFile) == Outcome::Completed)
+      nav::ChooseSecretCode(services, nullptr, install.IniFile) == Outcome::Completed)
     return true;
-  ui::MessageBox(nullptr, ui::ApplicationTitle(),
-                 QStringLiteral("Veltrane starts once a Secret Code is chosen for the "
-                                "supervisor's choices.  It will ask again at the next start."),
-                 ui::Icon::Information);
+  services.MessageBox(nullptr, ui::ApplicationTitle(),
+                      QStringLiteral("Veltrane starts once a Secret Code is chosen for the "
+                                     "supervisor's choices.  It will ask again at the next start."),
+                      ui::Icon::Information);
   return false;
 }
 
@@ -42,10 +43,12 @@ int RunVeltrane(QApplication& app, const ChosenInstallation& installation) {
   ui::ApplyApplicationFont();
   QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
-  if (installation.perUser && !PreparePerUserFolder(appFolder)) return 0;
-  // The running program's data: every window gets it from here, through the main window.
+  // The running program's data and what its windows ask of the platform: every window gets
+  // them from here, through the main window.
   Session session;
-  ui::MainMenuForm main(session);
+  const ui::Services services;
+  if (installation.perUser && !PreparePerUserFolder(services, appFolder)) return 0;
+  ui::MainMenuForm main(services, session);
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
                    &ui::MainMenuForm::BringProgramToFront);
   if (!main.Load(appFolder)) return 1;
