@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "shell/Text1252.h"
 #include "testing/AccessExtract.h"
 #include "testing/IsolatedRun.h"
 
@@ -44,24 +45,6 @@ class Reader {
   std::string_view bytes_;
   std::size_t pos_ = 0;
 };
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
-}
 
 constexpr char32_t kReplacement = 0xfffd;
 

@@ -26,11 +26,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Room the child may take beyond what it inherits.
-constexpr rlim_t kChildMemory = rlim_t{1} << 30;
-
 void LimitChildMemory() {
 #ifndef VLT_UNDER_ASAN
+  // Room the child may take beyond what it inherits.
+  constexpr rlim_t kChildMemory = rlim_t{1} << 30;
   // AddressSanitizer reserves terabytes of address space up front; a limit would stop it cold.
   long pages = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "r")) {

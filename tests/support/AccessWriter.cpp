@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "shell/Text1252.h"
+
 namespace vlt::test {
 namespace {
 
@@ -74,22 +76,10 @@ std::u32string CodePoints(const std::string& utf8) {
   return out;
 }
 
-// Windows-1252 for 0x80..0x9f; the rest of 0x00..0xff is Latin-1.
-constexpr char32_t kCp1252High[32] = {
-    0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
-
 std::string Cp1252(const std::string& utf8) {
-  std::string out;
-  for (char32_t cp : CodePoints(utf8)) {
-    char byte = '?';
-    if (cp < 0x80 || (cp >= 0xa0 && cp <= 0xff)) byte = static_cast<char>(cp);
-    for (int k = 0; k < 32; ++k)
-      if (kCp1252High[k] == cp) byte = static_cast<char>(0x80 + k);
-    out += byte;
-  }
-  return out;
+  const auto bytes = Utf8ToCp1252(utf8);
+  if (!bytes) throw std::runtime_error("no Windows-1252 form: " + utf8);
+  return *bytes;
 }
 
 std::u16string Utf16(const std::string& utf8) {

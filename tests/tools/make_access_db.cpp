@@ -1,6 +1,8 @@
 // Writes an Access question database from the item bank, for trying the program on one by hand
 // and for the fuzz corpus:
-//   make_access_db OUT.MDB [--jet3|--jet4|--ace] [--memo FIELD]... Table=file.tsv...
+//   make_access_db OUT.MDB [--jet3|--jet4|--ace] [--plain] [--long-values] [--memo FIELD]...
+//                  Table=file.tsv...
+// --plain stores Jet 4 text uncompressed; --long-values puts every memo on long-value pages.
 // Tables are listed in the catalog in the order given.
 #include <cstring>
 #include <iostream>
@@ -12,8 +14,8 @@
 int main(int argc, char** argv) {
   using namespace vlt::test;
   if (argc < 3) {
-    std::cerr << "usage: make_access_db OUT.MDB [--jet3|--jet4|--ace] [--memo FIELD]... "
-                 "Table=file.tsv...\n";
+    std::cerr << "usage: make_access_db OUT.MDB [--jet3|--jet4|--ace] [--plain] [--long-values] "
+                 "[--memo FIELD]... Table=file.tsv...\n";
     return 2;
   }
   AccessWriteOptions options;
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
         options.format = AccessFormat::Jet4;
       } else if (arg == "--ace") {
         options.format = AccessFormat::Ace12;
+      } else if (arg == "--plain") {
+        options.compressText = false;
+      } else if (arg == "--long-values") {
+        options.inlineMemoBytes = 0;
       } else if (arg == "--memo" && i + 1 < argc) {
         memo.push_back(argv[++i]);
       } else if (const auto eq = arg.find('='); eq != std::string::npos && eq > 0) {
