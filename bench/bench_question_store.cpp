@@ -33,8 +33,8 @@ void ReadBothTables(benchmark::State& state, const fs::path& file) {
     if (rows != 306) state.SkipWithError("the tables did not read whole");
     benchmark::DoNotOptimize(rows);
   }
-  state.counters["child_cpu_ms"] = benchmark::Counter(
-      (ChildCpuSeconds() - childBefore) * 1000 / static_cast<double>(state.iterations()));
+  state.counters["child_cpu_ms"] = benchmark::Counter((ChildCpuSeconds() - childBefore) * 1000 /
+                                                      static_cast<double>(state.iterations()));
 }
 
 std::vector<vlt::QuestionRow> Bank(const char* language) {

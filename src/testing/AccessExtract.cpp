@@ -46,8 +46,7 @@ unsigned Get16(const unsigned char* page, std::size_t at) {
 }
 
 std::uint32_t Get32(const unsigned char* page, std::size_t at) {
-  return static_cast<std::uint32_t>(Get16(page, at)) |
-         static_cast<std::uint32_t>(Get16(page, at + 2)) << 16;
+  return Get16(page, at) | Get16(page, at + 2) << 16;
 }
 
 struct Extent {

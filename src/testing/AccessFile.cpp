@@ -27,8 +27,15 @@ class Reader {
  public:
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   unsigned U8() { return static_cast<unsigned char>(Take(1)[0]); }
-  unsigned U16() { return U8() | U8() << 8; }
-  std::uint32_t U32() { return U16() | static_cast<std::uint32_t>(U16()) << 16; }
+  // Low part first: the two reads must not be left to the compiler's order.
+  unsigned U16() {
+    const unsigned low = U8();
+    return low | U8() << 8;
+  }
+  std::uint32_t U32() {
+    const std::uint32_t low = U16();
+    return low | U16() << 16;
+  }
   std::string_view Str() { return Take(U32()); }
   void Expect(std::string_view literal) {
     if (Take(literal.size()) != literal) throw Malformed{};
