@@ -243,6 +243,14 @@ std::vector<AccessQuestionTable> ParseExtract(std::string_view bytes,
         throw Malformed{};
     }
     const unsigned jetVersion = in.U8();
+    // Jet writes whole pages only: a file that ends inside one was cut short, and libmdb reads
+    // the missing part as empty pages, which would pass for fewer tables or rows.
+    const std::uintmax_t pageSize = jetVersion == MDB_VER_JET3 ? 2048 : 4096;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size % pageSize != 0)
+      throw cannot("the Access file is cut short (" + std::to_string(size) +
+                   " bytes, not a whole number of " + std::to_string(pageSize) + "-byte pages)");
     CodePageText codePage(in.U16());
     const std::uint32_t count = in.U32();
     if (count > 2) throw Malformed{};

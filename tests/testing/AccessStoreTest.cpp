@@ -203,7 +203,8 @@ TEST_F(AccessStoreTest, DamagedFilesGiveAMessageNotACrash) {
       {"empty", ""},
       {"text", "Questions, not a database.\n"},
       {"the first page only", good.substr(0, 4096)},
-      {"cut in the middle", good.substr(0, good.size() / 2)},
+      {"cut in the middle", good.substr(0, good.size() / 2 + 100)},
+      {"whole pages missing", good.substr(0, 5 * 4096)},
       {"zeros after the first page", good.substr(0, 4096) + std::string(good.size() - 4096, '\0')},
       {"noise after the first page", good.substr(0, 4096) + noise(good.size() - 4096)},
       {"noise after the version stamp", good.substr(0, 0x18) + noise(good.size() - 0x18)},
@@ -216,6 +217,9 @@ TEST_F(AccessStoreTest, DamagedFilesGiveAMessageNotACrash) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_TRUE(problem.has_value());
     EXPECT_NE(problem->find(file.string()), std::string::npos) << *problem;
+    if (c.bytes.size() % 4096 != 0 && c.bytes.size() > 4096) {
+      EXPECT_NE(problem->find("cut short"), std::string::npos) << *problem;
+    }
   }
 }
 
