@@ -34,10 +34,11 @@ void SetUpClient(vlt::Session& session) {
 void BM_BuildGrids(benchmark::State& state) {
   vlt::Session session;
   SetUpClient(session);
+  const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<vlt::NewEntryForm>(session, nullptr, items);
+    auto form = std::make_unique<vlt::NewEntryForm>(services, session, nullptr, items);
     state.ResumeTiming();
     form->BuildGrids();
     benchmark::DoNotOptimize(form->Grid(2));
@@ -53,9 +54,10 @@ BENCHMARK(BM_BuildGrids)->Unit(benchmark::kMillisecond);
 void BM_OpenWindow(benchmark::State& state) {
   vlt::Session session;
   SetUpClient(session);
+  const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {
-    auto form = std::make_unique<vlt::NewEntryForm>(session, nullptr, items);
+    auto form = std::make_unique<vlt::NewEntryForm>(services, session, nullptr, items);
     form->show();
     form->BuildGrids();
     QApplication::processEvents();

@@ -50,9 +50,10 @@ void BM_EnterToNextItem(benchmark::State& state) {
   clients = vlt::ClientTable{};
   const auto draft = vlt::DraftForNextSlot(
       clients, vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026"));
-  vlt::SetSoundDeviceFactory([] { return std::make_unique<SilentDevice>(); });
+  vlt::ui::Services services;
+  services.soundDevice = [] { return std::make_unique<SilentDevice>(); };
 
-  vlt::PresentQAForm form(session, *draft, QStringLiteral("English"));
+  vlt::PresentQAForm form(services, session, *draft, QStringLiteral("English"));
   if (!form.Load()) {
     state.SkipWithError("the question table could not be loaded");
     return;
@@ -87,7 +88,6 @@ void BM_EnterToNextItem(benchmark::State& state) {
   }
   form.findChild<QTextEdit*>("txtQuestion")->setFocus();
   QTest::keyClick(question, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
-  vlt::SetSoundDeviceFactory({});
 }
 BENCHMARK(BM_EnterToNextItem)->Unit(benchmark::kMillisecond);
 

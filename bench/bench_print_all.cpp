@@ -16,7 +16,7 @@
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/IniFile.h"
 #include "shell/Session.h"
-#include "shell/windows/Ui.h"
+#include "shell/windows/Services.h"
 
 namespace {
 
@@ -55,29 +55,30 @@ class Installation {
   vlt::Session session;
 };
 
-void PrintToPdfFiles(const fs::path& folder, int* jobs) {
-  vlt::SetPrinterSetup([folder, jobs](QPrinter& printer, QString*) {
+void PrintToPdfFiles(vlt::ui::Services& services, const fs::path& folder, int* jobs) {
+  services.printerStandIn = [folder, jobs](QPrinter& printer, QString*) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(
         QString::fromStdString((folder / ("print" + std::to_string(++*jobs) + ".pdf")).string()));
     return true;
-  });
+  };
 }
 
 void BM_PrintAll51ToPdf(benchmark::State& state) {
   Installation inst;
+  vlt::ui::Services services;
   int jobs = 0;
-  PrintToPdfFiles(inst.path() / "pdf", &jobs);
+  PrintToPdfFiles(services, inst.path() / "pdf", &jobs);
   int boxes = 0;
-  vlt::ui::SetMessageBoxHandler([&boxes](const vlt::ui::MessageBoxRequest&) {
+  services.messageBox = [&boxes](QWidget*, const vlt::ui::MessageBoxRequest&) {
     ++boxes;
     return vlt::ui::Answer::Ok;
-  });
+  };
   std::vector<int> all;
   for (int i = 1; i <= vlt::ClientsCapacity; ++i) all.push_back(i);
   for (auto _ : state) {
     jobs = 0;
-    if (!vlt::PrintClientReports(nullptr, inst.session, all, false) || boxes != 0 ||
+    if (!vlt::PrintClientReports(services, nullptr, inst.session, all, false) || boxes != 0 ||
         jobs != vlt::ClientsCapacity) {
       state.SkipWithError("the print run failed");
       break;
@@ -87,8 +88,6 @@ void BM_PrintAll51ToPdf(benchmark::State& state) {
   for (const auto& f : fs::directory_iterator(inst.path() / "pdf")) bytes += f.file_size();
   state.counters["reports"] = vlt::ClientsCapacity;
   state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
-  vlt::SetPrinterSetup({});
-  vlt::ui::SetMessageBoxHandler({});
 }
 BENCHMARK(BM_PrintAll51ToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -58,15 +58,16 @@ class PaintWatch : public QObject {
 // One start-up from `from`; returns the seconds until the splash painted.
 double StartUpOnce(const Installation& inst, Clock::time_point from) {
   vlt::Session session;
+  vlt::ui::Services services;
+  services.aboutInterval = [](int) { return 1; };
   PaintWatch watch;
-  vlt::ui::MainMenuForm::SetStartupObserver([&](int step, vlt::ui::MainMenuForm*) {
+  services.startupObserver = [&](int step, vlt::ui::MainMenuForm*) {
     if (step != 11) return;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("frmAbout")) w->installEventFilter(&watch);
-  });
-  auto main = std::make_unique<vlt::ui::MainMenuForm>(session);
+  };
+  auto main = std::make_unique<vlt::ui::MainMenuForm>(services, session);
   if (!main->Load(inst.dir) || !watch.painted) std::abort();
-  vlt::ui::MainMenuForm::SetStartupObserver({});
   main.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return std::chrono::duration<double>(watch.at - from).count();
@@ -94,8 +95,5 @@ BENCHMARK(BM_StartupToSplashPainted)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
   g_processStart = Clock::now();
-  return vlt::bench::RunGuiBenchmarks(argc, argv, [] {
-    vlt::ui::ApplyApplicationFont();
-    vlt::ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
-  });
+  return vlt::bench::RunGuiBenchmarks(argc, argv, [] { vlt::ui::ApplyApplicationFont(); });
 }

@@ -24,7 +24,8 @@ int StartFailed(const QString& message) {
   std::fprintf(stderr, "veltrane: %s\n", message.toLocal8Bit().constData());
   const QString platform = QGuiApplication::platformName();
   if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-    vlt::ui::MessageBox(nullptr, vlt::ui::ApplicationTitle(), message, vlt::ui::Icon::Critical);
+    vlt::ui::ShowMessageBox(nullptr,
+                            {vlt::ui::ApplicationTitle(), message, vlt::ui::Icon::Critical});
   return 1;
 }
 

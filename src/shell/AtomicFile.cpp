@@ -93,11 +93,20 @@ int ReplaceFileAtomically(const FileInFolder& file, std::string_view bytes,
   const bool exists = ::fstatat(folder, name, &old, 0) == 0;
   if (!exists && errno != ENOENT) return errno;
   if (exists && S_ISDIR(old.st_mode)) return EISDIR;
+  struct stat model {};
+  if (!options.modelName.empty()) {
+    if (::fstatat(folder, options.modelName.c_str(), &model, 0) != 0) return errno;
+    if (!S_ISREG(model.st_mode)) return ENOENT;
+  }
 
   std::string temp;
   const int fd = CreateTemp(folder, file.name(), options.tempName, temp);
   if (fd < 0) return errno;
-  int err = exists ? TakeOver(fd, old, options.requireSameOwner) : 0;
+  int err = 0;
+  if (!options.modelName.empty())
+    err = TakeOver(fd, model, options.requireSameOwner);
+  else if (exists)
+    err = TakeOver(fd, old, options.requireSameOwner);
   if (err == 0 && !WriteAll(fd, bytes)) err = errno;
   if (err == 0 && options.flush && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;

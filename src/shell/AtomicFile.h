@@ -37,6 +37,10 @@ struct AtomicReplaceOptions {
   // Flush the new file to the disk before the rename, and the folder after it. Without, a file
   // lost in a crash must be one that can be made again.
   bool flush = true;
+  // A file in the same folder whose permission bits (and owner and group, where allowed) the
+  // file takes at every write. It must be there: without it nothing is written (ENOENT), so a
+  // disk pulled out never gets a new file in the mount folder it leaves behind.
+  std::string modelName;
 };
 
 // Replaces the file (or creates it) with exactly `bytes`. Returns 0, or the errno of the step

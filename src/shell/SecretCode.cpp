@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/Hex.h"
 #include "shell/IniFile.h"
 
 namespace vlt {
@@ -16,32 +17,6 @@ namespace {
 constexpr int kIterations = 100000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
-
-std::string Hex(const unsigned char* data, std::size_t n) {
-  static const char* digits = "0123456789abcdef";
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    s += digits[data[i] >> 4];
-    s += digits[data[i] & 15];
-  }
-  return s;
-}
-
-bool Unhex(const std::string& s, std::vector<unsigned char>& out) {
-  if (s.size() % 2) return false;
-  out.clear();
-  for (std::size_t i = 0; i < s.size(); i += 2) {
-    auto v = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      return -1;
-    };
-    const int hi = v(s[i]), lo = v(s[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out.push_back(static_cast<unsigned char>(hi * 16 + lo));
-  }
-  return true;
-}
 
 bool Derive(const std::string& code, const std::vector<unsigned char>& salt, int iterations,
             unsigned char* out) {
@@ -69,9 +44,11 @@ std::optional<Parsed> Parse(const std::string& stored) {
   } catch (...) {
     return std::nullopt;
   }
-  if (!Unhex(parts[2], p.salt) || p.salt.empty() || !Unhex(parts[3], p.hash) ||
-      p.hash.size() != kHashBytes)
-    return std::nullopt;
+  const auto salt = BytesOfHex(parts[2]);
+  const auto hash = BytesOfHex(parts[3]);
+  if (!salt || salt->empty() || !hash || hash->size() != kHashBytes) return std::nullopt;
+  p.salt.assign(salt->begin(), salt->end());
+  p.hash.assign(hash->begin(), hash->end());
   return p;
 }
 
@@ -82,8 +59,11 @@ std::string HashSecretCode(const std::string& code) {
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) return {};
   unsigned char hash[kHashBytes];
   if (!Derive(code, salt, kIterations, hash)) return {};
-  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + Hex(salt.data(), salt.size()) +
-         "$" + Hex(hash, kHashBytes);
+  const auto text = [](const unsigned char* data, std::size_t n) {
+    return HexText(std::string_view(reinterpret_cast<const char*>(data), n));
+  };
+  return "pbkdf2-sha256$" + std::to_string(kIterations) + "$" + text(salt.data(), salt.size()) +
+         "$" + text(hash, kHashBytes);
 }
 
 bool IsSecretCodeHash(const std::string& stored) { return Parse(stored).has_value(); }

@@ -1,10 +1,7 @@
 #pragma once
 // One running program's data: the installation it works on and the client table. Start-up owns
 // the one session and passes it to the main window, which passes it on to every window.
-#include <functional>
-
 #include "clients/ClientFile.h"
-#include "shell/Clock.h"
 #include "shell/Settings.h"
 
 namespace vlt {
@@ -12,8 +9,6 @@ namespace vlt {
 struct Session {
   Installation install;  // paths and settings read at start-up
   ClientTable clients;   // Clients, ClientCount, CurrentClient
-  // "Today" for new records; tests pin it.
-  std::function<CivilDate()> today = SystemToday;
 };
 
 }  // namespace vlt

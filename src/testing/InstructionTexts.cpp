@@ -169,6 +169,71 @@ PresentationNote FinalNote(PresentationLanguage language) {
           "Press Enter to continue."};
 }
 
+std::string PresentationCaption(PresentationLanguage language) {
+  return language == PresentationLanguage::Spanish ? "Presentación de preguntas"
+                                                   : "Question Presentation";
+}
+
+PresentationNote StartNote(PresentationLanguage language) {
+  if (language == PresentationLanguage::Spanish)
+    return {"Presentación en pantalla",
+            "La prueba comenzará en cuanto usted oprima la tecla «Enter»."};
+  return {"On Screen Presentation", "The test will begin as soon as you press Enter."};
+}
+
+RetryCancelCaptions RetryCancelButtons(PresentationLanguage language) {
+  if (language == PresentationLanguage::Spanish) return {"Reintentar", "Cancelar"};
+  return {"Retry", "Cancel"};
+}
+
+PresentationNote AnswerNotKeptNote(PresentationLanguage language, const std::string& why) {
+  if (language == PresentationLanguage::Spanish)
+    return {PresentationCaption(language),
+            "Su respuesta no se pudo guardar en el disco de datos. Pídale ayuda al encargado de "
+            "administrar la prueba.\r\n\r\n" +
+                why +
+                "\r\n\r\n«Reintentar» vuelve a intentarlo. «Cancelar» sigue con la prueba; sus "
+                "respuestas se guardarán solo cuando termine."};
+  return {PresentationCaption(language),
+          "Your answer could not be stored on the data disk. Please ask the testing supervisor "
+          "for help.\r\n\r\n" +
+              why +
+              "\r\n\r\nRetry to try again. Cancel goes on with the test; its answers are then "
+              "saved only when it is finished."};
+}
+
+PresentationNote TestNotSavedNote(PresentationLanguage language, const std::string& why,
+                                  bool answersKept) {
+  if (language == PresentationLanguage::Spanish)
+    return {PresentationCaption(language),
+            "La prueba no se pudo guardar en el archivo de clientes. Pídale ayuda al encargado de "
+            "administrar la prueba.\r\n\r\n" +
+                why + "\r\n\r\n«Reintentar» vuelve a intentarlo. " +
+                (answersKept ? "«Cancelar» termina la prueba por ahora: sus respuestas quedan en "
+                               "el disco de datos, y el encargado puede continuarla desde el menú "
+                               "principal."
+                             : "«Cancelar» termina sin guardar la prueba: sus respuestas se "
+                               "perderán.")};
+  return {PresentationCaption(language),
+          "The test could not be saved in the client data file. Please ask the testing "
+          "supervisor for help.\r\n\r\n" +
+              why + "\r\n\r\nRetry to try again. " +
+              (answersKept ? "Cancel ends the test for now: its answers stay on the data disk, "
+                             "and the supervisor can resume it from the main menu."
+                           : "Cancel ends without saving the test: its answers will be lost.")};
+}
+
+PresentationNote CannotPresentNote(PresentationLanguage language, const std::string& why) {
+  if (language == PresentationLanguage::Spanish)
+    return {PresentationCaption(language),
+            "No se puede presentar la prueba. Pídale ayuda al encargado de administrar la "
+            "prueba.\r\n\r\n" +
+                why};
+  return {
+      PresentationCaption(language),
+      "The test cannot be presented. Please ask the testing supervisor for help.\r\n\r\n" + why};
+}
+
 std::string InstructionSoundName(int section) { return "Inst" + std::to_string(section); }
 
 }  // namespace vlt

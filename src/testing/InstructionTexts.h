@@ -1,6 +1,7 @@
 #pragma once
-// The fixed texts of the on-screen presentation: the general and section instructions, the
-// note after a section and the note at the end of the test, in English and Spanish. UTF-8.
+// The fixed texts of the on-screen presentation: the general and section instructions, and
+// every box the client can see from the start of the test to its end, in English and Spanish.
+// UTF-8.
 // Lines are joined by CR LF exactly as the texts are laid out; a window may turn CR LF into
 // its own line break.
 #include <string>
@@ -30,6 +31,25 @@ struct PresentationNote {
 PresentationNote SectionEndNote(PresentationLanguage language);
 // The note after the last item of the test.
 PresentationNote FinalNote(PresentationLanguage language);
+
+// The presentation window's caption.
+std::string PresentationCaption(PresentationLanguage language);
+// The box the test begins with.
+PresentationNote StartNote(PresentationLanguage language);
+// The captions of the Retry and Cancel buttons of the boxes below.
+struct RetryCancelCaptions {
+  std::string retry;
+  std::string cancel;
+};
+RetryCancelCaptions RetryCancelButtons(PresentationLanguage language);
+// An answer could not be kept on the data disk for `why`; Retry tries again, Cancel goes on.
+PresentationNote AnswerNotKeptNote(PresentationLanguage language, const std::string& why);
+// The finished test could not be saved for `why`. `answersKept`: the answers are on the data
+// disk as a test in progress, so Cancel loses nothing.
+PresentationNote TestNotSavedNote(PresentationLanguage language, const std::string& why,
+                                  bool answersKept);
+// The test cannot be presented (its question table cannot be read) for `why`.
+PresentationNote CannotPresentNote(PresentationLanguage language, const std::string& why);
 
 // Recording file base names of the instruction screens: "Inst0" .. "Inst3".
 std::string InstructionSoundName(int section);

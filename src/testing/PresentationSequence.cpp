@@ -14,6 +14,28 @@ PresentationSequence::PresentationSequence(std::vector<int> ids) : ids_(std::mov
   section_ = 0;
 }
 
+PresentationSequence::PresentationSequence(std::vector<int> ids, std::string_view responses)
+    : PresentationSequence(std::move(ids)) {
+  int first = 0;  // the first item without an answer
+  for (int i = 1; i <= kItemCount; ++i) {
+    const char c =
+        i <= static_cast<int>(responses.size()) ? responses[static_cast<std::size_t>(i - 1)] : '0';
+    answers_[static_cast<std::size_t>(i)] =
+        c >= '1' && c <= '5' ? static_cast<std::uint8_t>(c - '0') : 0;
+    if (first == 0 && answers_[static_cast<std::size_t>(i)] == 0) first = i;
+  }
+  if (first == 1) return;
+  if (first == 0) {
+    screen_ = PresentationScreen::Complete;
+    return;
+  }
+  generalInstructions_ = false;
+  row_ = first - 1;
+  item_ = static_cast<std::int16_t>(first);
+  screen_ = PresentationScreen::Instructions;
+  section_ = SectionOfItem(item_);
+}
+
 void PresentationSequence::GetNextQuestion() {
   if (firstItem_) {
     item_ = 1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vlt {
@@ -24,6 +25,11 @@ class PresentationSequence {
   // `ids`: the ID of each question row, in the order the language table returns the rows.
   // Starts on the general instructions with the first row loaded behind them.
   explicit PresentationSequence(std::vector<int> ids);
+  // A test resumed with the answers `responses` (153 digits) given to its first items: it starts
+  // on the instructions of the section of the first item without an answer, that item behind
+  // them, and F10 still reaches the earlier items. Without any answer it starts as a new test;
+  // with every item answered it is complete. `ids` must be the items 1 to 153 in order.
+  PresentationSequence(std::vector<int> ids, std::string_view responses);
 
   PresentationScreen Screen() const { return screen_; }
   // 0 = general instructions, 1 to 3 = a section's instructions.

@@ -55,7 +55,7 @@ class AccessibilityTest : public GuiTest {
     test::Press(key, mods);
   }
 
-  FakeSound sound;
+  FakeSound sound{services};
   TempInstallation dir;
   Session session;
   std::unique_ptr<AccessibleEventLog> events;

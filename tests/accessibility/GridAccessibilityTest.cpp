@@ -29,7 +29,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
           drive(form);
           d->reject();
         }));
-    nav::EnterNewClientAnswers(nullptr, session, *draft);
+    nav::EnterNewClientAnswers(services, nullptr, session, *draft);
     EXPECT_TRUE(ran);
   }
 

@@ -21,19 +21,19 @@ TEST_F(RefusalCueTest, EveryBeepFlashesTheHelpLineBriefly) {
   WhenModal("frmSelectEntryMethod", test::Active([&](QDialog* d) {
               const QColor steady = Background(d);
               const QString help = HelpLine(d);
-              ui::Beep();
+              services.Beep();
               EXPECT_EQ(beeps, 1);
               EXPECT_TRUE(ui::HelpLineFlashing(d));
               EXPECT_NE(Background(d), steady);
               EXPECT_EQ(HelpLine(d), help);  // the text stays readable
               // A second refusal while it flashes keeps it flashing, and it then settles.
-              ui::Beep();
+              services.Beep();
               EXPECT_EQ(beeps, 2);
               EXPECT_TRUE(test::WaitFor([&] { return !ui::HelpLineFlashing(d); }, 3000));
               EXPECT_EQ(Background(d), steady);
               d->reject();
             }));
-  nav::SelectEntryMethod(nullptr, session);
+  nav::SelectEntryMethod(services, nullptr, session);
 }
 
 TEST_F(RefusalCueTest, RefusedKeysOfTheClientFormAreSeen) {
@@ -44,7 +44,7 @@ TEST_F(RefusalCueTest, RefusedKeysOfTheClientFormAreSeen) {
               EXPECT_TRUE(ui::HelpLineFlashing(d));
               d->reject();
             }));
-  nav::NewClientInfo(nullptr, session);
+  nav::NewClientInfo(services, nullptr, session);
 }
 
 }  // namespace

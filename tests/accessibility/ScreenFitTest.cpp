@@ -83,7 +83,7 @@ TEST_F(ScreenFitTest, TheTestScreenShrinksWithItsHelpLineInSight) {
               EXPECT_NEAR(points, 18 * Scale(d), 0.01);
               Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
             }));
-  nav::PresentQA(nullptr, session, *draft, QStringLiteral("English"));
+  nav::PresentQA(services, nullptr, session, *draft, QStringLiteral("English"));
 }
 
 TEST_F(ScreenFitTest, TheReportViewerShrinksToShowItsFoot) {
@@ -99,7 +99,7 @@ TEST_F(ScreenFitTest, TheReportViewerShrinksToShowItsFoot) {
               }
               d->reject();
             }));
-  ShowViewReport(nullptr, session, false);
+  ShowViewReport(services, nullptr, session, false);
 }
 
 TEST_F(ScreenFitTest, WindowsThatFitKeepTheirDesignSize) {
@@ -109,10 +109,12 @@ TEST_F(ScreenFitTest, WindowsThatFitKeepTheirDesignSize) {
     std::function<void()> open;
   };
   const std::vector<Case> cases = {
-      {"frmSelectEntryMethod", 9600, 4800, [&] { nav::SelectEntryMethod(nullptr, session); }},
-      {"frmClientInfo", 10800, 5400, [&] { nav::EditClientInfo(nullptr, session); }},
-      {"frmNewEntry", 9600, 7200, [&] { nav::EditClientAnswers(nullptr, session); }},
-      {"frmSupervisorOptions", 9135, 5790, [&] { nav::SupervisorOptions(nullptr, session); }},
+      {"frmSelectEntryMethod", 9600, 4800,
+       [&] { nav::SelectEntryMethod(services, nullptr, session); }},
+      {"frmClientInfo", 10800, 5400, [&] { nav::EditClientInfo(services, nullptr, session); }},
+      {"frmNewEntry", 9600, 7200, [&] { nav::EditClientAnswers(services, nullptr, session); }},
+      {"frmSupervisorOptions", 9135, 5790,
+       [&] { nav::SupervisorOptions(services, nullptr, session); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);

@@ -76,8 +76,8 @@ class WindowsAccessibilityTest : public test::AccessibilityTest {
 };
 
 TEST_F(WindowsAccessibilityTest, MainMenu) {
-  ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
-  ui::MainMenuForm main(session);
+  services.aboutInterval = [](int) { return 1; };
+  ui::MainMenuForm main(services, session);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -92,13 +92,12 @@ TEST_F(WindowsAccessibilityTest, MainMenu) {
                   "Use up or down arrow keys or mouse to select client."},
              });
   ExpectNoDecorationInTree(&main);
-  ui::AboutForm::SetTimerIntervalForTesting({});
   main.close();
 }
 
 TEST_F(WindowsAccessibilityTest, AboutBox) {
-  ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
-  ui::ShowAbout(nullptr, 'b');
+  services.aboutInterval = [](int) { return 1; };
+  ui::ShowAbout(services, nullptr, 'b');
   ui::AboutForm* about = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* a = qobject_cast<ui::AboutForm*>(w); a && a->isVisible()) about = a;
@@ -116,12 +115,11 @@ TEST_F(WindowsAccessibilityTest, AboutBox) {
   }
   about->close();
   EXPECT_TRUE(test::WaitFor([&] { return !about->isVisible(); }));
-  ui::AboutForm::SetTimerIntervalForTesting({});
 }
 
 TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDown) {
-  ui::AboutForm::SetTimerIntervalForTesting([](int) { return 1; });
-  ui::MainMenuForm main(session);
+  services.aboutInterval = [](int) { return 1; };
+  ui::MainMenuForm main(services, session);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -135,7 +133,6 @@ TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDow
   EXPECT_EQ(focus->name, main.clientList->item(0)->text());
   Press(Qt::Key_Down);
   EXPECT_EQ(events->Last(QAccessible::Focus)->name, main.clientList->item(1)->text());
-  ui::AboutForm::SetTimerIntervalForTesting({});
   main.close();
 }
 
@@ -176,7 +173,7 @@ TEST_F(WindowsAccessibilityTest, ClientInformation) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  nav::EditClientInfo(nullptr, session);
+  nav::EditClientInfo(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, NewClientListsAreNamedBeforeAValueIsChosen) {
@@ -190,7 +187,7 @@ TEST_F(WindowsAccessibilityTest, NewClientListsAreNamedBeforeAValueIsChosen) {
               EXPECT_EQ(HeardAt(d->findChild<QWidget*>("txtName")).name, "Client Name");
               d->reject();
             }));
-  nav::NewClientInfo(nullptr, session);
+  nav::NewClientInfo(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, EntryMethod) {
@@ -212,7 +209,7 @@ TEST_F(WindowsAccessibilityTest, EntryMethod) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  nav::SelectEntryMethod(nullptr, session);
+  nav::SelectEntryMethod(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, Language) {
@@ -227,7 +224,7 @@ TEST_F(WindowsAccessibilityTest, Language) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  nav::SelectLanguage(nullptr, session);
+  nav::SelectLanguage(services, nullptr, session);
 }
 
 // The presentation, from its first screen, through `enters` presses of Enter.
@@ -242,7 +239,7 @@ class PresentationAccessibilityTest : public WindowsAccessibilityTest {
                 check(d);
                 Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
               }));
-    nav::PresentQA(nullptr, session, *draft, QStringLiteral("English"));
+    nav::PresentQA(services, nullptr, session, *draft, QStringLiteral("English"));
   }
 };
 
@@ -332,7 +329,7 @@ TEST_F(WindowsAccessibilityTest, ResponseGrid) {
         ExpectNoDecorationInTree(d);
         d->reject();
       }));
-  nav::EditClientAnswers(nullptr, session);
+  nav::EditClientAnswers(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, Verification) {
@@ -353,7 +350,7 @@ TEST_F(WindowsAccessibilityTest, Verification) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  nav::Verify(nullptr, session);
+  nav::Verify(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, SecretCode) {
@@ -367,7 +364,7 @@ TEST_F(WindowsAccessibilityTest, SecretCode) {
                                 });
               d->reject();
             }));
-  nav::AskSecretCode(nullptr, session);
+  nav::AskSecretCode(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, SupervisorOptions) {
@@ -387,7 +384,7 @@ TEST_F(WindowsAccessibilityTest, SupervisorOptions) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  nav::SupervisorOptions(nullptr, session);
+  nav::SupervisorOptions(services, nullptr, session);
 }
 
 TEST_F(WindowsAccessibilityTest, PrintSelection) {
@@ -405,7 +402,7 @@ TEST_F(WindowsAccessibilityTest, PrintSelection) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  ShowPrintSelected(nullptr, session, false);
+  ShowPrintSelected(services, nullptr, session, false);
 }
 
 TEST_F(WindowsAccessibilityTest, ReportViewer) {
@@ -419,7 +416,7 @@ TEST_F(WindowsAccessibilityTest, ReportViewer) {
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
-  ShowViewReport(nullptr, session, false);
+  ShowViewReport(services, nullptr, session, false);
 }
 
 }  // namespace

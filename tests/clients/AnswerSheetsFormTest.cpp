@@ -74,7 +74,7 @@ class VerifyFormTest : public ClientFileFixture {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    outcome = nav::Verify(nullptr, session);
+    outcome = nav::Verify(services, nullptr, session);
     EXPECT_TRUE(ran);
   }
   Outcome outcome = Outcome::Cancelled;  // what the last verification returned
@@ -234,7 +234,7 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
   WriteFile({Client("Al First", '0'), Client("Bea Second", '0')});
   session.clients.CurrentClient = 2;
   AnswerBoxes({ui::Answer::No});
-  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Cancelled);
+  EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "WARNING!");
   EXPECT_EQ(boxes[0].text,
@@ -256,7 +256,7 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
              Client("", '0')});
   session.clients.CurrentClient = 3;
   AnswerBoxes({ui::Answer::Yes});
-  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Completed);
+  EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Completed);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
   EXPECT_EQ(boxes[1].text, "Process complete. Press Enter to continue.");
@@ -296,7 +296,7 @@ TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   WriteFile({Client("Al First", '0')});
   session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
   AnswerBoxes({ui::Answer::Yes});
-  EXPECT_EQ(nav::DeleteClientNames(nullptr, session), Outcome::Cancelled);
+  EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);

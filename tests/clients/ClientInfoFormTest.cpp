@@ -84,10 +84,10 @@ class ClientInfoFormTest : public GuiTest {
       if (form->isVisible()) form->reject();
     });
     if (mode == ClientMode::NewClient) {
-      draft = nav::NewClientInfo(nullptr, session);
+      draft = nav::NewClientInfo(services, nullptr, session);
       outcome = draft ? Outcome::Completed : Outcome::Cancelled;
     } else {
-      outcome = nav::EditClientInfo(nullptr, session);
+      outcome = nav::EditClientInfo(services, nullptr, session);
     }
     EXPECT_TRUE(driven);
   }

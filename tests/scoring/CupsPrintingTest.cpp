@@ -131,7 +131,6 @@ class CupsPrintingTest : public test::GuiTest {
       cups->Tool({"cupsaccept", kQueue});
       cups->Tool({"cupsenable", kQueue});
     }
-    SetPdfFileNameProvider({});
     GuiTest::TearDown();
   }
 
@@ -159,7 +158,7 @@ TEST_F(CupsPrintingTest, PrintReportMakesOneJobWhosePagesAreTheFormFeedPiecesWor
 
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   const qint64 returned = clock.elapsed();
   EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
   std::vector<Job> jobs;
@@ -188,7 +187,7 @@ TEST_F(CupsPrintingTest, PrintAllMakesOneJobPerClientInClientOrder) {
   const int before = LastJobId();
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(PrintClientReports(nullptr, inst.session, {1, 2, 3}, false));
+  EXPECT_TRUE(PrintClientReports(services, nullptr, inst.session, {1, 2, 3}, false));
   EXPECT_TRUE(boxes.empty());
   std::vector<Job> jobs;
   ASSERT_TRUE(test::WaitFor([&] { return Finished(jobs = JobsAfter(before), 3); }, 60000));
@@ -219,13 +218,13 @@ TEST_F(CupsPrintingTest, ARejectingQueueGetsTheBoxWithCupsReasonAndNothingIsCall
   const std::string report = ReadFileBytes(inst.Report());
   const int before = LastJobId();
   const fs::path saved = inst.path() / "kept.pdf";
-  SetPdfFileNameProvider([&](QWidget*, const QString& suggested) {
+  services.pdfFileName = [&](QWidget*, const QString& suggested) {
     EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
     return QString::fromStdString(saved.string());
-  });
+  };
 
   AnswerBoxes({ui::Answer::Yes});
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].title, "Print Report");
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -240,7 +239,7 @@ TEST_F(CupsPrintingTest, ARejectingQueueGetsTheBoxWithCupsReasonAndNothingIsCall
   // Print all: one box for the run, offering the three reports in one PDF.
   boxes.clear();
   AnswerBoxes({ui::Answer::No});
-  EXPECT_FALSE(PrintClientReports(nullptr, inst.session, {1, 2, 3}, false));
+  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session, {1, 2, 3}, false));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("Save the 3 reports not printed as one PDF")));
   EXPECT_TRUE(JobsAfter(before).empty());
@@ -250,7 +249,7 @@ TEST_F(CupsPrintingTest, APausedQueueKeepsTheJobAndTheBoxSaysItWaits) {
   ASSERT_EQ(cups->Tool({"cupsdisable", "-r", "Paused in the test", kQueue}), 0);
   CupsPdfOutput output;
   const int before = LastJobId();
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
   for (const char* words : {"\"vltpdf\"", "paused", "waits in its queue", "Paused in the test"})
@@ -270,9 +269,9 @@ TEST_F(CupsPrintingTest, APausedQueueKeepsTheJobAndTheBoxSaysItWaits) {
 TEST_F(CupsPrintingTest, AQueueThatIsNotThereAndNoDefaultQueueAreSaid) {
   const int before = LastJobId();
   UseQueue("vlt-no-such-printer");
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   UseQueue("");
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("\"vlt-no-such-printer\" named under")));
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
@@ -282,7 +281,7 @@ TEST_F(CupsPrintingTest, AQueueThatIsNotThereAndNoDefaultQueueAreSaid) {
   // With a default queue, an empty PrinterName prints there.
   CupsPdfOutput output;
   ASSERT_EQ(cups->Tool({"lpadmin", "-d", kQueue}), 0);
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   EXPECT_EQ(boxes.size(), 2u);
   std::vector<Job> jobs;
   EXPECT_TRUE(test::WaitFor([&] { return Finished(jobs = JobsAfter(before), 1); }, 30000));

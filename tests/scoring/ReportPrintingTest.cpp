@@ -59,8 +59,8 @@ TEST_F(ReportPrintingTest, ThreePagesToPdfGiveThreeSheetsEachAfterTheFirstOpenin
 
 TEST_F(ReportPrintingTest, PrinterPathPrintsOneJobWithOneSheetPerPiece) {
   WriteFileBytes(inst.Report(), kThreePages);
-  test::PdfPrinter printer(inst);
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  test::PdfPrinter printer(services, inst);
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printer.pdfs.size(), 1u);
   EXPECT_EQ(PdfPageCount(printer.pdfs[0]), 3);
@@ -105,8 +105,8 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
   WriteFileBytes(inst.Report(), kThreePages);
   const auto device = inst.path() / "lp0";
   inst.UsePrintDevice(device);
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   EXPECT_TRUE(boxes.empty());
   const std::string report = ReadFileBytes(inst.Report());
   EXPECT_EQ(report, kThreePages + "\f\r\n\f\r\n");
@@ -116,7 +116,7 @@ TEST_F(ReportPrintingTest, PortPathTwiceLeavesTwoFormFeedLinesAndTheDeviceHoldsT
 TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("/dev/usb/vlt-no-such-lp9");
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
@@ -128,7 +128,7 @@ TEST_F(ReportPrintingTest, PortPathToAMissingDeviceSaysSoAndKeepsTheReport) {
 TEST_F(ReportPrintingTest, ARelativePrintDeviceIsInTheApplicationFolder) {
   WriteFileBytes(inst.Report(), kThreePages);
   inst.UsePrintDevice("printer-output.prn");
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   EXPECT_EQ(ReadFileBytes(inst.path() / "printer-output.prn"), kThreePages + "\f\r\n");
 }
 
@@ -136,7 +136,7 @@ TEST_F(ReportPrintingTest, NoPrintingSystemToReachIsReportedAndNothingIsCalledPr
   WriteFileBytes(inst.Report(), kThreePages);
   const QByteArray before = qgetenv("CUPS_SERVER");
   qputenv("CUPS_SERVER", QByteArray::fromStdString((inst.path() / "no-cupsd.sock").string()));
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   if (before.isNull())
     qunsetenv("CUPS_SERVER");
   else
@@ -155,7 +155,7 @@ TEST_F(ReportPrintingTest, PortPathToAFifoWithAReaderSendsTheReportByteForByte) 
   test::FifoDevice device(inst.path() / "lp0");
   inst.UsePrintDevice(device.path());
   device.StartReading();
-  EXPECT_TRUE(PrintReport(nullptr, inst.session.install, 1));
+  EXPECT_TRUE(PrintReport(services, nullptr, inst.session.install, 1));
   EXPECT_EQ(device.Received(), kThreePages + "\f\r\n");
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(modalsOpened.contains("dlgPrintWait"));
@@ -179,7 +179,7 @@ TEST_F(ReportPrintingTest, PortPathToADeviceThatTakesNothingEndsInTimeWithTheWai
     WriteFileBytes(inst.Report(), kThreePages);
     test::FifoDevice device(inst.path() / "lp0");
     inst.UsePrintDevice(device.path());
-    SetPrintWaitTimings({std::chrono::milliseconds(500), std::chrono::seconds(2)});
+    services.printWait = {std::chrono::milliseconds(500), std::chrono::seconds(2)};
     // The window goes on painting meanwhile: a timer of the window's thread keeps firing.
     int ticks = 0;
     QTimer ticker;
@@ -192,9 +192,8 @@ TEST_F(ReportPrintingTest, PortPathToADeviceThatTakesNothingEndsInTimeWithTheWai
     });
     QElapsedTimer took;
     took.start();
-    EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+    EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
     EXPECT_LT(took.elapsed(), 10000);  // guards against a hang only
-    SetPrintWaitTimings({});
     EXPECT_GT(ticks, 5);
     EXPECT_EQ(modalsOpened, QStringList{"dlgPrintWait"});
     EXPECT_TRUE(waitText.contains(QString::fromStdString(device.path().string())))
@@ -210,9 +209,8 @@ TEST_F(ReportPrintingTest, PortPathToADeviceThatTakesNothingEndsInTimeWithTheWai
 TEST_F(ReportPrintingTest, PrintAllStopsAtTheFirstDeviceThatTakesNothingWithOneBox) {
   test::FifoDevice device(inst.path() / "lp0");
   inst.UsePrintDevice(device.path());
-  SetPrintWaitTimings({std::chrono::seconds(30), std::chrono::seconds(1)});
-  EXPECT_FALSE(PrintClientReports(nullptr, inst.session, {1}, false));
-  SetPrintWaitTimings({});
+  services.printWait = {std::chrono::seconds(30), std::chrono::seconds(1)};
+  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session, {1}, false));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("took nothing within 1 second")));
 }
@@ -221,15 +219,15 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
   // A PDF that cannot be created is the printer refusing the job.
   WriteFileBytes(inst.Report(), kThreePages);
   {
-    test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
-    EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+    test::PdfPrinter printer(services, inst, inst.path() / "no-such-folder");
+    EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("not printed")));
 
   std::filesystem::remove(inst.Report());
-  test::PdfPrinter printer(inst);
-  EXPECT_FALSE(PrintReport(nullptr, inst.session.install, 1));
+  test::PdfPrinter printer(services, inst);
+  EXPECT_FALSE(PrintReport(services, nullptr, inst.session.install, 1));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("REPORT.PRN")));
   EXPECT_FALSE(std::filesystem::exists(inst.Report()));

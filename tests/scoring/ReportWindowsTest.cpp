@@ -43,13 +43,7 @@ void ExecutePrintOption(QDialog* d, int option) {
   Press(Qt::Key_Return);
 }
 
-class ReportWindowsTest : public test::GuiTest {
- protected:
-  void TearDown() override {
-    SetPdfFileNameProvider({});
-    test::GuiTest::TearDown();
-  }
-};
+class ReportWindowsTest : public test::GuiTest {};
 
 // ---- Report viewer ----
 
@@ -88,7 +82,7 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
               ran = true;
               Press(Qt::Key_Escape);
             }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(fs::exists(inst.Report()));
@@ -111,7 +105,7 @@ TEST_F(ReportWindowsTest, ViewerScrollKeysOnAButtonMoveTheFocusIntoTheText) {
               v->closeButton->setFocus();
               Press(Qt::Key_Return);
             }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
 }
 
@@ -121,10 +115,10 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
   inst.UsePrintDevice(device);
   const auto pdf = inst.path() / "saved.pdf";
   QString suggested;
-  SetPdfFileNameProvider([&](QWidget*, const QString& s) {
+  services.pdfFileName = [&](QWidget*, const QString& s) {
     suggested = s;
     return QString::fromStdString(pdf.string());
-  });
+  };
   std::string shown;
   WhenModal(
       "frmViewReport", test::Active([&](QDialog* d) {
@@ -137,7 +131,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
         Press(Qt::Key_C, Qt::AltModifier);
         EXPECT_TRUE(test::WaitFor([&] { return !d->isVisible(); }));
       }));
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(ReadFileBytes(device), shown + "\f\r\n");
   EXPECT_TRUE(suggested.endsWith(QLatin1String("Veltrane report client 1.pdf")));
   EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(SplitReportPages(shown).size()));
@@ -149,7 +143,7 @@ TEST_F(ReportWindowsTest, ViewerPrintsWithAltPAndSavesAPdfWithAltD) {
 TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
   test::ReportsInstallation inst(1);
   fs::remove(inst.path() / "VLTB.TXT");
-  ShowViewReport(nullptr, inst.session, false);
+  ShowViewReport(services, nullptr, inst.session, false);
   EXPECT_EQ(modalsOpened, QStringList{"frmViewReport"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Client Report"));
@@ -161,7 +155,7 @@ TEST_F(ReportWindowsTest, ViewerWithAReportThatCannotBeMadeSaysSoAndCloses) {
 
 TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
   test::ReportsInstallation inst(0);
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Empty Data Disk"));
@@ -172,12 +166,12 @@ TEST_F(ReportWindowsTest, NoClientsShowsEmptyDataDiskAndReturns) {
 
 TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   for (int option = 0; option < 3; ++option) {
     WhenModal("frmSupervisorOptions",
               test::Active([&](QDialog* d) { ExecutePrintOption(d, option); }));
     WhenModal("frmMyInputBox", test::Active([](QDialog*) { Press(Qt::Key_Escape); }));
-    nav::SupervisorOptions(nullptr, inst.session);
+    nav::SupervisorOptions(services, nullptr, inst.session);
   }
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmSupervisorOptions",
@@ -190,7 +184,7 @@ TEST_F(ReportWindowsTest, CancelOnTheSecretCodePrintsNothingAndCloses) {
 
 TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSixFromTheCopies) {
   test::ReportsInstallation inst(6);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 1); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
@@ -211,7 +205,7 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
 
   EXPECT_EQ(modalsOpened,
             (QStringList{"frmSupervisorOptions", "frmMyInputBox", "frmPrintSelected"}));
@@ -233,14 +227,14 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
   for (int i = 1; i <= 3; ++i)
     test::WriteFileBytes(inst.path() / ("temp" + std::to_string(i)), "stale");
   std::vector<std::string> copiesAtFirstPrint;
-  test::PdfPrinter printer(inst, {}, [&] {
+  test::PdfPrinter printer(services, inst, {}, [&] {
     if (!copiesAtFirstPrint.empty()) return;
     for (int i = 1; i <= 3; ++i)
       copiesAtFirstPrint.push_back(ReadFileBytes(inst.path() / ("temp" + std::to_string(i))));
   });
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
 
   ASSERT_EQ(printer.reports.size(), 3u);
   ASSERT_EQ(copiesAtFirstPrint.size(), 3u);
@@ -255,10 +249,10 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
 
 TEST_F(ReportWindowsTest, PrintAllStopsAtTheFirstRefusedJobWithOneMessage) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst, inst.path() / "no-such-folder");
+  test::PdfPrinter printer(services, inst, inst.path() / "no-such-folder");
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) { ExecutePrintOption(d, 2); }));
   WhenModal("frmMyInputBox", test::Active([](QDialog* d) { test::EnterSecretCode(d); }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(printer.reports.size(), 1u);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, QStringLiteral("Print Report"));
@@ -298,7 +292,7 @@ TEST_F(ReportWindowsTest,
         EXPECT_TRUE(opt2->isChecked());
         Press(Qt::Key_Escape);
       }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSupervisorOptions"});
 }
 
@@ -319,7 +313,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               shown = static_cast<ViewReportForm*>(d)->reportText->toPlainText();
               Press(Qt::Key_Escape);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_TRUE(shown.contains(QLatin1String("ONE-PAGE SUMMARY")));
 
   // The next opening starts unchecked, and the report has no summary.
@@ -328,7 +322,7 @@ TEST_F(ReportWindowsTest, TheSummaryBoxMakesTheReportCarryTheOnePageSummary) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_FALSE(shown.isEmpty());
   EXPECT_FALSE(QString::fromStdString(ReadFileBytes(inst.Report()))
                    .contains(QLatin1String("ONE-PAGE SUMMARY")));
@@ -342,7 +336,7 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSupervisorOptions", "frmVerify"}));
 }
 
@@ -354,7 +348,7 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
             }));
-  nav::SupervisorOptions(nullptr, inst.session);
+  nav::SupervisorOptions(services, nullptr, inst.session);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
   EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
@@ -364,7 +358,7 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
 
 TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
   test::ReportsInstallation inst(3);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               auto* list = Child<QListWidget>(d, "lbNameDisplay");
               auto* frame = Child<QWidget>(d, "fraClient");
@@ -384,21 +378,21 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
               TabTo(Choice(d, 2));
               Press(Qt::Key_Return);
             }));
-  ShowPrintSelected(nullptr, inst.session, false);
+  ShowPrintSelected(services, nullptr, inst.session, false);
   EXPECT_TRUE(printer.reports.empty());
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::ReportsInstallation inst(2);
-  test::PdfPrinter printer(inst);
+  test::PdfPrinter printer(services, inst);
   WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
               TabTo(Choice(d, 0));
               Press(Qt::Key_Return);
               EXPECT_TRUE(d->isVisible());
               Press(Qt::Key_Escape);
             }));
-  ShowPrintSelected(nullptr, inst.session, false);
+  ShowPrintSelected(services, nullptr, inst.session, false);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.startsWith(QLatin1String("No client is selected.")));
   EXPECT_TRUE(printer.reports.empty());

@@ -73,31 +73,35 @@ class ReportsInstallation {
   Session session;
 };
 
-// Stands in for the system's printer: every print job becomes print<n>.pdf in `folder` (the
-// installation's folder when empty), and what the installation's REPORT.PRN held when the job
-// started is kept.
+// Stands in for the system's printer in `services` while it lives: every print job becomes
+// print<n>.pdf in `folder` (the installation's folder when empty), and what the installation's
+// REPORT.PRN held when the job started is kept.
 class PdfPrinter {
  public:
-  explicit PdfPrinter(const ReportsInstallation& inst, fs::path folder = {},
-                      std::function<void()> onPrint = {})
-      : report_(inst.Report()),
+  PdfPrinter(ui::Services& services, const ReportsInstallation& inst, fs::path folder = {},
+             std::function<void()> onPrint = {})
+      : services_(services),
+        report_(inst.Report()),
         folder_(folder.empty() ? inst.path() : std::move(folder)),
         onPrint_(std::move(onPrint)) {
-    SetPrinterSetup([this](QPrinter& printer, QString*) {
+    services_.printerStandIn = [this](QPrinter& printer, QString*) {
       reports.push_back(ReadFileBytes(report_));
       if (onPrint_) onPrint_();
       pdfs.push_back(folder_ / ("print" + std::to_string(pdfs.size() + 1) + ".pdf"));
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(QString::fromStdString(pdfs.back().string()));
       return true;
-    });
+    };
   }
-  ~PdfPrinter() { SetPrinterSetup({}); }
+  ~PdfPrinter() { services_.printerStandIn = {}; }
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
 
   std::vector<std::string> reports;  // REPORT.PRN at each print job, in order
   std::vector<fs::path> pdfs;
 
  private:
+  ui::Services& services_;
   fs::path report_;
   fs::path folder_;
   std::function<void()> onPrint_;

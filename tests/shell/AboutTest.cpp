@@ -31,7 +31,7 @@ class AboutTest : public ShellTest {
 };
 
 TEST_F(AboutTest, SplashRevealsInTenTicksAndHoldsSevenMoreWhenClosed) {
-  auto* splash = new AboutForm;
+  auto* splash = new AboutForm(services);
   splash->setAttribute(Qt::WA_DeleteOnClose);
   splash->SetSplash(true);
   Watch(splash);
@@ -65,8 +65,8 @@ TEST_F(AboutTest, SplashRevealsInTenTicksAndHoldsSevenMoreWhenClosed) {
 }
 
 TEST_F(AboutTest, RealTimingIsTenMillisecondsThenOneSecond) {
-  ui::AboutForm::SetTimerIntervalForTesting({});
-  AboutForm about;
+  services.aboutInterval = ui::Services().aboutInterval;
+  AboutForm about(services);
   about.SetSplash(false);
   about.Load('b');
   EXPECT_EQ(Timer1(&about)->interval(), 10);
@@ -79,7 +79,7 @@ TEST_F(AboutTest, RealTimingIsTenMillisecondsThenOneSecond) {
 TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
   const std::vector<ClientRecord> none;
   ShellInstallation inst(&none);
-  ui::MainMenuForm main(session);
+  ui::MainMenuForm main(services, session);
   session.install = ReadInstallation(inst.dir.path());
   main.show();
   for (int round = 0; round < 2; ++round) {
@@ -112,7 +112,7 @@ TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
 
 TEST_F(AboutTest, BrandingFollowsTheDistributorCode) {
   for (char code : {'b', 'n'}) {
-    AboutForm about;
+    AboutForm about(services);
     about.Load(code);
     const auto* logo = about.findChild<QLabel*>("imgQNRLogo");
     const auto lines = ui::BrandingFor(code);

@@ -31,7 +31,7 @@ class DataDiskFlowTest : public ShellTest {
     PutDiskIn();
     fs::copy_file(VLT_APP_DIR "/VLT32.MDB", inst.dir.path() / "VLT32.MDB");
     before = ReadFileBytes(store() / "DATA201.VLT");
-    main = std::make_unique<MainMenuForm>(session);
+    main = std::make_unique<MainMenuForm>(services, session);
     ASSERT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -54,11 +54,11 @@ class DataDiskFlowTest : public ShellTest {
 
   // Answers the save boxes: Retry once with the disk still out, then puts it back and Retry.
   void RetryUntilTheDiskIsBack() {
-    ui::SetMessageBoxHandler([this](const ui::MessageBoxRequest& r) {
+    services.messageBox = [this](QWidget*, const ui::MessageBoxRequest& r) {
       boxes.push_back(r);
       if (boxes.size() == 2) PutDiskIn();
       return ui::Answer::Retry;
-    });
+    };
   }
 
   // Every box so far said the disk seems removed, named the file and offered Retry.
@@ -153,7 +153,7 @@ TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMa
 TEST_F(DataDiskFlowTest, DeletingNamesWithTheDiskOutDeletesNoneAndSaysWhy) {
   PullDiskOut();
   AnswerBoxes({ui::Answer::Yes});  // the warning; the failure box has OK only
-  EXPECT_EQ(nav::DeleteClientNames(main.get(), session), Outcome::Cancelled);
+  EXPECT_EQ(nav::DeleteClientNames(services, main.get(), session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_TRUE(
@@ -170,7 +170,7 @@ TEST_F(DataDiskFlowTest, DeletingNamesWithTheDiskOutDeletesNoneAndSaysWhy) {
   PutDiskIn();
   boxes.clear();
   AnswerBoxes({ui::Answer::Yes, ui::Answer::Ok});
-  EXPECT_EQ(nav::DeleteClientNames(main.get(), session), Outcome::Completed);
+  EXPECT_EQ(nav::DeleteClientNames(services, main.get(), session), Outcome::Completed);
   const std::string after = ReadFileBytes(store() / "DATA201.VLT");
   ASSERT_EQ(after.size(), before.size());
   for (int n : {0, 1}) {

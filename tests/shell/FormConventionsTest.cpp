@@ -18,7 +18,8 @@ class FormConventionsTest : public GuiTest {};
 // A form with an OK and a Cancel button, as most windows have, that counts its Cancels.
 class SampleForm : public ui::Form {
  public:
-  SampleForm() : ui::Form(nullptr, "frmSample", "Sample", 6000, 3000) {
+  explicit SampleForm(const ui::Services& services)
+      : ui::Form(services, nullptr, "frmSample", "Sample", 6000, 3000) {
     AddMenuChoice(0, "OK", 120, 900);
     AddMenuChoice(1, "Cancel", 120, 1500);
     SetCancelChoice(1);
@@ -42,7 +43,7 @@ class SampleForm : public ui::Form {
 };
 
 TEST_F(FormConventionsTest, SelectAllTextSelectsFieldsAndLeavesButtonsAlone) {
-  ui::Form form(nullptr, "frmSample", "Sample", 6000, 3000);
+  ui::Form form(services, nullptr, "frmSample", "Sample", 6000, 3000);
   auto* field = new QLineEdit("old text", &form);
   field->setObjectName("txtSample");
   auto* button = form.AddMenuChoice(0, "Information OK", 120, 900);
@@ -63,7 +64,7 @@ TEST_F(FormConventionsTest, SelectAllTextSelectsFieldsAndLeavesButtonsAlone) {
 }
 
 TEST_F(FormConventionsTest, CenterFormCentresOnTheScreenButLeavesAMaximisedWindow) {
-  ui::Form form(nullptr, "frmSample", "Sample", 6000, 3000);
+  ui::Form form(services, nullptr, "frmSample", "Sample", 6000, 3000);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.move(0, 0);
@@ -104,9 +105,9 @@ TEST_F(FormConventionsTest, AWindowFinishesOnceWithItsResult) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    SampleForm form;
+    SampleForm form(services);
     WhenModal("frmSample", [&](QDialog*) { c.end(form); });
-    EXPECT_EQ(ui::ShowModalOutcome(&form), c.outcome);
+    EXPECT_EQ(services.ShowModalOutcome(&form), c.outcome);
     EXPECT_TRUE(form.Finishing());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.cancels, c.cancels);
@@ -114,7 +115,7 @@ TEST_F(FormConventionsTest, AWindowFinishesOnceWithItsResult) {
 }
 
 TEST_F(FormConventionsTest, AFailedWriteIsOfferedAgainUntilItWorksOrIsGivenUp) {
-  SampleForm form;
+  SampleForm form(services);
   int tries = 0;
   int written = 0;
   const auto write = [&] {
@@ -140,7 +141,7 @@ TEST_F(FormConventionsTest, AFailedWriteIsOfferedAgainUntilItWorksOrIsGivenUp) {
 }
 
 TEST_F(FormConventionsTest, AFrameSitsCentredAcrossAndAboveTheMiddle) {
-  ui::Form form(nullptr, "frmSample", "Sample", 6000, 3000);  // 400 x 200 pixels
+  ui::Form form(services, nullptr, "frmSample", "Sample", 6000, 3000);  // 400 x 200 pixels
   auto* frame = new QWidget(&form);
   frame->resize(200, 100);
   ui::CenterFrame(frame);

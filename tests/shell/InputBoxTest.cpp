@@ -58,7 +58,7 @@ TEST_F(SecretCodeTest, AnswersByTheEntryRule) {
     entries.assign(c.entries.begin(), c.entries.end());
     prompts.clear();
     boxes.clear();
-    EXPECT_EQ(nav::AskSecretCode(nullptr, session), c.result);
+    EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), c.result);
     const int expectedPrompts =
         static_cast<int>(c.entries.size()) + (c.result == Outcome::Completed ? 0 : 1);
     EXPECT_EQ(prompts.size(), expectedPrompts);
@@ -87,7 +87,7 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
     checked = true;
     QTest::keyClick(field, Qt::Key_Escape);
   });
-  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
+  EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Cancelled);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(boxes.empty());
 }
@@ -116,7 +116,7 @@ TEST_F(SecretCodeTest, EmptyOkAsksForThePasswordAndKeepsTheDialog) {
     QTest::keyClick(field, Qt::Key_Return);
     step = 1;
   });
-  EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Completed);
+  EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Completed);
   EXPECT_EQ(step, 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
     WriteFileBytes(session.install.IniFile, settings);
     boxes.clear();
     modalsOpened.clear();
-    EXPECT_EQ(nav::AskSecretCode(nullptr, session), Outcome::Cancelled);
+    EXPECT_EQ(nav::AskSecretCode(services, nullptr, session), Outcome::Cancelled);
     EXPECT_TRUE(modalsOpened.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Secret Code");
@@ -138,7 +138,7 @@ TEST_F(SecretCodeTest, NoStoredCodeMeansNoPromptAndSaysHowToSetOne) {
 class InputBoxTest : public ShellTest {};
 
 TEST_F(InputBoxTest, PlainInputReturnsTheTextAsTyped) {
-  ui::MyInputBox box;
+  ui::MyInputBox box(services);
   box.setWindowTitle("Question");
   box.SetHelpMessage("Type something.");
   WhenModal("frmMyInputBox", [](QDialog* d) {
@@ -155,7 +155,7 @@ TEST_F(InputBoxTest, PlainInputReturnsTheTextAsTyped) {
     EXPECT_TRUE(d->isVisible());
     QTest::keyClick(ok, Qt::Key_Return);
   });
-  EXPECT_EQ(ui::ShowModal(&box), QDialog::Accepted);
+  EXPECT_EQ(services.ShowModal(&box), QDialog::Accepted);
   EXPECT_FALSE(box.Cancelled());
   EXPECT_EQ(box.InputValue(), " Mixed Case text, longer than eight ");
   ASSERT_EQ(boxes.size(), 1u);
@@ -173,12 +173,12 @@ TEST_F(InputBoxTest, CancelButtonEscapeAndCloseBoxAllCancel) {
       [](QDialog* d) { d->close(); },
   };
   for (const auto& way : ways) {
-    ui::MyInputBox box;
+    ui::MyInputBox box(services);
     WhenModal("frmMyInputBox", [&](QDialog* d) {
       QTest::keyClicks(Field(d), "abc");
       way(d);
     });
-    EXPECT_EQ(ui::ShowModal(&box), QDialog::Rejected);
+    EXPECT_EQ(services.ShowModal(&box), QDialog::Rejected);
     EXPECT_TRUE(box.Cancelled());
     EXPECT_TRUE(box.InputValue().isEmpty());
   }

@@ -53,7 +53,7 @@ class MainMenuTest : public ShellTest {
  protected:
   // Runs start-up on the installation and waits until the main window is active.
   std::unique_ptr<MainMenuForm> Start(const ShellInstallation& inst) {
-    auto main = std::make_unique<MainMenuForm>(session);
+    auto main = std::make_unique<MainMenuForm>(services, session);
     EXPECT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -82,13 +82,13 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
     std::string systemDb;
   };
   std::vector<Seen> seen;
-  MainMenuForm::SetStartupObserver([&](int step, MainMenuForm* f) {
+  services.startupObserver = [&](int step, MainMenuForm* f) {
     auto* splash = qobject_cast<ui::AboutForm*>(VisibleWindow("frmAbout"));
     seen.push_back({step, f->isVisible(), splash != nullptr, splash && splash->FadeDone(),
                     session.clients.ClientCount,
                     "SystemDB=" + ReadProfileString(inst.ini(), "Options", "SystemDB", "", 512)});
-  });
-  auto main = std::make_unique<MainMenuForm>(session);
+  };
+  auto main = std::make_unique<MainMenuForm>(services, session);
   ASSERT_TRUE(main->Load(inst.dir.path()));
 
   std::vector<int> steps;
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
   const auto records = Clients(2);
   ShellInstallation inst(nullptr);
   int shown = 0;
-  ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+  services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
     boxes.push_back(r);
     // The person puts the disk in before pressing OK the second time.
     if (++shown == 2) {
@@ -145,8 +145,8 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
       WriteClientFile(inst.dataFile(), records);
     }
     return ui::Answer::Ok;
-  });
-  auto main = std::make_unique<MainMenuForm>(session);
+  };
+  auto main = std::make_unique<MainMenuForm>(services, session);
   ASSERT_TRUE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) {
@@ -165,7 +165,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
 TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
   ShellInstallation inst(nullptr);
   AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>(session);
+  auto main = std::make_unique<MainMenuForm>(services, session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text.toStdString(),
@@ -203,7 +203,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
   if (folder.empty()) GTEST_SKIP() << "no folder here refuses to create a file";
   ShellInstallation inst(nullptr, "NumLock=False\r\n", folder);
   AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>(session);
+  auto main = std::make_unique<MainMenuForm>(services, session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);  // OK tried again, Cancel ended
   for (const auto& b : boxes) {
@@ -220,7 +220,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
 TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   const auto records = Clients(52);
   ShellInstallation inst(&records);
-  auto main = std::make_unique<MainMenuForm>(session);
+  auto main = std::make_unique<MainMenuForm>(services, session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].title.isEmpty() || boxes[0].title == ui::ApplicationTitle());
@@ -274,7 +274,7 @@ TEST_F(MainMenuTest, PathsOfTheWrongKindEndStartUpWithABoxNamingThem) {
     c.make(inst);
     const std::string iniBefore =
         std::filesystem::is_regular_file(inst.ini()) ? ReadFileBytes(inst.ini()) : "";
-    auto main = std::make_unique<MainMenuForm>(session);
+    auto main = std::make_unique<MainMenuForm>(services, session);
     EXPECT_FALSE(main->Load(inst.dir.path()));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith("Error 75:")) << boxes[0].text.toStdString();

@@ -52,14 +52,12 @@ class ShellTest : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     session = MakeSession();
-    ui::AboutForm::SetTimerIntervalForTesting([this](int designMs) {
+    services.aboutInterval = [this](int designMs) {
       intervalsAsked.push_back(designMs);
       return 1;
-    });
+    };
   }
   void TearDown() override {
-    ui::AboutForm::SetTimerIntervalForTesting({});
-    ui::MainMenuForm::SetStartupObserver({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     GuiTest::TearDown();
   }

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "support/TestSession.h"
+
 namespace vlt::test {
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
@@ -32,7 +34,7 @@ std::function<void(QDialog*)> Active(std::function<void(QDialog*)> action) {
 }
 
 void GuiTest::SetUp() {
-  ui::SetMessageBoxHandler([this](const ui::MessageBoxRequest& r) {
+  services.messageBox = [this](QWidget*, const ui::MessageBoxRequest& r) {
     boxes.push_back(r);
     if (!answers_.empty()) {
       const auto a = answers_.front();
@@ -48,9 +50,9 @@ void GuiTest::SetUp() {
       default:
         return ui::Answer::Ok;
     }
-  });
-  ui::SetBeepHandler([this] { ++beeps; });
-  ui::SetModalHook([this](QDialog* d) -> std::optional<int> {
+  };
+  services.beep = [this] { ++beeps; };
+  services.runModal = [this](QDialog* d) {
     modalsOpened << d->objectName();
     if (auto s = skipped_.find(d->objectName()); s != skipped_.end()) return s->second;
     if (auto a = actions_.find(d->objectName()); a != actions_.end()) {
@@ -60,14 +62,12 @@ void GuiTest::SetUp() {
         if (guard) action(guard.data());
       });
     }
-    return std::nullopt;
-  });
+    return d->exec();
+  };
+  services.today = [] { return kTestToday; };
 }
 
 void GuiTest::TearDown() {
-  ui::SetMessageBoxHandler({});
-  ui::SetBeepHandler({});
-  ui::SetModalHook({});
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->isVisible()) w->close();
   }

@@ -1,6 +1,7 @@
 #pragma once
-// What every window test needs: message boxes recorded and answered, modal windows seen in the
-// order they open and driven while they run, beeps counted, and a check that no window is left.
+// What every window test needs: its own platform services, with message boxes recorded and
+// answered, modal windows seen in the order they open and driven while they run, beeps counted
+// and "today" pinned, and a check that no window is left.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -14,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/windows/Ui.h"
+#include "shell/windows/Services.h"
 
 namespace vlt::test {
 
@@ -34,6 +35,8 @@ class GuiTest : public ::testing::Test {
   // Forgets every WhenModal action and SkipModal, for the next case of a table.
   void ForgetModalActions();
 
+  // What the windows of this test ask of the platform; a test may replace more of it.
+  ui::Services services;
   std::vector<ui::MessageBoxRequest> boxes;  // every box shown, in order
   QStringList modalsOpened;                  // objectName of every modal shown, in order
   int beeps = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// A session as start-up makes it, with "today" pinned so that no result depends on the
-// machine's date.
+// A session as start-up makes it, and the "today" window tests pin (through their services) so
+// that no result depends on the machine's date.
 #include <filesystem>
 
+#include "shell/Clock.h"
 #include "shell/Session.h"
 
 namespace vlt::test {
@@ -12,7 +13,6 @@ inline constexpr CivilDate kTestToday{2026, 3, 14};
 // A fresh session; with `appFolder`, on that installation's settings.
 inline Session MakeSession(const std::filesystem::path& appFolder = {}) {
   Session session;
-  session.today = [] { return kTestToday; };
   if (!appFolder.empty()) session.install = ReadInstallation(appFolder);
   return session;
 }

@@ -123,7 +123,7 @@ class EntryMethodTest : public GuiTest {
       Press(Qt::Key_Return);
       EXPECT_FALSE(d->isVisible());
     });
-    outcome = nav::SelectEntryMethod(nullptr, session);
+    outcome = nav::SelectEntryMethod(services, nullptr, session);
   }
 
   // No new client: its slot as it was (blank), client 1 current, nothing written.
@@ -141,7 +141,7 @@ class EntryMethodTest : public GuiTest {
 
   test::TempInstallation install;
   // Whether the machine has sound is the test's choice here, not the machine's.
-  test::FakeSound sound;
+  test::FakeSound sound{services};
   std::string before;
   ClientRecord slot3{};
   Outcome outcome = Outcome::Completed;
@@ -172,7 +172,7 @@ TEST_F(EntryMethodTest, FourChoicesWithTheirHelpLines) {
     }
     d->reject();
   });
-  nav::SelectEntryMethod(nullptr, session);
+  nav::SelectEntryMethod(services, nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
 }
 
@@ -192,7 +192,7 @@ TEST_F(EntryMethodTest, ScanAndCancelReturnWithNoClient) {
     Press(Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
   });
-  nav::SelectEntryMethod(nullptr, session);
+  nav::SelectEntryMethod(services, nullptr, session);
   EXPECT_EQ(modalsOpened, QStringList{"frmSelectEntryMethod"});
   ExpectNoNewClient();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/windows/Services.h"
 #include "testing/windows/SoundPlayer.h"
 
 namespace vlt::test {
@@ -28,16 +29,11 @@ class FakeSoundDevice final : public SoundDevice {
   std::shared_ptr<SoundLog> log_;
 };
 
-// Puts a fake device in place for as long as it lives, and the system's device back after.
-class FakeSound {
- public:
-  FakeSound() {
-    SetSoundDeviceFactory([log = log] { return std::make_unique<FakeSoundDevice>(log); });
+// Puts a fake device in the test's services, all of whose devices share one log.
+struct FakeSound {
+  explicit FakeSound(ui::Services& services) {
+    services.soundDevice = [log = log] { return std::make_unique<FakeSoundDevice>(log); };
   }
-  ~FakeSound() { SetSoundDeviceFactory({}); }
-  FakeSound(const FakeSound&) = delete;
-  FakeSound& operator=(const FakeSound&) = delete;
-
   const std::shared_ptr<SoundLog> log = std::make_shared<SoundLog>();
 };
 

@@ -74,5 +74,43 @@ TEST(InstructionTexts, Notes) {
   EXPECT_EQ(InstructionSoundName(3), "Inst3");
 }
 
+TEST(InstructionTexts, EveryBoxTheClientCanSeeIsInTheLanguageOfTheTest) {
+  EXPECT_EQ(StartNote(L::English).title, "On Screen Presentation");
+  EXPECT_EQ(StartNote(L::English).text, "The test will begin as soon as you press Enter.");
+  EXPECT_EQ(StartNote(L::Spanish).title, "Presentación en pantalla");
+  EXPECT_EQ(StartNote(L::Spanish).text,
+            "La prueba comenzará en cuanto usted oprima la tecla «Enter».");
+
+  const std::string why = "No space left on device";
+  const struct {
+    L language;
+    const char* caption;
+    const char* retry;
+    const char* cancel;
+  } languages[] = {{L::English, "Question Presentation", "Retry", "Cancel"},
+                   {L::Spanish, "Presentación de preguntas", "Reintentar", "Cancelar"}};
+  for (const auto& l : languages) {
+    EXPECT_EQ(PresentationCaption(l.language), l.caption);
+    EXPECT_EQ(RetryCancelButtons(l.language).retry, l.retry);
+    EXPECT_EQ(RetryCancelButtons(l.language).cancel, l.cancel);
+    const PresentationNote failures[] = {
+        AnswerNotKeptNote(l.language, why), TestNotSavedNote(l.language, why, true),
+        TestNotSavedNote(l.language, why, false), CannotPresentNote(l.language, why)};
+    for (const auto& note : failures) {
+      EXPECT_EQ(note.title, l.caption);
+      EXPECT_NE(note.text.find("\r\n\r\n" + why), std::string::npos) << note.text;
+    }
+    // The boxes that offer a choice name their buttons as the buttons say them.
+    for (const auto& note : {failures[0], failures[1], failures[2]}) {
+      EXPECT_NE(note.text.find(l.retry), std::string::npos) << note.text;
+      EXPECT_NE(note.text.find(l.cancel), std::string::npos) << note.text;
+    }
+    EXPECT_NE(failures[1].text, failures[2].text);
+  }
+  EXPECT_NE(TestNotSavedNote(L::English, why, true).text.find("resume it"), std::string::npos);
+  EXPECT_NE(TestNotSavedNote(L::English, why, false).text.find("will be lost"), std::string::npos);
+  EXPECT_NE(TestNotSavedNote(L::Spanish, why, false).text.find("se perderán"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vlt

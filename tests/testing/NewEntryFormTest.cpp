@@ -94,8 +94,8 @@ class NewEntryFormTest : public test::GuiTest {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    outcome = newClient ? nav::EnterNewClientAnswers(nullptr, session, *newClient)
-                        : nav::EditClientAnswers(nullptr, session);
+    outcome = newClient ? nav::EnterNewClientAnswers(services, nullptr, session, *newClient)
+                        : nav::EditClientAnswers(services, nullptr, session);
     EXPECT_TRUE(ran);
   }
 
@@ -377,7 +377,7 @@ TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   AddNewClient();
   session.install.DatabaseFileName = dir.path() / "missing.MDB";
-  EXPECT_EQ(nav::EnterNewClientAnswers(nullptr, session, *newClient), Outcome::Cancelled);
+  EXPECT_EQ(nav::EnterNewClientAnswers(services, nullptr, session, *newClient), Outcome::Cancelled);
   EXPECT_TRUE(modalsOpened.isEmpty());
   EXPECT_EQ(session.clients.ClientCount, 2);
   ASSERT_EQ(boxes.size(), 1u);
@@ -405,11 +405,11 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites
     EXPECT_EQ(ReadFileBytes(file), fileBefore);
     EXPECT_TRUE(Button(form, 0)->hasFocus());
     // Saved again: the disk comes back before Retry.
-    ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+    services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
       boxes.push_back(r);
       session.install.DataFileName = file;
       return ui::Answer::Retry;
-    });
+    };
     session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     Key(Qt::Key_Return);
   });

@@ -20,10 +20,10 @@ class NoSoundOutputTest : public test::GuiTest {
 TEST_F(NoSoundOutputTest, TheSystemDeviceFindsNoOutputWhenNoSoundServerAnswers) {
   QElapsedTimer took;
   took.start();
-  EXPECT_FALSE(SoundOutputFound());
+  EXPECT_FALSE(services.SoundOutputFound());
   EXPECT_LT(took.elapsed(), 30000);  // guards against a hang only
   // The presentation's own device agrees, so it presents silently.
-  EXPECT_FALSE(MakeSoundDevice()->Usable());
+  EXPECT_FALSE(services.soundDevice()->Usable());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class PresentQATest : public test::GuiTest {
     modalsOpened.clear();
     beeps = 0;
     sound = std::make_shared<SoundLog>();
-    SetSoundDeviceFactory([log = sound] { return std::make_unique<FakeSoundDevice>(log); });
+    services.soundDevice = [log = sound] { return std::make_unique<FakeSoundDevice>(log); };
     auto& install = session.install;
     install.AppFolder = dir.path();
     install.DatabaseFileName = dir.path() / "VLT32.MDB";
@@ -72,11 +72,6 @@ class PresentQATest : public test::GuiTest {
     c.ClientCount = 1;
     draft = *DraftForNextSlot(c, NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
     fileBefore = ReadFileBytes(install.DataFileName);
-  }
-
-  void TearDown() override {
-    SetSoundDeviceFactory({});
-    GuiTest::TearDown();
   }
 
   static QWidget* Focused(QDialog* form) {
@@ -168,7 +163,7 @@ class PresentQATest : public test::GuiTest {
   }
 
   // Opens the presentation as the entry-method window does, without a language chosen.
-  void Present() { outcome = nav::PresentQA(nullptr, session, draft, std::nullopt); }
+  void Present() { outcome = nav::PresentQA(services, nullptr, session, draft, std::nullopt); }
 
   void Abandon(QDialog* form) { Press(form, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier); }
 
@@ -530,7 +525,7 @@ TEST_F(PresentQATest, OpenedWithALanguageItAsksNone) {
     ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
     Abandon(form);
   });
-  outcome = nav::PresentQA(nullptr, session, draft, QStringLiteral("Spanish"));
+  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("Spanish"));
   EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
   EXPECT_EQ(caption, QStringLiteral("Presentación de preguntas"));
   ExpectNothingSaved();
@@ -577,12 +572,12 @@ TEST_F(PresentQATest, ASaveThatFailsCanBeRetried) {
     Walk(form, PresentationLanguage::English, &responses, "item153");
     // The data folder is gone when the test ends; the supervisor brings it back and retries.
     std::filesystem::rename(folder, away);
-    ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+    services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
       boxes.push_back(r);
       if (r.buttons != ui::Buttons::RetryCancel) return ui::Answer::Ok;
       std::filesystem::rename(away, folder);
       return ui::Answer::Retry;
-    });
+    };
     Walk(form, PresentationLanguage::English, &responses);
   });
   Present();
@@ -614,7 +609,7 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
 TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   const std::filesystem::path bank = std::filesystem::path(VLT_APP_DIR) / "VLT32.MDB";
   ASSERT_TRUE(std::filesystem::exists(bank)) << "build the sample installation first: " << bank;
-  PresentQAForm form(session, draft, QStringLiteral("English"));
+  PresentQAForm form(services, session, draft, QStringLiteral("English"));
   form.show();
   for (const char* name : {"frQandA", "fraQuestions", "fraAnswer", "fraInstructions"})
     form.findChild<QWidget*>(name)->show();

@@ -175,5 +175,58 @@ TEST(PresentationSequence, ATableShorterThanTheTestEndsWhereItsRowsEnd) {
   EXPECT_EQ(s.ResponseString().substr(0, 11), "21212121210");
 }
 
+// The answers of a client who answered every item before `item` by ChoiceFor.
+std::string AnsweredBefore(int item) {
+  std::string r(153, '0');
+  for (int i = 1; i < item; ++i)
+    r[static_cast<std::size_t>(i - 1)] = static_cast<char>('0' + ChoiceFor(i));
+  return r;
+}
+
+TEST(PresentationSequence, AResumedTestStartsOnTheSectionPageOfItsFirstUnansweredItem) {
+  const struct {
+    int firstUnanswered;
+    std::string where;
+  } cases[] = {{1, "inst0"},   {2, "inst1"},   {102, "inst1"}, {103, "inst2"},
+               {120, "inst2"}, {143, "inst3"}, {153, "inst3"}, {154, "complete"}};
+  for (const auto& c : cases) {
+    PresentationSequence s(AllIds(), AnsweredBefore(c.firstUnanswered));
+    EXPECT_EQ(Where(s), c.where) << c.firstUnanswered;
+    EXPECT_EQ(s.ResponseString(), AnsweredBefore(c.firstUnanswered));
+    if (c.firstUnanswered == 1 || c.firstUnanswered == 154) continue;
+    EXPECT_EQ(s.Item(), c.firstUnanswered);
+    EXPECT_EQ(s.Row(), c.firstUnanswered - 1);
+    // One page: Enter passes it to the item itself.
+    s.LeaveInstructions();
+    EXPECT_EQ(Where(s), "item" + std::to_string(c.firstUnanswered));
+  }
+}
+
+TEST(PresentationSequence, AResumedTestEndsWithTheAnswersOfAnUninterruptedOne) {
+  PresentationSequence whole(AllIds());
+  AdvanceTo(whole, 153);
+  whole.Choose(ChoiceFor(153));
+  for (int cut : {2, 80, 103, 150, 153}) {
+    PresentationSequence s(AllIds(), AnsweredBefore(cut));
+    AdvanceTo(s, 153);
+    EXPECT_EQ(s.Choose(ChoiceFor(153)), PresentationNoteKind::TestCompleted);
+    EXPECT_EQ(s.ResponseString(), whole.ResponseString()) << cut;
+  }
+}
+
+TEST(PresentationSequence, BackFromAResumedItemReachesTheEarlierAnswers) {
+  PresentationSequence s(AllIds(), AnsweredBefore(103));
+  s.LeaveInstructions();
+  ASSERT_TRUE(s.GoBack());
+  EXPECT_EQ(Where(s), "item102");
+  EXPECT_EQ(s.Answer(102), ChoiceFor(102));
+  ASSERT_TRUE(s.GoBack());
+  EXPECT_EQ(Where(s), "item101");
+  s.Choose(1);
+  EXPECT_EQ(s.Choose(2), PresentationNoteKind::PartCompleted);
+  EXPECT_EQ(Where(s), "inst2");
+  EXPECT_EQ(s.Answer(101), 1);
+}
+
 }  // namespace
 }  // namespace vlt

@@ -157,7 +157,7 @@ class SoundOutputTest : public test::GuiTest {
 
 TEST_F(SoundOutputTest, TheServersNullSinkCountsAsASoundOutput) {
   // So an on-screen test starts without the no-sound question.
-  EXPECT_TRUE(SoundOutputFound());
+  EXPECT_TRUE(services.SoundOutputFound());
 }
 
 TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLastOff) {
@@ -191,7 +191,7 @@ TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLa
     EXPECT_EQ(Screen(form), "2");
     abandoned = Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr, session, draft, QStringLiteral("English"));
+  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
   QTest::qWait(500);
   capture.Stop();
   const auto& heard = capture.samples();
@@ -277,7 +277,7 @@ TEST_F(SoundOutputTest, DamagedRecordingsAreSkippedOnceNotedAndTheTestGoesOn) {
     screens.push_back(Screen(form));
     Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(nullptr, session, draft, QStringLiteral("English"));
+  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
   const std::string noted = err.Text();
   QTest::qWait(300);
   capture.Stop();

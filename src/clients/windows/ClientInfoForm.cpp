@@ -94,15 +94,12 @@ std::u32string TypedText(const QKeyEvent* k) {
   return text;
 }
 
-void Critical(QWidget* parent, const QString& text) {
-  ui::MessageBox(parent, ui::ApplicationTitle(), text, ui::Icon::Critical, ui::Buttons::Ok);
-}
-
 }  // namespace
 
-ClientInfoForm::ClientInfoForm(Session& session, ClientMode mode, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmClientInfo"), QStringLiteral("Client Information"),
-               kFormWidth, kFormHeight),
+ClientInfoForm::ClientInfoForm(const ui::Services& services, Session& session, ClientMode mode,
+                               QWidget* parent)
+    : ui::Form(services, parent, QStringLiteral("frmClientInfo"),
+               QStringLiteral("Client Information"), kFormWidth, kFormHeight),
       session_(session),
       editing_(mode == ClientMode::ExistingClient) {
   fieldsFrame = new QGroupBox(this);
@@ -296,15 +293,16 @@ void ClientInfoForm::OpenedOnce() {
   else
     nameField->setFocus(Qt::OtherFocusReason);
   if (nameDeleted_) {
-    ui::MessageBox(this, QStringLiteral("Name Deleted"),
-                   QStringLiteral("This client's name has been deleted.\n"
-                                  "Editing this information is no longer permitted."),
-                   ui::Icon::Information);
+    Platform().MessageBox(this, QStringLiteral("Name Deleted"),
+                          QStringLiteral("This client's name has been deleted.\n"
+                                         "Editing this information is no longer permitted."),
+                          ui::Icon::Information);
   } else if (counter_.Count() >= kEditLimit) {
-    ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
-                   QStringLiteral("This client's information has been changed 3 times.\n"
-                                  "No further editing is permitted. Press Enter to continue."),
-                   ui::Icon::Information);
+    Platform().MessageBox(
+        this, QStringLiteral("Edit Limit Reached"),
+        QStringLiteral("This client's information has been changed 3 times.\n"
+                       "No further editing is permitted. Press Enter to continue."),
+        ui::Icon::Information);
   }
 }
 
@@ -358,7 +356,7 @@ bool ClientInfoForm::FieldKey(ClientField f, QKeyEvent* k) {
     const std::u32string typed = TypedText(k);
     for (char32_t c : typed) {
       if (!NameAcceptsKey(c)) {
-        ui::Beep();
+        Platform().Beep();
         return true;
       }
     }
@@ -373,7 +371,7 @@ bool ClientInfoForm::FieldKey(ClientField f, QKeyEvent* k) {
     if (!ok) accepted = false;
   }
   if (accepted) return false;  // the field takes it; a list then matches its new text
-  ui::Beep();
+  Platform().Beep();
   if (f == ClientField::Age) {
     ageField->clear();
   } else {
@@ -423,8 +421,8 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
     if (moveOn) next->setFocus(Qt::TabFocusReason);
     return true;
   }
-  ui::Beep();
-  Critical(this, QString::fromLatin1(kRefusals[static_cast<int>(f)]));
+  Platform().Beep();
+  Critical(QString::fromLatin1(kRefusals[static_cast<int>(f)]));
   if (Field(f)->isEnabled()) Field(f)->setFocus(Qt::OtherFocusReason);
   return false;
 }
@@ -453,11 +451,11 @@ void ClientInfoForm::FieldFocusOut(ClientField f) {
 }
 
 void ClientInfoForm::ShowEditedThreeTimes() {
-  ui::MessageBox(this, QStringLiteral("Edit Limit Reached"),
-                 QStringLiteral("This client's information has been edited.\n"
-                                "3 times already. Further editing of this\n"
-                                "information is no longer permitted."),
-                 ui::Icon::Information);
+  Platform().MessageBox(this, QStringLiteral("Edit Limit Reached"),
+                        QStringLiteral("This client's information has been edited.\n"
+                                       "3 times already. Further editing of this\n"
+                                       "information is no longer permitted."),
+                        ui::Icon::Information);
 }
 
 void ClientInfoForm::LimitReachedWhileEditing() {
@@ -502,15 +500,15 @@ void ClientInfoForm::InformationOk() {
   const ClientInfoValues screen = ScreenValues();
   if (!editing_) {
     if (s.clients.ClientCount >= ClientsCapacity) {
-      Critical(this, QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
-                                    "No new client can be added.")
-                         .arg(ClientsCapacity));
+      Critical(QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                              "No new client can be added.")
+                   .arg(ClientsCapacity));
       CancelInput();
       return;
     }
-    draft_ = DraftNewClient(s.clients, screen, s.today());
+    draft_ = DraftNewClient(s.clients, screen, Platform().today());
     if (!draft_) {
-      Critical(this, QStringLiteral("The client's information cannot be stored."));
+      Critical(QStringLiteral("The client's information cannot be stored."));
       return;
     }
   } else {
@@ -524,7 +522,7 @@ void ClientInfoForm::InformationOk() {
       // The table changes only once the record is safely on disk.
       ClientTable edited = s.clients;
       if (!ApplyEdit(edited.Clients[static_cast<std::size_t>(slot)], screen, counter_.Count())) {
-        Critical(this, QStringLiteral("The client's information cannot be stored."));
+        Critical(QStringLiteral("The client's information cannot be stored."));
         return;
       }
       if (!SaveWithRetry(ui::ApplicationTitle(),
@@ -538,6 +536,10 @@ void ClientInfoForm::InformationOk() {
   Finish(Outcome::Completed);
 }
 
+void ClientInfoForm::Critical(const QString& text) {
+  Platform().MessageBox(this, ui::ApplicationTitle(), text, ui::Icon::Critical, ui::Buttons::Ok);
+}
+
 void ClientInfoForm::CancelInput() {
   draft_.reset();
   Finish(Outcome::Cancelled);
@@ -545,17 +547,18 @@ void ClientInfoForm::CancelInput() {
 
 namespace nav {
 
-std::optional<NewClientDraft> NewClientInfo(QWidget* parent, Session& session) {
-  ClientInfoForm form(session, ClientMode::NewClient, parent);
+std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidget* parent,
+                                            Session& session) {
+  ClientInfoForm form(services, session, ClientMode::NewClient, parent);
   form.Load();
-  if (ui::ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
+  if (services.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.TakeDraft();
 }
 
-Outcome EditClientInfo(QWidget* parent, Session& session) {
-  ClientInfoForm form(session, ClientMode::ExistingClient, parent);
+Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session) {
+  ClientInfoForm form(services, session, ClientMode::ExistingClient, parent);
   form.Load();
-  return ui::ShowModalOutcome(&form);
+  return services.ShowModalOutcome(&form);
 }
 
 }  // namespace nav

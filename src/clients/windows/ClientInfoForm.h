@@ -25,7 +25,8 @@ enum class ClientMode { NewClient, ExistingClient };
 class ClientInfoForm : public ui::Form {
   Q_OBJECT
  public:
-  ClientInfoForm(Session& session, ClientMode mode, QWidget* parent = nullptr);
+  ClientInfoForm(const ui::Services& services, Session& session, ClientMode mode,
+                 QWidget* parent = nullptr);
 
   // Form_Load: clears the baselines and, for an existing client, shows its record.
   void Load();
@@ -69,6 +70,8 @@ class ClientInfoForm : public ui::Form {
   QString OkHelp() const;
   void InformationOk();
   void CancelInput();
+  // A refusal box with the program's title.
+  void Critical(const QString& text);
 
   Session& session_;
   QGroupBox* fieldsFrame = nullptr;

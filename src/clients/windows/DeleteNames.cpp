@@ -6,11 +6,11 @@
 #include "clients/NameScrambler.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
-#include "shell/windows/Ui.h"
+#include "shell/windows/Services.h"
 
 namespace vlt::nav {
 
-Outcome DeleteClientNames(QWidget* parent, Session& session) {
+Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -21,8 +21,8 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
           QStringLiteral("Are you SURE you want to do this?"),
       }
           .join(QLatin1Char('\n'));
-  if (ui::MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
-                     ui::Buttons::YesNo) != ui::Answer::Yes)
+  if (services.MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
+                          ui::Buttons::YesNo) != ui::Answer::Yes)
     return Outcome::Cancelled;
 
   const auto file = session.install.DataFileName;
@@ -30,7 +30,7 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
     vlt::DeleteClientNames(session.clients,
                            [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
   } catch (const std::exception& e) {
-    ui::MessageBox(
+    services.MessageBox(
         parent, QStringLiteral("Delete Names"),
         QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
                        "records written before the failure are deleted; run Delete Names "
@@ -40,8 +40,8 @@ Outcome DeleteClientNames(QWidget* parent, Session& session) {
     return Outcome::Cancelled;
   }
   // Client 1 is current now, and every name in the file is deleted.
-  ui::MessageBox(parent, ui::ApplicationTitle(),
-                 QStringLiteral("Process complete. Press Enter to continue."));
+  services.MessageBox(parent, ui::ApplicationTitle(),
+                      QStringLiteral("Process complete. Press Enter to continue."));
   return Outcome::Completed;
 }
 

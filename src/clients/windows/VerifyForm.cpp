@@ -68,9 +68,9 @@ QLabel* MakeQuestionLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-VerifyForm::VerifyForm(Session& session, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmVerify"), QStringLiteral("Test Data Input Verification"),
-               kFormWidth, kFormHeight),
+VerifyForm::VerifyForm(const ui::Services& services, Session& session, QWidget* parent)
+    : ui::Form(services, parent, QStringLiteral("frmVerify"),
+               QStringLiteral("Test Data Input Verification"), kFormWidth, kFormHeight),
       session_(session),
       logic_([&session] {
         const ClientTable& t = session.clients;
@@ -167,14 +167,14 @@ void VerifyForm::Handle(Verification::Result result) {
   using R = Verification::Result;
   switch (result) {
     case R::Beep:
-      ui::Beep();
+      Platform().Beep();
       return;
     case R::Shown:
       ShowQuestion();
       return;
     case R::NoCorrections:
-      ui::MessageBox(this, QStringLiteral("Data Verification."),
-                     QStringLiteral("Data Verification complete. No corrections needed."));
+      Platform().MessageBox(this, QStringLiteral("Data Verification."),
+                            QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
       Finish(
           SaveRecord(FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses))
@@ -182,7 +182,7 @@ void VerifyForm::Handle(Verification::Result result) {
               : Outcome::Cancelled);
       return;
     case R::CorrectionNeeded:
-      ui::MessageBox(
+      Platform().MessageBox(
           this, QStringLiteral("Data Corrections"),
           QStringLiteral("Data Correction needed. Please correct the following questions."));
       ShowQuestion();
@@ -194,8 +194,8 @@ void VerifyForm::Handle(Verification::Result result) {
         Finish(Outcome::Cancelled);
         return;
       }
-      ui::MessageBox(this, QStringLiteral("Data Verification"),
-                     QStringLiteral("Data Verification complete."));
+      Platform().MessageBox(this, QStringLiteral("Data Verification"),
+                            QStringLiteral("Data Verification complete."));
       Finish(Outcome::Completed);
       return;
   }
@@ -211,11 +211,11 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
 
 namespace nav {
 
-Outcome Verify(QWidget* parent, Session& session) {
+Outcome Verify(const ui::Services& services, QWidget* parent, Session& session) {
   const ClientTable& table = session.clients;
   if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
-  VerifyForm form(session, parent);
-  return ui::ShowModalOutcome(&form);
+  VerifyForm form(services, session, parent);
+  return services.ShowModalOutcome(&form);
 }
 
 }  // namespace nav

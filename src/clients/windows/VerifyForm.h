@@ -17,7 +17,7 @@ class VerifyForm : public ui::Form {
   Q_OBJECT
  public:
   // Works on the slot CurrentClient of the session's client table.
-  VerifyForm(Session& session, QWidget* parent);
+  VerifyForm(const ui::Services& services, Session& session, QWidget* parent);
 
   const Verification& Logic() const { return logic_; }
 

@@ -40,9 +40,10 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-PrintSelectedForm::PrintSelectedForm(Session& session, QWidget* parent, bool onePageSummary)
-    : ui::Form(parent, QStringLiteral("frmPrintSelected"), QStringLiteral("Print Selected Reports"),
-               kFormWidth, kFormHeight),
+PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& session,
+                                     QWidget* parent, bool onePageSummary)
+    : ui::Form(services, parent, QStringLiteral("frmPrintSelected"),
+               QStringLiteral("Print Selected Reports"), kFormWidth, kFormHeight),
       session_(session),
       onePageSummary_(onePageSummary) {
   selectionFrame = new QGroupBox(this);
@@ -129,13 +130,14 @@ void PrintSelectedForm::PrintSelected() {
     if (clientList->item(k)->isSelected()) clients.push_back(k + 1);
   if (clients.empty()) {
     // Closing here would look as if something had been printed.
-    ui::MessageBox(this, QStringLiteral("Print Selected Reports"),
-                   QStringLiteral("No client is selected.\nSelect clients with the Space bar or "
-                                  "the mouse, or choose Select All."),
-                   ui::Icon::Information);
+    Platform().MessageBox(
+        this, QStringLiteral("Print Selected Reports"),
+        QStringLiteral("No client is selected.\nSelect clients with the Space bar or "
+                       "the mouse, or choose Select All."),
+        ui::Icon::Information);
     return;
   }
-  PrintClientReports(this, session_, clients, onePageSummary_, [this](int, int client) {
+  PrintClientReports(Platform(), this, session_, clients, onePageSummary_, [this](int, int client) {
     clientList->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   Finish(Outcome::Completed);
@@ -170,9 +172,10 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowPrintSelected(QWidget* parent, Session& session, bool onePageSummary) {
-  PrintSelectedForm form(session, parent, onePageSummary);
-  ui::ShowModal(&form);
+void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
+                       bool onePageSummary) {
+  PrintSelectedForm form(services, session, parent, onePageSummary);
+  services.ShowModal(&form);
 }
 
 }  // namespace vlt

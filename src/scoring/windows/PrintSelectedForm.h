@@ -15,7 +15,8 @@ class PrintSelectedForm : public ui::Form {
   Q_OBJECT
  public:
   // Prints with the one-page summary when `onePageSummary` is set.
-  PrintSelectedForm(Session& session, QWidget* parent, bool onePageSummary);
+  PrintSelectedForm(const ui::Services& services, Session& session, QWidget* parent,
+                    bool onePageSummary);
 
   QGroupBox* selectionFrame;
   QPlainTextEdit* instructions;
@@ -37,6 +38,7 @@ class PrintSelectedForm : public ui::Form {
 };
 
 // Shows the print selection modally.
-void ShowPrintSelected(QWidget* parent, Session& session, bool onePageSummary);
+void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
+                       bool onePageSummary);
 
 }  // namespace vlt

@@ -11,15 +11,10 @@
 #include <thread>
 
 #include "shell/windows/FormConventions.h"
-#include "shell/windows/Ui.h"
+#include "shell/windows/Services.h"
 
 namespace vlt {
 namespace {
-
-PrintWaitTimes& Times() {
-  static PrintWaitTimes t;
-  return t;
-}
 
 // Runs the event loop, leaving keys and clicks queued, until `done` holds.
 void WaitUntil(const std::function<bool()>& done) {
@@ -34,11 +29,8 @@ void WaitUntil(const std::function<bool()>& done) {
 
 }  // namespace
 
-const PrintWaitTimes& PrintWaitTimings() { return Times(); }
-void SetPrintWaitTimings(const PrintWaitTimes& times) { Times() = times; }
-
-void WaitForPrinter(QWidget* parent, const QString& waitingFor, PrintProgress& progress,
-                    const std::function<void()>& work) {
+void WaitForPrinter(const ui::Services& services, QWidget* parent, const QString& waitingFor,
+                    PrintProgress& progress, const std::function<void()>& work) {
   std::atomic<bool> finished{false};
   std::exception_ptr failure;
   std::thread worker([&] {
@@ -59,7 +51,7 @@ void WaitForPrinter(QWidget* parent, const QString& waitingFor, PrintProgress& p
       seen = progress.sent;
       still.restart();
     }
-    return still.elapsed() >= Times().boxAfter.count();
+    return still.elapsed() >= services.printWait.boxAfter.count();
   };
   WaitUntil([&] { return finished || stalled(); });
   if (!finished) {
@@ -74,7 +66,7 @@ void WaitForPrinter(QWidget* parent, const QString& waitingFor, PrintProgress& p
     });
     closer.start(50);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    if (ui::ShowModal(&box) == QMessageBox::Cancel && !finished) progress.cancel = true;
+    if (services.ShowModal(&box) == QMessageBox::Cancel && !finished) progress.cancel = true;
     QApplication::restoreOverrideCursor();
     WaitUntil([&] { return bool(finished); });
   }

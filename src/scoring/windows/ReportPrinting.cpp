@@ -31,16 +31,6 @@ namespace {
 
 const QString kPrintTitle = QStringLiteral("Print Report");
 
-PrinterSetup& SetupOverride() {
-  static PrinterSetup s;
-  return s;
-}
-
-PdfFileNameProvider& Provider() {
-  static PdfFileNameProvider p;
-  return p;
-}
-
 QString FromReport(std::string_view bytes) { return QString::fromStdString(Cp1252ToUtf8(bytes)); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -65,13 +55,13 @@ QString CupsSays(const std::string& reason) {
   return reason.empty() ? QString() : QStringLiteral("\n\nCUPS says: \"%1\"").arg(Q(reason));
 }
 
-PrintResult PrintToPort(QWidget* parent, const Installation& inst) {
+PrintResult PrintToPort(const ui::Services& services, QWidget* parent, const Installation& inst) {
   const auto device = ResolveAppPath(inst.AppFolder, GetINIPrintDevice(inst.IniFile));
   try {
     const std::string bytes = ReportForPort(ReportFileName(inst.AppFolder));
     PrintProgress progress;
-    const auto giveUp = PrintWaitTimings().portGiveUp;
-    WaitForPrinter(parent,
+    const auto giveUp = services.printWait.portGiveUp;
+    WaitForPrinter(services, parent,
                    QStringLiteral("Waiting for the printer device \"%1\" to take the report.")
                        .arg(Q(device.string())),
                    progress, [&] { SendToPort(bytes, device, progress, giveUp); });
@@ -83,10 +73,10 @@ PrintResult PrintToPort(QWidget* parent, const Installation& inst) {
 }
 
 // The test's stand-in for the system's printer draws straight onto the QPrinter it set up.
-PrintResult PrintToStandIn(const std::string& bytes) {
+PrintResult PrintToStandIn(const ui::Services& services, const std::string& bytes) {
   QString error;
   QPrinter printer(QPrinter::HighResolution);
-  if (!SetupOverride()(printer, &error) || !PaintReport(printer, bytes, &error))
+  if (!services.printerStandIn(printer, &error) || !PaintReport(printer, bytes, &error))
     return Failure(error);
   return {};
 }
@@ -103,14 +93,15 @@ QPageSize PageSizeOf(const std::string& media) {
 
 // The printer path: CUPS is asked whether the queue is there and takes jobs, the report is
 // drawn into a PDF, and CUPS takes that PDF as one job, whose fate it then tells.
-PrintResult PrintThroughCups(QWidget* parent, const Installation& inst, const std::string& bytes,
+PrintResult PrintThroughCups(const ui::Services& services, QWidget* parent,
+                             const Installation& inst, const std::string& bytes,
                              const QString& title) {
   const std::string wanted = GetINIPrinterName(inst.IniFile);
   PrintProgress progress;
   CupsQueueState queue;
   try {
-    WaitForPrinter(parent, QStringLiteral("Waiting for the printing system to answer."), progress,
-                   [&] { queue = AskCupsQueue(wanted, progress); });
+    WaitForPrinter(services, parent, QStringLiteral("Waiting for the printing system to answer."),
+                   progress, [&] { queue = AskCupsQueue(wanted, progress); });
   } catch (const PrintError& e) {
     return Failure(Q(e.what()));
   }
@@ -150,8 +141,8 @@ PrintResult PrintThroughCups(QWidget* parent, const Installation& inst, const st
   CupsJob job;
   try {
     WaitForPrinter(
-        parent, QStringLiteral("Sending the report to the printer \"%1\".").arg(Q(queue.name)),
-        progress,
+        services, parent,
+        QStringLiteral("Sending the report to the printer \"%1\".").arg(Q(queue.name)), progress,
         [&] { job = SubmitToCups(queue.name, pdf.toStdString(), title.toStdString(), progress); });
   } catch (const PrintCancelled& e) {
     return Failure(Q(e.what()));
@@ -175,8 +166,9 @@ PrintResult PrintThroughCups(QWidget* parent, const Installation& inst, const st
 }
 
 // The report in REPORT.PRN, printed by the path the settings choose; no box is shown.
-PrintResult PrintOnce(QWidget* parent, const Installation& inst, const QString& title) {
-  if (inst.PrintDOS) return PrintToPort(parent, inst);
+PrintResult PrintOnce(const ui::Services& services, QWidget* parent, const Installation& inst,
+                      const QString& title) {
+  if (inst.PrintDOS) return PrintToPort(services, parent, inst);
   std::string bytes;
   try {
     bytes = ReadReportText(ReportFileName(inst.AppFolder));
@@ -184,8 +176,8 @@ PrintResult PrintOnce(QWidget* parent, const Installation& inst, const QString& 
     return Failure(Q(e.what()));
   }
   ui::WaitCursorOn();
-  PrintResult r =
-      SetupOverride() ? PrintToStandIn(bytes) : PrintThroughCups(parent, inst, bytes, title);
+  PrintResult r = services.printerStandIn ? PrintToStandIn(services, bytes)
+                                          : PrintThroughCups(services, parent, inst, bytes, title);
   ui::WaitCursorOff();
   return r;
 }
@@ -195,21 +187,21 @@ QString JobTitle(int client) {
                     : QStringLiteral("Veltrane report");
 }
 
-QString AskPdfFileName(QWidget* parent, const QString& suggested) {
+QString AskPdfFileName(const ui::Services& services, QWidget* parent, const QString& suggested) {
   QFileDialog dialog(parent, QStringLiteral("Save Report as PDF"), suggested,
                      QStringLiteral("PDF files (*.pdf)"));
   dialog.setObjectName(QStringLiteral("dlgSaveReportPdf"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (ui::ShowModal(&dialog) != QDialog::Accepted) return {};
+  if (services.ShowModal(&dialog) != QDialog::Accepted) return {};
   return dialog.selectedFiles().value(0);
 }
 
 // Says how printing ended. A refusal offers to keep `unprinted` as a PDF file instead.
-void Tell(QWidget* parent, const PrintResult& r,
+void Tell(const ui::Services& services, QWidget* parent, const PrintResult& r,
           const std::vector<std::filesystem::path>& unprinted, const QString& pdfName) {
   if (r.kind == PrintResult::Failed) {
-    ui::MessageBox(parent, kPrintTitle, r.message, ui::Icon::Critical);
+    services.MessageBox(parent, kPrintTitle, r.message, ui::Icon::Critical);
   } else if (r.kind == PrintResult::Refused) {
     const QString offer = unprinted.size() == 1
                               ? QStringLiteral("Save the report as a PDF file instead?")
@@ -217,9 +209,9 @@ void Tell(QWidget* parent, const PrintResult& r,
                                     "Save the %1 reports not printed as one PDF file "
                                     "instead?")
                                     .arg(unprinted.size());
-    if (ui::MessageBox(parent, kPrintTitle, r.message + QStringLiteral("\n\n") + offer,
-                       ui::Icon::Critical, ui::Buttons::YesNo) == ui::Answer::Yes)
-      SaveReportsAsPdfAsking(parent, unprinted, pdfName);
+    if (services.MessageBox(parent, kPrintTitle, r.message + QStringLiteral("\n\n") + offer,
+                            ui::Icon::Critical, ui::Buttons::YesNo) == ui::Answer::Yes)
+      SaveReportsAsPdfAsking(services, parent, unprinted, pdfName);
   }
 }
 
@@ -232,8 +224,6 @@ QFont ReportFont(qreal points) {
   font.setPointSizeF(points);
   return font;
 }
-
-void SetPrinterSetup(PrinterSetup setup) { SetupOverride() = std::move(setup); }
 
 bool PaintReport(QPrinter& printer, std::string_view reportBytes, QString* error, int* pages) {
   if (pages) *pages = 0;
@@ -328,47 +318,48 @@ bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdf
   return SaveReportsAsPdf({reportFile}, pdfFile, error);
 }
 
-void SetPdfFileNameProvider(PdfFileNameProvider provider) { Provider() = std::move(provider); }
-
-bool SaveReportsAsPdfAsking(QWidget* parent, const std::vector<std::filesystem::path>& reportFiles,
+bool SaveReportsAsPdfAsking(const ui::Services& services, QWidget* parent,
+                            const std::vector<std::filesystem::path>& reportFiles,
                             const QString& fileName) {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
   const QString suggested = QDir(dir).filePath(fileName);
-  const QString file =
-      Provider() ? Provider()(parent, suggested) : AskPdfFileName(parent, suggested);
+  const QString file = services.pdfFileName ? services.pdfFileName(parent, suggested)
+                                            : AskPdfFileName(services, parent, suggested);
   if (file.isEmpty()) return false;
   QString error;
   if (!SaveReportsAsPdf(reportFiles, file, &error)) {
-    ui::MessageBox(parent, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
+    services.MessageBox(parent, QStringLiteral("Save as PDF"), error, ui::Icon::Critical);
     return false;
   }
-  ui::MessageBox(
+  services.MessageBox(
       parent, QStringLiteral("Save as PDF"),
       QStringLiteral("The report was saved as \"%1\".").arg(QDir::toNativeSeparators(file)),
       ui::Icon::Information);
   return true;
 }
 
-bool PrintReport(QWidget* parent, const Installation& install, int client) {
-  const PrintResult r = PrintOnce(parent, install, JobTitle(client));
+bool PrintReport(const ui::Services& services, QWidget* parent, const Installation& install,
+                 int client) {
+  const PrintResult r = PrintOnce(services, parent, install, JobTitle(client));
   if (r.kind == PrintResult::Waiting) {
-    ui::MessageBox(parent, kPrintTitle,
-                   QStringLiteral("The report went to the printer \"%1\" as job %2, but the "
-                                  "printer is paused: the report waits in its queue and prints "
-                                  "when the printer is resumed.%3")
-                       .arg(r.queue)
-                       .arg(r.job)
-                       .arg(CupsSays(r.reason.toStdString())),
-                   ui::Icon::Information);
+    services.MessageBox(
+        parent, kPrintTitle,
+        QStringLiteral("The report went to the printer \"%1\" as job %2, but the "
+                       "printer is paused: the report waits in its queue and prints "
+                       "when the printer is resumed.%3")
+            .arg(r.queue)
+            .arg(r.job)
+            .arg(CupsSays(r.reason.toStdString())),
+        ui::Icon::Information);
   }
-  Tell(parent, r, {ReportFileName(install.AppFolder)},
+  Tell(services, parent, r, {ReportFileName(install.AppFolder)},
        QStringLiteral("Veltrane report client %1.pdf").arg(client));
   return r.kind == PrintResult::Printed || r.kind == PrintResult::Waiting;
 }
 
-bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
-                        bool onePageSummary,
+bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& session,
+                        const std::vector<int>& clients, bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient) {
   const auto reportFile = ReportFileName(session.install.AppFolder);
   QString error;
@@ -387,7 +378,8 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
           ScoreAndReport(session.install, session.clients, client, onePageSummary);
         },
         [&] {
-          const PrintResult r = PrintOnce(parent, session.install, JobTitle(clients[tried++]));
+          const PrintResult r =
+              PrintOnce(services, parent, session.install, JobTitle(clients[tried++]));
           if (r.kind == PrintResult::Waiting && waitingCount++ == 0) waiting = r;
           if (r.kind == PrintResult::Failed || r.kind == PrintResult::Refused) failed = r;
           return !failed;
@@ -411,16 +403,16 @@ bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int
                 .arg(waiting->queue, CupsSays(waiting->reason.toStdString()));
   }
   if (!error.isEmpty()) {
-    ui::MessageBox(parent, kPrintTitle, error, ui::Icon::Critical);
+    services.MessageBox(parent, kPrintTitle, error, ui::Icon::Critical);
   } else if (failed) {
     // One box for the run: what failed, what waits, and the offer for the reports not printed.
     if (!waits.isEmpty()) failed->message += QStringLiteral("\n\n") + waits;
     std::vector<std::filesystem::path> unprinted;
     for (std::size_t n = tried; n <= clients.size(); ++n)
       unprinted.push_back(NumberedCopyName(reportFile.parent_path(), static_cast<int>(n)));
-    Tell(parent, *failed, unprinted, QStringLiteral("Veltrane reports not printed.pdf"));
+    Tell(services, parent, *failed, unprinted, QStringLiteral("Veltrane reports not printed.pdf"));
   } else if (!waits.isEmpty()) {
-    ui::MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);
+    services.MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);
   }
   return error.isEmpty() && !failed && printed == static_cast<int>(clients.size());
 }

@@ -15,15 +15,20 @@ namespace vlt {
 
 struct Installation;
 struct Session;
+namespace ui {
+struct Services;
+}
 
 // Prints REPORT.PRN by the path install.PrintDOS selects: the printer device named by
 // [Settings] PrintDevice, or the CUPS queue named by [Settings] PrinterName (the system's default
 // when empty), as one job of a PDF drawn from the report. Neither path ever blocks the window
-// (see PrintWait.h). Every failure is shown in a message box over `parent` and leaves REPORT.PRN
-// in place; a queue that refuses the job offers Save as PDF; a paused queue keeps the job, and a
-// box says it waits. True when the report went out whole or waits in a queue. `client` names the
-// print job and the suggested PDF file (by number, never by name).
-bool PrintReport(QWidget* parent, const Installation& install, int client);
+// (see PrintWait.h); a printer standing in for the system's (services.printerStandIn) takes its
+// place. Every failure is shown in a message box over `parent` and leaves REPORT.PRN in place; a
+// queue that refuses the job offers Save as PDF; a paused queue keeps the job, and a box says it
+// waits. True when the report went out whole or waits in a queue. `client` names the print job and
+// the suggested PDF file (by number, never by name).
+bool PrintReport(const ui::Services& services, QWidget* parent, const Installation& install,
+                 int client);
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … beside REPORT.PRN), and only then are the copies printed one by one. `onClient(n,
@@ -32,8 +37,8 @@ bool PrintReport(QWidget* parent, const Installation& install, int client);
 // wait in a paused queue are told of once, at the end. Each report carries the one-page summary
 // when `onePageSummary` is set. The session's CurrentClient is left at the last client scored.
 // True when every report was printed or waits in a queue.
-bool PrintClientReports(QWidget* parent, Session& session, const std::vector<int>& clients,
-                        bool onePageSummary,
+bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& session,
+                        const std::vector<int>& clients, bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
 
 // Lays the report out on a printer that is already chosen (a real one or a PDF file): one page per
@@ -49,22 +54,14 @@ bool SaveReportAsPdf(const std::filesystem::path& reportFile, const QString& pdf
 bool SaveReportsAsPdf(const std::vector<std::filesystem::path>& reportFiles, const QString& pdfFile,
                       QString* error);
 
-// Save as PDF with the person: asks where (suggesting `fileName` in the documents folder), writes
-// the reports there as one PDF and says how it went in a box. False when cancelled or failed.
-bool SaveReportsAsPdfAsking(QWidget* parent, const std::vector<std::filesystem::path>& reportFiles,
+// Save as PDF with the person: asks where (services.pdfFileName, or a save dialog shown through
+// services.ShowModal, suggesting `fileName` in the documents folder), writes the reports there as
+// one PDF and says how it went in a box. False when cancelled or failed.
+bool SaveReportsAsPdfAsking(const ui::Services& services, QWidget* parent,
+                            const std::vector<std::filesystem::path>& reportFiles,
                             const QString& fileName);
-
-// Where Save as PDF writes: asks with a save dialog (shown through ui::ShowModal) and answers
-// the chosen file, or an empty text when the user cancelled. Tests give a file name instead.
-using PdfFileNameProvider = std::function<QString(QWidget* parent, const QString& suggested)>;
-void SetPdfFileNameProvider(PdfFileNameProvider provider);
 
 // Monospaced, as the report's columns need; Courier-metric so a line keeps its width.
 QFont ReportFont(qreal points);
-
-// Tests stand a printer in for the system's: when set, the printer path draws onto the QPrinter
-// this sets up (usually a PDF file) instead of asking CUPS. An empty function restores CUPS.
-using PrinterSetup = std::function<bool(QPrinter& printer, QString* error)>;
-void SetPrinterSetup(PrinterSetup setup);
 
 }  // namespace vlt

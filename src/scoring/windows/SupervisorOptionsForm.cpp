@@ -72,9 +72,10 @@ QLabel* Comment(QGroupBox* frame, const char* name, const QString& text) {
 
 }  // namespace
 
-SupervisorOptionsForm::SupervisorOptionsForm(Session& session, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmSupervisorOptions"), QStringLiteral("Supervisor Options"),
-               kFormWidth, kFormHeight),
+SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Session& session,
+                                             QWidget* parent)
+    : ui::Form(services, parent, QStringLiteral("frmSupervisorOptions"),
+               QStringLiteral("Supervisor Options"), kFormWidth, kFormHeight),
       session_(session) {
   controlsFrame = BlueFrame(this, "frControls", QString(), kFrControls);
   controlsFrame->setFlat(true);
@@ -186,7 +187,7 @@ void SupervisorOptionsForm::FormActivate() {
   ui::SetBackground(operationTabs, ui::kBlue);
   if (noClients_ && !busy_) {
     busy_ = true;
-    ui::MessageBox(
+    Platform().MessageBox(
         this, QStringLiteral("Empty Data Disk"),
         QStringLiteral("There are no clients on this data disk.\nReturning to main menu."),
         ui::Icon::Information);
@@ -220,37 +221,37 @@ void SupervisorOptionsForm::ExecuteSelection() {
   busy_ = true;
   const int tab = operationTabs->currentIndex();
   if (session_.clients.ClientCount < 1) {
-    ui::MessageBox(this, kOperationTitle[tab],
-                   QStringLiteral("Database empty.\nCannot perform this function."),
-                   ui::Icon::Information);
+    Platform().MessageBox(this, kOperationTitle[tab],
+                          QStringLiteral("Database empty.\nCannot perform this function."),
+                          ui::Icon::Information);
     Finish(Outcome::Cancelled);
     return;
   }
   bool executed = false;  // the operation ran to its end (reports: the secret code was given)
   switch (tab) {
     case kDeleteNames:
-      executed = nav::DeleteClientNames(this, session_) == Outcome::Completed;
+      executed = nav::DeleteClientNames(Platform(), this, session_) == Outcome::Completed;
       break;
     case kVerifyData:
-      executed = nav::Verify(this, session_) == Outcome::Completed;
+      executed = nav::Verify(Platform(), this, session_) == Outcome::Completed;
       break;
     case kReports:
     default:
-      if (nav::AskSecretCode(this, session_) != Outcome::Completed) break;
+      if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) break;
       executed = true;
       // The summary box's state goes with the reports it asks for.
       const bool summary = summaryCheckBox->isChecked();
       switch (printOption_) {
         case 0:
-          ShowViewReport(this, session_, summary);
+          ShowViewReport(Platform(), this, session_, summary);
           break;
         case 1:
-          ShowPrintSelected(this, session_, summary);
+          ShowPrintSelected(Platform(), this, session_, summary);
           break;
         case 2: {
           std::vector<int> all;
           for (int i = 1; i <= session_.clients.ClientCount; ++i) all.push_back(i);
-          PrintClientReports(this, session_, all, summary);
+          PrintClientReports(Platform(), this, session_, all, summary);
           session_.clients.CurrentClient = 1;
           break;
         }
@@ -279,9 +280,9 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace nav {
 
-Outcome SupervisorOptions(QWidget* parent, Session& session) {
-  SupervisorOptionsForm form(session, parent);
-  return ui::ShowModalOutcome(&form);
+Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session) {
+  SupervisorOptionsForm form(services, session, parent);
+  return services.ShowModalOutcome(&form);
 }
 
 }  // namespace nav

@@ -21,7 +21,7 @@ class SupervisorOptionsForm : public ui::Form {
  public:
   enum Tab { kReports = 0, kVerifyData = 1, kDeleteNames = 2 };
 
-  SupervisorOptionsForm(Session& session, QWidget* parent);
+  SupervisorOptionsForm(const ui::Services& services, Session& session, QWidget* parent);
 
   QGroupBox* controlsFrame;
   QTabWidget* operationTabs;

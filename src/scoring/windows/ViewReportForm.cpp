@@ -33,9 +33,10 @@ bool IsScrollKey(int key) {
 
 }  // namespace
 
-ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary)
-    : ui::Form(parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"), kFormWidth,
-               kFormHeight),
+ViewReportForm::ViewReportForm(const ui::Services& services, const Session& session,
+                               QWidget* parent, bool onePageSummary)
+    : ui::Form(services, parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"),
+               kFormWidth, kFormHeight),
       session_(session),
       onePageSummary_(onePageSummary) {
   // The viewer centres itself each time it becomes active instead.
@@ -73,8 +74,9 @@ ViewReportForm::ViewReportForm(const Session& session, QWidget* parent, bool one
   setTabOrder(closeButton, reportText);
   printButton->setFocus();
 
-  connect(printButton, &QPushButton::clicked, this,
-          [this] { PrintReport(this, session_.install, session_.clients.CurrentClient); });
+  connect(printButton, &QPushButton::clicked, this, [this] {
+    PrintReport(Platform(), this, session_.install, session_.clients.CurrentClient);
+  });
   connect(savePdfButton, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 }
@@ -101,9 +103,9 @@ void ViewReportForm::FormActivate() {
   if (!error.isEmpty()) {
     // Closing the box activates the window again; without this it would try once more, forever.
     failed_ = true;
-    ui::MessageBox(this, QStringLiteral("Client Report"),
-                   QStringLiteral("The report could not be made.\n\n%1").arg(error),
-                   ui::Icon::Critical);
+    Platform().MessageBox(this, QStringLiteral("Client Report"),
+                          QStringLiteral("The report could not be made.\n\n%1").arg(error),
+                          ui::Icon::Critical);
     QTimer::singleShot(0, this, [this] { Finish(Outcome::Cancelled); });
     return;
   }
@@ -122,7 +124,7 @@ void ViewReportForm::FormActivate() {
 void ViewReportForm::SaveAsPdf() {
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
   SaveReportsAsPdfAsking(
-      this, {ReportFileName(session_.install.AppFolder)},
+      Platform(), this, {ReportFileName(session_.install.AppFolder)},
       QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient));
 }
 
@@ -148,10 +150,11 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary) {
-  ViewReportForm form(session, parent, onePageSummary);
+void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
+                    bool onePageSummary) {
+  ViewReportForm form(services, session, parent, onePageSummary);
   ui::WaitCursorOn();
-  ui::ShowModal(&form);
+  services.ShowModal(&form);
   ui::WaitCursorOff();
 }
 

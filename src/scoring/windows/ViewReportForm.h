@@ -18,7 +18,8 @@ class ViewReportForm : public ui::Form {
   Q_OBJECT
  public:
   // The report of the session's CurrentClient, with the one-page summary when asked for.
-  ViewReportForm(const Session& session, QWidget* parent, bool onePageSummary);
+  ViewReportForm(const ui::Services& services, const Session& session, QWidget* parent,
+                 bool onePageSummary);
 
   QGroupBox* reportFrame;
   QPlainTextEdit* reportText;
@@ -39,6 +40,7 @@ class ViewReportForm : public ui::Form {
 };
 
 // Shows the viewer modally for the session's CurrentClient.
-void ShowViewReport(QWidget* parent, const Session& session, bool onePageSummary);
+void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
+                    bool onePageSummary);
 
 }  // namespace vlt

@@ -12,11 +12,6 @@
 namespace vlt::ui {
 namespace {
 
-std::function<int(int)>& IntervalHook() {
-  static std::function<int(int)> hook;
-  return hook;
-}
-
 // Design state of the window, in twips.
 using ui::Place;
 constexpr Place kLogo{120, 120, 2190, 3030};
@@ -59,12 +54,9 @@ QPointer<AboutForm>& OpenAbout() {
 
 }  // namespace
 
-void AboutForm::SetTimerIntervalForTesting(std::function<int(int)> interval) {
-  IntervalHook() = std::move(interval);
-}
-
-AboutForm::AboutForm(QWidget* parent)
-    : Form(parent, QStringLiteral("frmAbout"), QStringLiteral("About Veltrane"), 6030, 3330) {
+AboutForm::AboutForm(const Services& services, QWidget* parent)
+    : Form(services, parent, QStringLiteral("frmAbout"), QStringLiteral("About Veltrane"), 6030,
+           3330) {
   logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("imgQNRLogo"));
   logo->setGeometry(ui::TwipRect(kLogo));
@@ -116,10 +108,7 @@ void AboutForm::SetStripHeight(int index, int heightTwips) {
       TwipRect(kStripLeft, kStripTops[index], kStripWidth, heightTwips));
 }
 
-void AboutForm::StartTimer(int designMs) {
-  const auto& hook = IntervalHook();
-  revealTimer->start(hook ? hook(designMs) : designMs);
-}
+void AboutForm::StartTimer(int designMs) { revealTimer->start(Platform().aboutInterval(designMs)); }
 
 void AboutForm::Load(char code) {
   fadeDone_ = false;
@@ -198,14 +187,14 @@ void AboutForm::closeEvent(QCloseEvent* e) {
   Form::closeEvent(e);
 }
 
-void ShowAbout(QWidget* parent, char distributorCode) {
+void ShowAbout(const Services& services, QWidget* parent, char distributorCode) {
   auto& open = OpenAbout();
   if (open && open->isVisible()) {
     open->raise();
     open->activateWindow();
     return;
   }
-  auto* about = new AboutForm(parent);
+  auto* about = new AboutForm(services, parent);
   about->setAttribute(Qt::WA_DeleteOnClose);
   about->SetSplash(false);
   open = about;

@@ -3,7 +3,6 @@
 // reveal the logo; the splash then holds itself open about seven seconds when unloaded.
 #include <QPointer>
 #include <array>
-#include <functional>
 
 #include "shell/windows/FormConventions.h"
 
@@ -16,7 +15,7 @@ namespace vlt::ui {
 class AboutForm : public Form {
   Q_OBJECT
  public:
-  explicit AboutForm(QWidget* parent = nullptr);
+  explicit AboutForm(const Services& services, QWidget* parent = nullptr);
 
   // Set before Load(): splash mode has no OK button and holds itself open when unloaded.
   void SetSplash(bool splash) { splash_ = splash; }
@@ -31,10 +30,6 @@ class AboutForm : public Form {
   void Unload();
   // Closes at once, skipping the splash's hold (the program is ending after an error).
   void CloseNow();
-
-  // The reveal and hold timer's interval for its design interval (10 and 1000 ms). Tests
-  // shorten it; an empty function restores the real timing.
-  static void SetTimerIntervalForTesting(std::function<int(int designMs)> interval);
 
  protected:
   void MenuChoiceClick(int index) override;
@@ -65,6 +60,7 @@ class AboutForm : public Form {
 };
 
 // mnuHelpAbout: the About box, modeless over `parent`; a second request raises the open one.
-void ShowAbout(QWidget* parent, char distributorCode);
+// One About box for the whole program, like the menu item it answers: the one open is kept here.
+void ShowAbout(const Services& services, QWidget* parent, char distributorCode);
 
 }  // namespace vlt::ui

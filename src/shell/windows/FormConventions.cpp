@@ -15,7 +15,6 @@
 
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/ScreenFit.h"
-#include "shell/windows/Ui.h"
 
 namespace vlt::ui {
 
@@ -72,10 +71,6 @@ void CenterFrame(QWidget* frame, int height) {
   frame->move(parent->width() / 2 - frame->width() / 2, h / 2 - Twips(500) - frame->height() / 2);
 }
 
-Outcome ShowModalOutcome(QDialog* dialog) {
-  return ShowModal(dialog) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
-}
-
 void SelectAllText() {
   QWidget* w = QApplication::focusWidget();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -95,9 +90,9 @@ void WaitCursorOff() {
   QApplication::processEvents();
 }
 
-Form::Form(QWidget* parent, const QString& formName, const QString& caption, int clientWidthTwips,
-           int clientHeightTwips)
-    : QDialog(parent) {
+Form::Form(const Services& services, QWidget* parent, const QString& formName,
+           const QString& caption, int clientWidthTwips, int clientHeightTwips)
+    : QDialog(parent), services_(services) {
   setObjectName(formName);
   setWindowTitle(caption);
   setFixedSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
@@ -178,8 +173,8 @@ bool Form::SaveWithRetry(const QString& title, const QString& failure,
       write();
       return true;
     } catch (const std::exception& e) {
-      if (MessageBox(this, title, failure.arg(QString::fromLocal8Bit(e.what())), Icon::Critical,
-                     Buttons::RetryCancel) != Answer::Retry)
+      if (services_.MessageBox(this, title, failure.arg(QString::fromLocal8Bit(e.what())),
+                               Icon::Critical, Buttons::RetryCancel) != Answer::Retry)
         return false;
     }
   }

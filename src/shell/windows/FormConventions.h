@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/windows/Outcome.h"
+#include "shell/windows/Services.h"
 
 class QFrame;
 class QLabel;
@@ -50,8 +51,6 @@ void CenterForm(QWidget* form);
 // the middle of the parent's height (or of `height`, for a window whose frame is laid out for
 // the height of the whole window, title and menu bars included).
 void CenterFrame(QWidget* frame, int height = -1);
-// Shows a dialog modally (through ShowModal): Completed when it was accepted.
-Outcome ShowModalOutcome(QDialog* dialog);
 // Selects the whole text of the focused control, if it has text to select.
 void SelectAllText();
 // The hourglass over the whole program, painted at once; and back.
@@ -61,8 +60,11 @@ void WaitCursorOff();
 class Form : public QDialog {
   Q_OBJECT
  public:
-  Form(QWidget* parent, const QString& formName, const QString& caption, int clientWidthTwips,
-       int clientHeightTwips);
+  // `services`: what the window asks of the platform; it must outlive the window.
+  Form(const Services& services, QWidget* parent, const QString& formName, const QString& caption,
+       int clientWidthTwips, int clientHeightTwips);
+
+  const Services& Platform() const { return services_; }
 
   // Adds button cmdMenuChoice(index) at the given place in `container` (the form itself when
   // null) on its panel sspMenuChoice(index), 60 twips larger on every side. `help` is what the
@@ -137,6 +139,7 @@ class Form : public QDialog {
   };
   int IndexOf(QObject* button) const;
 
+  const Services& services_;
   std::vector<Choice> choices_;
   QLabel* msgPanel_ = nullptr;
   int defaultChoice_ = -1;

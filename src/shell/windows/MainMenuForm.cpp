@@ -82,23 +82,19 @@ const char* const kHelp[] = {
 };
 const char* const kListHelp = "Use up or down arrow keys or mouse to select client.";
 
-std::function<void(int, MainMenuForm*)>& Observer() {
-  static std::function<void(int, MainMenuForm*)> observer;
-  return observer;
-}
-
 QString ClientLine(int slot, const ClientRecord& record) {
   const std::string name = Cp1252ToUtf8(std::string_view(record.Name, sizeof record.Name));
   return QString::number(slot) + QLatin1Char('-') + QString::fromStdString(name);
 }
 
 // An Options choice whose setting VLT.ini did not take: it still holds until the program ends.
-void SettingNotSaved(QWidget* parent, const std::string& whyNot) {
-  MessageBox(parent, ApplicationTitle(),
-             QStringLiteral("The setting could not be saved: VLT.ini could not be written.\n\n%1"
-                            "\n\nThe new setting holds until the program ends.")
-                 .arg(QString::fromStdString(whyNot)),
-             Icon::Warning);
+void SettingNotSaved(const Services& services, QWidget* parent, const std::string& whyNot) {
+  services.MessageBox(
+      parent, ApplicationTitle(),
+      QStringLiteral("The setting could not be saved: VLT.ini could not be written.\n\n%1"
+                     "\n\nThe new setting holds until the program ends.")
+          .arg(QString::fromStdString(whyNot)),
+      Icon::Warning);
 }
 
 }  // namespace
@@ -111,12 +107,8 @@ void ApplyApplicationFont() {
   QApplication::setFont(font);
 }
 
-void MainMenuForm::SetStartupObserver(std::function<void(int, MainMenuForm*)> observer) {
-  Observer() = std::move(observer);
-}
-
-MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
-    : Form(parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090),
+MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* parent)
+    : Form(services, parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090),
       session_(session) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -150,7 +142,7 @@ MainMenuForm::MainMenuForm(Session& session, QWidget* parent)
   connect(numLockAction, &QAction::triggered, this, [this] { NumLockClick(); });
   connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
   connect(aboutAction, &QAction::triggered, this,
-          [this] { ShowAbout(this, session_.install.DistributorCode); });
+          [this] { ShowAbout(Platform(), this, session_.install.DistributorCode); });
 
   const QRect client = Rect("frmMainMenu");
   const int menuHeight = menuBar->sizeHint().height();
@@ -249,7 +241,7 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
     StartupErrorBox box = StartupErrorBox::Generic;
     try {
       action();
-      if (Observer()) Observer()(step, this);
+      if (Platform().startupObserver) Platform().startupObserver(step, this);
       return true;
     } catch (const ClientFileError& e) {
       box = ClassifyStartupError(e);
@@ -266,20 +258,21 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
     Answer answer = Answer::Cancel;
     switch (box) {
       case StartupErrorBox::DataDiskNotFound:
-        answer = MessageBox(
+        answer = Platform().MessageBox(
             over, QStringLiteral("Data Disk Error"),
             QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue.") +
                 path,
             Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::WriteProtected:
-        answer = MessageBox(over, QStringLiteral("Data Disk Error"),
-                            QStringLiteral("Data disk write protected!\n\nSet the data disk to "
-                                           "writable and replace in drive."),
-                            Icon::Critical, Buttons::OkCancel);
+        answer = Platform().MessageBox(
+            over, QStringLiteral("Data Disk Error"),
+            QStringLiteral("Data disk write protected!\n\nSet the data disk to "
+                           "writable and replace in drive."),
+            Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::Generic:
-        MessageBox(over, QString(), text, Icon::None, Buttons::Ok);
+        Platform().MessageBox(over, QString(), text, Icon::None, Buttons::Ok);
         break;
     }
     if (box != StartupErrorBox::Generic && answer == Answer::Ok) continue;  // repeat the step
@@ -296,7 +289,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   if (!wrongPath)
     WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
   session_.install = ReadInstallation(appFolder);
-  if (Observer()) Observer()(8, this);
+  if (Platform().startupObserver) Platform().startupObserver(8, this);
 
   // Steps 10-19 go through the start-up error handler.
   const bool ok = RunStartupStep(10,
@@ -307,7 +300,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                                  }) &&
                   RunStartupStep(11,
                                  [this] {
-                                   splash_ = new AboutForm(nullptr);
+                                   splash_ = new AboutForm(Platform(), nullptr);
                                    splash_->setAttribute(Qt::WA_DeleteOnClose);
                                    splash_->SetSplash(true);
                                    splash_->Load(session_.install.DistributorCode);
@@ -456,16 +449,16 @@ void MainMenuForm::MenuChoiceClick(int index) {
     case 0:
       unloadOthersOnActivate_ = false;
       RunWithMenuHidden([this] {
-        if (nav::EditClientInfo(this, session_) == Outcome::Completed)
-          nav::EditClientAnswers(this, session_);
+        if (nav::EditClientInfo(Platform(), this, session_) == Outcome::Completed)
+          nav::EditClientAnswers(Platform(), this, session_);
         unloadOthersOnActivate_ = true;
       });
       break;
     case 1:
-      RunWithMenuHidden([this] { nav::SelectEntryMethod(this, session_); });
+      RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
       break;
     case 2:
-      RunWithMenuHidden([this] { nav::SupervisorOptions(this, session_); });
+      RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, session_); });
       break;
     case 3:
       EndProgram();
@@ -513,7 +506,7 @@ void MainMenuForm::NumLockClick() {
   const bool saved = SetININumLock(session_.install.IniFile, numLockOn_, &whyNot);
   session_.install.NumLock = numLockOn_;
   numLockAction->setChecked(numLockOn_);
-  if (!saved) SettingNotSaved(this, whyNot);
+  if (!saved) SettingNotSaved(Platform(), this, whyNot);
 }
 
 void MainMenuForm::PrintDOSClick() {
@@ -522,7 +515,7 @@ void MainMenuForm::PrintDOSClick() {
   std::string whyNot;
   const bool saved = SetINIPrintDOS(session_.install.IniFile, printDOS, &whyNot);
   printToPortAction->setChecked(printDOS);
-  if (!saved) SettingNotSaved(this, whyNot);
+  if (!saved) SettingNotSaved(Platform(), this, whyNot);
 }
 
 void MainMenuForm::NumLockTick() {
@@ -531,9 +524,9 @@ void MainMenuForm::NumLockTick() {
 
 void MainMenuForm::NonDeviantClick() {
   const auto draft =
-      DraftForNextSlot(session_.clients, SampleClientRecord(FormatRecordDate(session_.today())));
+      DraftForNextSlot(session_.clients, SampleClientRecord(FormatRecordDate(Platform().today())));
   if (!draft) {
-    Beep();  // a full table
+    Platform().Beep();  // a full table
     return;
   }
   const bool saved = SaveWithRetry(

@@ -25,8 +25,8 @@ class AboutForm;
 class MainMenuForm : public Form {
   Q_OBJECT
  public:
-  // Works on `session`, which start-up owns and fills in Load().
-  explicit MainMenuForm(Session& session, QWidget* parent = nullptr);
+  // Works on `session`, which start-up owns and fills in Load(), with start-up's `services`.
+  MainMenuForm(const Services& services, Session& session, QWidget* parent = nullptr);
   ~MainMenuForm() override;
 
   // Form_Load: the start-up sequence on the installation in `appFolder`. Returns false when a
@@ -45,9 +45,6 @@ class MainMenuForm : public Form {
 
   // A later copy of the program asked this one to come to the front.
   void BringProgramToFront();
-
-  // Steps of the start-up sequence as they run; tests and the start-up benchmark watch it.
-  static void SetStartupObserver(std::function<void(int step, MainMenuForm*)> observer);
 
  protected:
   void MenuChoiceClick(int index) override;

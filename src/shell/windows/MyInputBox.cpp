@@ -17,8 +17,8 @@ constexpr int kCancelTop = 840;
 
 }  // namespace
 
-MyInputBox::MyInputBox(QWidget* parent)
-    : Form(parent, QStringLiteral("frmMyInputBox"), QString(), 6690, 1365) {
+MyInputBox::MyInputBox(const Services& services, QWidget* parent)
+    : Form(services, parent, QStringLiteral("frmMyInputBox"), QString(), 6690, 1365) {
   promptLabel = new QLabel(this);
   promptLabel->setObjectName(QStringLiteral("lblHelpMsg"));
   promptLabel->setGeometry(TwipRect(kHelpMsg));
@@ -71,10 +71,10 @@ void MyInputBox::MenuChoiceClick(int index) {
         Finish(Outcome::Completed);
         return;
       }
-      MessageBox(this, QStringLiteral("Input required"),
-                 passwordInput_ ? QStringLiteral("Please enter the required password.")
-                                : QStringLiteral("Please enter the required data."),
-                 Icon::Question, Buttons::Ok);
+      Platform().MessageBox(this, QStringLiteral("Input required"),
+                            passwordInput_ ? QStringLiteral("Please enter the required password.")
+                                           : QStringLiteral("Please enter the required data."),
+                            Icon::Question, Buttons::Ok);
       inputField->setFocus();
       return;
     case 1:

@@ -12,7 +12,7 @@ namespace vlt::ui {
 class MyInputBox : public Form {
   Q_OBJECT
  public:
-  explicit MyInputBox(QWidget* parent = nullptr);
+  explicit MyInputBox(const Services& services, QWidget* parent = nullptr);
 
   bool PasswordInput() const { return passwordInput_; }
   void SetPasswordInput(bool on) { passwordInput_ = on; }

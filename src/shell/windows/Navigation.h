@@ -1,7 +1,7 @@
 #pragma once
 // How windows open one another across subsystems. Each function shows its window modally over
-// `parent` (through ui::ShowModal) on the running program's session, and returns what the window
-// decided once it has closed.
+// `parent` (through services.ShowModal) on the running program's session, and returns what the
+// window decided once it has closed.
 #include <QString>
 #include <optional>
 
@@ -12,44 +12,50 @@ class QWidget;
 
 namespace vlt {
 struct Session;
+namespace ui {
+struct Services;
 }
+}  // namespace vlt
 
 namespace vlt::nav {
 
 // frmClientInfo for a client being added (clients/windows/ClientInfoForm.cpp): the draft on
 // "Information OK", nothing on "Cancel Input". Neither the table nor the file changes.
-std::optional<NewClientDraft> NewClientInfo(QWidget* parent, Session& session);
+std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidget* parent,
+                                            Session& session);
 // frmClientInfo for the stored client CurrentClient: Completed on "Information OK" (a change is
 // saved first), Cancelled on "Cancel Input".
-Outcome EditClientInfo(QWidget* parent, Session& session);
+Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session);
 
 // frmSelectEntryMethod, Add New Client's way in (testing/windows/SelectEntryMethodForm.cpp):
 // Completed when a new client was committed. Every other end drops the client being added.
-Outcome SelectEntryMethod(QWidget* parent, Session& session);
+Outcome SelectEntryMethod(const ui::Services& services, QWidget* parent, Session& session);
 // frmSelectLanguage (testing/windows/SelectLanguageForm.cpp): the language table chosen;
 // nothing on "Cancel Presentation" or when the question database cannot be read (said in a box).
-std::optional<QString> SelectLanguage(QWidget* parent, const Session& session);
+std::optional<QString> SelectLanguage(const ui::Services& services, QWidget* parent,
+                                      const Session& session);
 // frmPresentQA (testing/windows/PresentQAForm.cpp): the client being added takes the test in
 // `language`; without one, the language window asks first when the database offers two.
 // Completed once the answers are saved and the client is committed.
-Outcome PresentQA(QWidget* parent, Session& session, NewClientDraft draft,
-                  std::optional<QString> language);
+Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
+                  NewClientDraft draft, std::optional<QString> language);
 // frmNewEntry (testing/windows/NewEntryForm.cpp) for the client being added: Completed once the
 // answers are saved and the client is committed.
-Outcome EnterNewClientAnswers(QWidget* parent, Session& session, NewClientDraft draft);
+Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
+                              NewClientDraft draft);
 // frmNewEntry for the stored client CurrentClient: Completed once the answers are saved.
-Outcome EditClientAnswers(QWidget* parent, Session& session);
+Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session);
 
 // frmVerify (clients/windows/VerifyForm.cpp): Completed once the verified answers are saved.
-Outcome Verify(QWidget* parent, Session& session);
+Outcome Verify(const ui::Services& services, QWidget* parent, Session& session);
 // The supervisor's confirmation and every name deleted (clients/windows/DeleteNames.cpp):
 // Completed when all names are deleted.
-Outcome DeleteClientNames(QWidget* parent, Session& session);
+Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session);
 // frmSupervisorOptions (scoring/windows/SupervisorOptionsForm.cpp): Completed when an operation
 // was executed, Cancelled for "Go to Main Menu".
-Outcome SupervisorOptions(QWidget* parent, Session& session);
+Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session);
 // frmMyInputBox asking for the supervisor's secret code until it is given
 // (shell/windows/SecretCodePrompt.cpp): Completed when given, Cancelled on Cancel.
-Outcome AskSecretCode(QWidget* parent, const Session& session);
+Outcome AskSecretCode(const ui::Services& services, QWidget* parent, const Session& session);
 
 }  // namespace vlt::nav

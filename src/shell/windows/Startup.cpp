@@ -20,9 +20,11 @@ int RunVeltrane(QApplication& app, const std::filesystem::path& appFolder) {
   ui::ApplyApplicationFont();
   QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
-  // The running program's data: every window gets it from here, through the main window.
+  // The running program's data and what its windows ask of the platform: every window gets
+  // them from here, through the main window.
   Session session;
-  ui::MainMenuForm main(session);
+  const ui::Services services;
+  ui::MainMenuForm main(services, session);
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
                    &ui::MainMenuForm::BringProgramToFront);
   if (!main.Load(appFolder)) return 1;

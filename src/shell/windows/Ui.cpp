@@ -1,28 +1,12 @@
 #include "shell/windows/Ui.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "shell/windows/Accessibility.h"
 #include "shell/windows/FormConventions.h"
 
 namespace vlt::ui {
 namespace {
-
-MessageBoxHandler& BoxHandler() {
-  static MessageBoxHandler h;
-  return h;
-}
-ModalHook& Hook() {
-  static ModalHook h;
-  return h;
-}
-BeepHandler& BeepFn() {
-  static BeepHandler h;
-  return h;
-}
 
 QMessageBox::Icon ToQt(Icon icon) {
   switch (icon) {
@@ -44,12 +28,10 @@ QMessageBox::Icon ToQt(Icon icon) {
 
 QString ApplicationTitle() { return QStringLiteral("Veltrane"); }
 
-Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                  Buttons buttons) {
-  if (BoxHandler()) return BoxHandler()({title, text, icon, buttons});
-
-  QMessageBox box(ToQt(icon), title.isEmpty() ? ApplicationTitle() : title, text,
-                  QMessageBox::NoButton, parent);
+Answer ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) {
+  const Buttons buttons = request.buttons;
+  QMessageBox box(ToQt(request.icon), request.title.isEmpty() ? ApplicationTitle() : request.title,
+                  request.text, QMessageBox::NoButton, parent);
   struct Pair {
     QMessageBox::StandardButton button;
     Answer answer;
@@ -95,27 +77,5 @@ Answer MessageBox(QWidget* parent, const QString& title, const QString& text, Ic
       return Answer::Cancel;
   }
 }
-
-void SetMessageBoxHandler(MessageBoxHandler handler) { BoxHandler() = std::move(handler); }
-
-int ShowModal(QDialog* dialog) {
-  if (Hook()) {
-    if (auto result = Hook()(dialog)) return *result;
-  }
-  return dialog->exec();
-}
-
-void SetModalHook(ModalHook hook) { Hook() = std::move(hook); }
-
-void Beep() {
-  if (BeepFn())
-    BeepFn()();
-  else
-    QApplication::beep();
-  // Most desktops ring no bell: the help line shows the refusal too.
-  FlashHelpLine();
-}
-
-void SetBeepHandler(BeepHandler handler) { BeepFn() = std::move(handler); }
 
 }  // namespace vlt::ui

@@ -122,9 +122,9 @@ class ResponseGridView : public QTableWidget {
 
 }  // namespace
 
-NewEntryForm::NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items,
-                           std::optional<NewClientDraft> newClient)
-    : ui::Form(parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
+NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
+                           std::vector<GridItem> items, std::optional<NewClientDraft> newClient)
+    : ui::Form(services, parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
       session_(session),
       newClient_(std::move(newClient)),
       items_(std::move(items)) {
@@ -394,7 +394,7 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
     accessibleFocus_->Follow(grids[focused], logic_->HighlightedRow(focused));
   }
   if (outcome.focusGrid >= 0) grids[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);
-  if (outcome.beep) ui::Beep();
+  if (outcome.beep) Platform().Beep();
 }
 
 void NewEntryForm::GridEntered(int index) {
@@ -521,7 +521,7 @@ void NewEntryForm::Check() {
   try {
     SaveCurrentResponses(table, session_.install.DataFileName, logic_->Responses());
   } catch (const std::exception& e) {
-    ui::MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
+    Platform().MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
   }
 }
 
@@ -530,7 +530,8 @@ namespace nav {
 namespace {
 
 // Opens the grid for `newClient`, or for the stored client CurrentClient without one.
-Outcome ShowNewEntry(QWidget* parent, Session& session, std::optional<NewClientDraft> newClient) {
+Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& session,
+                     std::optional<NewClientDraft> newClient) {
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {
@@ -538,15 +539,16 @@ Outcome ShowNewEntry(QWidget* parent, Session& session, std::optional<NewClientD
     for (const QuestionRow& row : store->ReadTable("English"))
       items.push_back({row.ID, AnswerFormatOf(row)});
   } catch (const QuestionStoreError& e) {
-    ui::MessageBox(parent, kCaption,
-                   QStringLiteral("The answers cannot be entered: the question database cannot be "
-                                  "read.\n%1")
-                       .arg(QString::fromStdString(e.what())),
-                   ui::Icon::Critical);
+    services.MessageBox(
+        parent, kCaption,
+        QStringLiteral("The answers cannot be entered: the question database cannot be "
+                       "read.\n%1")
+            .arg(QString::fromStdString(e.what())),
+        ui::Icon::Critical);
     return Outcome::Cancelled;
   }
-  NewEntryForm form(session, parent, std::move(items), std::move(newClient));
-  const Outcome outcome = ui::ShowModalOutcome(&form);
+  NewEntryForm form(services, session, parent, std::move(items), std::move(newClient));
+  const Outcome outcome = services.ShowModalOutcome(&form);
   // The question database closes with the window.
   store.reset();
   return outcome;
@@ -554,12 +556,13 @@ Outcome ShowNewEntry(QWidget* parent, Session& session, std::optional<NewClientD
 
 }  // namespace
 
-Outcome EnterNewClientAnswers(QWidget* parent, Session& session, NewClientDraft draft) {
-  return ShowNewEntry(parent, session, std::move(draft));
+Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
+                              NewClientDraft draft) {
+  return ShowNewEntry(services, parent, session, std::move(draft));
 }
 
-Outcome EditClientAnswers(QWidget* parent, Session& session) {
-  return ShowNewEntry(parent, session, std::nullopt);
+Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session) {
+  return ShowNewEntry(services, parent, session, std::nullopt);
 }
 
 }  // namespace nav

@@ -27,8 +27,8 @@ class NewEntryForm : public ui::Form {
   // `items`: the rows of the "English" question table in table order. `newClient`: the client
   // being added, whose answers are typed and which Save commits; without one, the window works
   // on the stored client CurrentClient.
-  NewEntryForm(Session& session, QWidget* parent, std::vector<GridItem> items,
-               std::optional<NewClientDraft> newClient = std::nullopt);
+  NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
+               std::vector<GridItem> items, std::optional<NewClientDraft> newClient = std::nullopt);
   ~NewEntryForm() override;
 
   // Builds the grids from the items and the client's answers; runs once, when the window

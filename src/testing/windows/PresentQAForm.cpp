@@ -102,10 +102,10 @@ QString FieldText(const std::string& text) {
 
 }  // namespace
 
-PresentQAForm::PresentQAForm(Session& session, NewClientDraft draft,
+PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
                              std::optional<QString> language, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmPresentQA"), QStringLiteral("Question Presentation"),
-               kFormWidth, kFormHeight),
+    : ui::Form(services, parent, QStringLiteral("frmPresentQA"),
+               QStringLiteral("Question Presentation"), kFormWidth, kFormHeight),
       session_(session),
       draft_(std::move(draft)),
       language_(std::move(language)) {
@@ -196,9 +196,9 @@ bool PresentQAForm::Load() {
   if (!language_) {
     std::vector<std::string> tables;
     // A database that cannot be read is said here, once.
-    if (!ReadLanguageTables(parentWidget(), session_, &tables)) return false;
+    if (!ReadLanguageTables(Platform(), parentWidget(), session_, &tables)) return false;
     if (tables.size() > 1) {
-      language_ = nav::SelectLanguage(parentWidget(), session_);
+      language_ = nav::SelectLanguage(Platform(), parentWidget(), session_);
       if (!language_) return false;
     } else {
       language_ = QStringLiteral("English");
@@ -211,7 +211,7 @@ bool PresentQAForm::Load() {
     store_ = std::make_unique<QuestionStore>(session_.install.DatabaseFileName);
     rows_ = store_->ReadTable(Language().toStdString());
   } catch (const QuestionStoreError& e) {
-    ui::MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
+    Platform().MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
     return false;
   }
   std::vector<int> ids;
@@ -232,7 +232,7 @@ void PresentQAForm::showEvent(QShowEvent* e) {
 
 void PresentQAForm::Start() {
   if (Finishing() || !sequence_) return;
-  sound_ = MakeSoundDevice();
+  sound_ = Platform().soundDevice();
   audio_ = sound_ && sound_->Usable();
   TestInstructions(0);
   PlaySound(InstructionSoundName(0));
@@ -343,7 +343,7 @@ void PresentQAForm::AnswerChosen(int index) {
     const PresentationNote note = kind == PresentationNoteKind::TestCompleted
                                       ? FinalNote(language)
                                       : SectionEndNote(language);
-    ui::MessageBox(this, Q(note.title), FieldText(note.text));
+    Platform().MessageBox(this, Q(note.title), FieldText(note.text));
   }
   ApplyScreen();
 }
@@ -353,7 +353,7 @@ void PresentQAForm::GoBack() {
       sequence_->Screen() != PresentationScreen::Item)
     return;
   if (!sequence_->GoBack()) {
-    ui::Beep();
+    Platform().Beep();
     return;
   }
   ShowItem();
@@ -550,11 +550,11 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 
 namespace vlt::nav {
 
-Outcome PresentQA(QWidget* parent, Session& session, NewClientDraft draft,
-                  std::optional<QString> language) {
-  PresentQAForm form(session, std::move(draft), std::move(language), parent);
+Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
+                  NewClientDraft draft, std::optional<QString> language) {
+  PresentQAForm form(services, session, std::move(draft), std::move(language), parent);
   if (!form.Load()) return Outcome::Cancelled;
-  return ui::ShowModalOutcome(&form);
+  return services.ShowModalOutcome(&form);
 }
 
 }  // namespace vlt::nav

@@ -26,8 +26,8 @@ class PresentQAForm : public ui::Form {
  public:
   // `draft`: the client being added, committed with its answers when the test is finished.
   // `language`: the question table to present; without one, Load() asks.
-  PresentQAForm(Session& session, NewClientDraft draft, std::optional<QString> language,
-                QWidget* parent = nullptr);
+  PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
+                std::optional<QString> language, QWidget* parent = nullptr);
   ~PresentQAForm() override;
 
   // The language table presented ("English" or "Spanish").

@@ -38,9 +38,10 @@ constexpr ChoiceText kChoices[] = {
 
 }  // namespace
 
-SelectEntryMethodForm::SelectEntryMethodForm(Session& session, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmSelectEntryMethod"), QStringLiteral("Entry Method"),
-               kFormWidth, kFormHeight),
+SelectEntryMethodForm::SelectEntryMethodForm(const ui::Services& services, Session& session,
+                                             QWidget* parent)
+    : ui::Form(services, parent, QStringLiteral("frmSelectEntryMethod"),
+               QStringLiteral("Entry Method"), kFormWidth, kFormHeight),
       session_(session) {
   for (auto** frame : {&emptyFrame, &methodFrame}) {
     *frame = new QGroupBox(this);
@@ -94,17 +95,17 @@ void SelectEntryMethodForm::ShowEmptyFrame() {
 
 bool SelectEntryMethodForm::RoomForNewClient() {
   if (session_.clients.ClientCount < ClientsCapacity) return true;
-  ui::MessageBox(this, ui::ApplicationTitle(),
-                 QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
-                                "No new client can be added.")
-                     .arg(ClientsCapacity),
-                 ui::Icon::Critical);
+  Platform().MessageBox(this, ui::ApplicationTitle(),
+                        QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                                       "No new client can be added.")
+                            .arg(ClientsCapacity),
+                        ui::Icon::Critical);
   return false;
 }
 
 bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
   if (!RoomForNewClient()) return false;
-  std::optional<NewClientDraft> draft = nav::NewClientInfo(this, session_);
+  std::optional<NewClientDraft> draft = nav::NewClientInfo(Platform(), this, session_);
   const bool added = draft && (entryMethod == kOnScreen ? OnScreenPresentation(std::move(*draft))
                                                         : AnswerSheet(std::move(*draft)));
   if (!added) DropNewClient(session_.clients);
@@ -113,15 +114,15 @@ bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
 
 bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(this, session_, &tables)) return false;
+  if (!ReadLanguageTables(Platform(), this, session_, &tables)) return false;
   // The language is asked here, once; the presentation takes the one chosen.
   std::optional<QString> language = QStringLiteral("English");
   if (tables.size() >= 2) {
-    language = nav::SelectLanguage(this, session_);
+    language = nav::SelectLanguage(Platform(), this, session_);
     if (!language) return false;
   } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
     // With fewer than two tables the test is presented from "English", which is missing here.
-    ui::MessageBox(
+    Platform().MessageBox(
         this, ui::ApplicationTitle(),
         tables.empty()
             ? QStringLiteral("The question database holds no question table, so the test "
@@ -134,26 +135,27 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
 
   // Without sound the questions are not read aloud: the supervisor decides before the client
   // sits down, and No drops the new client as Cancel would.
-  if (!SoundOutputFound() &&
-      ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
-                     QStringLiteral("No sound output was found, so the questions will not be read "
-                                    "aloud.\n\nPresent the test anyway?"),
-                     ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
+  if (!Platform().SoundOutputFound() &&
+      Platform().MessageBox(
+          this, QStringLiteral("On Screen Presentation"),
+          QStringLiteral("No sound output was found, so the questions will not be read "
+                         "aloud.\n\nPresent the test anyway?"),
+          ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
     return false;
 
   ShowEmptyFrame();
   SetHelp(QStringLiteral("When ready press Enter to continue."));
-  ui::MessageBox(this, QStringLiteral("On Screen Presentation"),
-                 QStringLiteral("The test will begin as soon as you press Enter."), ui::Icon::None,
-                 ui::Buttons::Ok);
-  const Outcome presented = nav::PresentQA(this, session_, std::move(draft), language);
+  Platform().MessageBox(this, QStringLiteral("On Screen Presentation"),
+                        QStringLiteral("The test will begin as soon as you press Enter."),
+                        ui::Icon::None, ui::Buttons::Ok);
+  const Outcome presented = nav::PresentQA(Platform(), this, session_, std::move(draft), language);
   ShowEmptyFrame();
   QApplication::processEvents();
   if (presented != Outcome::Completed) return false;
 
   // A finished test is left only with the supervisor's code.
   SetHelp(QStringLiteral("Enter the secret code to continue."));
-  while (nav::AskSecretCode(this, session_) != Outcome::Completed) {
+  while (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) {
     // Without a stored code no entry can ever match, and the prompt has said so: asking
     // again would never end.
     if (!ReadSecretCodeHash(session_.install.IniFile)) break;
@@ -162,14 +164,15 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
 }
 
 bool SelectEntryMethodForm::AnswerSheet(NewClientDraft draft) {
-  return nav::EnterNewClientAnswers(this, session_, std::move(draft)) == Outcome::Completed;
+  return nav::EnterNewClientAnswers(Platform(), this, session_, std::move(draft)) ==
+         Outcome::Completed;
 }
 
 namespace nav {
 
-Outcome SelectEntryMethod(QWidget* parent, Session& session) {
-  SelectEntryMethodForm form(session, parent);
-  return ui::ShowModalOutcome(&form);
+Outcome SelectEntryMethod(const ui::Services& services, QWidget* parent, Session& session) {
+  SelectEntryMethodForm form(services, session, parent);
+  return services.ShowModalOutcome(&form);
 }
 
 }  // namespace nav

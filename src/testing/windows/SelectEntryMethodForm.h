@@ -15,7 +15,7 @@ struct Session;
 class SelectEntryMethodForm : public ui::Form {
   Q_OBJECT
  public:
-  SelectEntryMethodForm(Session& session, QWidget* parent = nullptr);
+  SelectEntryMethodForm(const ui::Services& services, Session& session, QWidget* parent = nullptr);
 
  protected:
   void MenuChoiceClick(int index) override;

@@ -23,24 +23,26 @@ constexpr int kCancel = 3;
 
 }  // namespace
 
-bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std::string>* tables) {
+bool ReadLanguageTables(const ui::Services& services, QWidget* parent, const Session& session,
+                        std::vector<std::string>* tables) {
   const auto& file = session.install.DatabaseFileName;
   try {
     QuestionStore store(file);
     *tables = store.LanguageTables();
     return true;
   } catch (const std::exception& e) {
-    ui::MessageBox(parent, ui::ApplicationTitle(),
-                   QStringLiteral("The question database cannot be read, so no test can be "
-                                  "presented on the screen.\n\n%1")
-                       .arg(QString::fromLocal8Bit(e.what())),
-                   ui::Icon::Critical);
+    services.MessageBox(parent, ui::ApplicationTitle(),
+                        QStringLiteral("The question database cannot be read, so no test can be "
+                                       "presented on the screen.\n\n%1")
+                            .arg(QString::fromLocal8Bit(e.what())),
+                        ui::Icon::Critical);
     return false;
   }
 }
 
-SelectLanguageForm::SelectLanguageForm(const Session& session, QWidget* parent)
-    : ui::Form(parent, QStringLiteral("frmSelectLanguage"),
+SelectLanguageForm::SelectLanguageForm(const ui::Services& services, const Session& session,
+                                       QWidget* parent)
+    : ui::Form(services, parent, QStringLiteral("frmSelectLanguage"),
                QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
       session_(session) {
   languageFrame = new QGroupBox(QStringLiteral("Select Language to Present"), this);
@@ -63,7 +65,8 @@ SelectLanguageForm::SelectLanguageForm(const Session& session, QWidget* parent)
 
 int SelectLanguageForm::LanguageCount() {
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(parentWidget() ? parentWidget() : QApplication::activeWindow(), session_,
+  if (!ReadLanguageTables(Platform(),
+                          parentWidget() ? parentWidget() : QApplication::activeWindow(), session_,
                           &tables))
     return -1;
   filled_ = 0;
@@ -109,11 +112,12 @@ void SelectLanguageForm::CancelRequested() {
 
 namespace nav {
 
-std::optional<QString> SelectLanguage(QWidget* parent, const Session& session) {
-  SelectLanguageForm form(session, parent);
+std::optional<QString> SelectLanguage(const ui::Services& services, QWidget* parent,
+                                      const Session& session) {
+  SelectLanguageForm form(services, session, parent);
   // Nothing to choose from ends as a cancelled choice; the box has said why.
   if (form.LanguageCount() < 0) return std::nullopt;
-  if (ui::ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
+  if (services.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.Chosen();
 }
 

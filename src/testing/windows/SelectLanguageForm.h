@@ -16,12 +16,14 @@ struct Session;
 
 // The language tables of the installation's question database, in the database's order.
 // When the database cannot be read, says so in a message box and returns false.
-bool ReadLanguageTables(QWidget* parent, const Session& session, std::vector<std::string>* tables);
+bool ReadLanguageTables(const ui::Services& services, QWidget* parent, const Session& session,
+                        std::vector<std::string>* tables);
 
 class SelectLanguageForm : public ui::Form {
   Q_OBJECT
  public:
-  SelectLanguageForm(const Session& session, QWidget* parent = nullptr);
+  SelectLanguageForm(const ui::Services& services, const Session& session,
+                     QWidget* parent = nullptr);
 
   // Fills one button per language table; -1 when the database cannot be read.
   int LanguageCount();

@@ -13,11 +13,6 @@
 namespace vlt {
 namespace {
 
-SoundDeviceFactory& Factory() {
-  static SoundDeviceFactory f;
-  return f;
-}
-
 // Each recording is checked and decoded whole by LoadRecording first; only sound that passed
 // reaches the output, as plain samples from memory, so a damaged file can never hold up the
 // window. A new play or a stop closes the output stream, which cuts off what is still sounding.
@@ -78,16 +73,8 @@ class SystemSoundDevice final : public SoundDevice {
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> MakeSoundDevice() {
-  if (Factory()) return Factory()();
+std::unique_ptr<SoundDevice> MakeSystemSoundDevice() {
   return std::make_unique<SystemSoundDevice>();
-}
-
-void SetSoundDeviceFactory(SoundDeviceFactory factory) { Factory() = std::move(factory); }
-
-bool SoundOutputFound() {
-  const auto device = MakeSoundDevice();
-  return device && device->Usable();
 }
 
 }  // namespace vlt

@@ -1,8 +1,8 @@
 #pragma once
-// The recordings of the presentation go through this seam, so a test can see which files were
-// asked to play and in what order, and a machine without sound can be told apart once.
+// The recordings of the presentation go through this seam (made by ui::Services), so a test can
+// see which files were asked to play and in what order, and a machine without sound can be told
+// apart once.
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace vlt {
@@ -18,14 +18,7 @@ class SoundDevice {
   virtual void Stop() = 0;
 };
 
-// The sound device the presentation uses: the system's default audio output, unless a test
-// has put its own factory in place.
-std::unique_ptr<SoundDevice> MakeSoundDevice();
-using SoundDeviceFactory = std::function<std::unique_ptr<SoundDevice>()>;
-// An empty factory restores the system device.
-void SetSoundDeviceFactory(SoundDeviceFactory factory);
-
-// Whether the device the presentation will use has an audio output to read the test aloud on.
-bool SoundOutputFound();
+// The system's default audio output.
+std::unique_ptr<SoundDevice> MakeSystemSoundDevice();
 
 }  // namespace vlt

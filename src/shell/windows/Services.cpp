@@ -1,0 +1,41 @@
+#include "shell/windows/Services.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include "shell/windows/Accessibility.h"
+#include "testing/windows/SoundPlayer.h"
+
+namespace vlt::ui {
+
+Services::Services()
+    : messageBox(ShowMessageBox),
+      runModal([](QDialog* dialog) { return dialog->exec(); }),
+      beep([] { QApplication::beep(); }),
+      today(SystemToday),
+      soundDevice(MakeSystemSoundDevice),
+      aboutInterval([](int designMs) { return designMs; }) {}
+
+Answer Services::MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
+                            Buttons buttons) const {
+  return messageBox(parent, {title, text, icon, buttons});
+}
+
+int Services::ShowModal(QDialog* dialog) const { return runModal(dialog); }
+
+Outcome Services::ShowModalOutcome(QDialog* dialog) const {
+  return ShowModal(dialog) == QDialog::Accepted ? Outcome::Completed : Outcome::Cancelled;
+}
+
+void Services::Beep() const {
+  beep();
+  // Most desktops ring no bell: the help line shows the refusal too.
+  FlashHelpLine();
+}
+
+bool Services::SoundOutputFound() const {
+  const auto device = soundDevice();
+  return device && device->Usable();
+}
+
+}  // namespace vlt::ui
