@@ -18,6 +18,7 @@
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
+#include "testing/QuestionStore.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,11 @@ constexpr const char* kUsage =
     "      status is \"not scored\" where the report shows the scale as not scored (more\n"
     "      than 4 of its items omitted), else \"invalid test\" when the truthfulness\n"
     "      percentile is 95 or more, else \"scored\".\n"
+    "  veltrane-report --app-folder DIR --questions LANGUAGE\n"
+    "      Print the question table LANGUAGE (English or Spanish) of the installation's\n"
+    "      question database (SQLite or Access) as the program reads it: tab-separated\n"
+    "      UTF-8, a header line, one line per item in ID order; \\t, \\n, \\r and \\\\\n"
+    "      stand for tab, line feed, carriage return and backslash, \\N for Null.\n"
     "  veltrane-report --app-folder DIR --set-secret-code\n"
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
@@ -54,6 +60,7 @@ struct Options {
   bool summary = false;
   bool scores = false;
   bool setSecretCode = false;
+  std::optional<std::string> questions;
   bool help = false;
   bool version = false;
 };
@@ -82,6 +89,9 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
       o.summary = true;
     } else if (a == "--scores") {
       o.scores = true;
+    } else if (a == "--questions") {
+      if (o.questions || i + 1 >= args.size()) return std::nullopt;
+      o.questions = args[++i];
     } else if (a == "--set-secret-code") {
       o.setSecretCode = true;
     } else {
@@ -89,7 +99,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
     }
   }
   if (o.help || o.version) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
-  const int modes = (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0);
+  const int modes =
+      (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0) + (o.questions ? 1 : 0);
   if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
   return o;
 }
@@ -167,6 +178,55 @@ int PrintScores(const Options& o) {
   return 0;
 }
 
+// A field as PostgreSQL's COPY text format writes it.
+std::string CopyField(const std::optional<std::string>& value) {
+  if (!value) return "\\N";
+  std::string out;
+  for (char c : *value) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+int PrintQuestions(const Options& o) {
+  const vlt::Installation inst = OpenInstallation(o.appFolder);
+  std::vector<vlt::QuestionRow> rows;
+  try {
+    rows = vlt::QuestionStore(inst.DatabaseFileName).ReadTable(*o.questions);
+  } catch (const vlt::QuestionStoreError& e) {
+    throw Failure{e.what()};
+  }
+  std::string text;
+  for (const char* field : vlt::kQuestionFieldNames)
+    text += std::string(text.empty() ? "" : "\t") + field;
+  text += "\n";
+  for (const vlt::QuestionRow& r : rows) {
+    text +=
+        std::to_string(r.ID) + "\t" + CopyField(r.TestQuestion) + "\t" + CopyField(r.QuestionAudio);
+    for (const auto& a : r.Answers) text += "\t" + CopyField(a);
+    for (const auto& a : r.ChoiceAudio) text += "\t" + CopyField(a);
+    text += "\n";
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) throw Failure{"Cannot write to standard output."};
+  return 0;
+}
+
 // One line from standard input, without echo when it is a terminal.
 std::string ReadSecretLine() {
   const bool tty = ::isatty(STDIN_FILENO);
@@ -222,6 +282,7 @@ int main(int argc, char** argv) {
   try {
     if (options->client) return WriteClientReport(*options);
     if (options->scores) return PrintScores(*options);
+    if (options->questions) return PrintQuestions(*options);
     return SetSecretCode(*options);
   } catch (const Failure& f) {
     std::fprintf(stderr, "veltrane-report: %s\n", f.message.c_str());

@@ -13,6 +13,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // (or the text is not valid UTF-8).
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// Appends one code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The Unicode code point of one Windows-1252 byte; 0xFFFD for the five unassigned bytes.
 char32_t Cp1252CodePoint(unsigned char byte);
 

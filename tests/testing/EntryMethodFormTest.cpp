@@ -10,13 +10,16 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <random>
 
 #include "clients/ClientFile.h"
 #include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/windows/Navigation.h"
+#include "support/AccessWriter.h"
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
@@ -341,6 +344,56 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
     ExpectNoNewClient();
   }
+}
+
+// A damaged Access question database, whichever way it is damaged, is said in one box within
+// 5 seconds, for the presentation and for the grid alike, and the program goes on: with the
+// file mended the same steps reach the grid.
+TEST_F(EntryMethodTest, ADamagedAccessDatabaseIsSaidInTimeAndTheProgramGoesOn) {
+  const auto file = session.install.DatabaseFileName;
+  test::WriteAccessFile(
+      file,
+      {test::QuestionTable("English", test::ReadItemBank(std::filesystem::path(VLT_SOURCE_DIR) /
+                                                         "data/items/English.tsv"))});
+  const std::string good = ReadFileBytes(file);
+  const std::size_t page = 4096;
+  std::mt19937 random(5);
+  std::string noise(good.size() - page, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"truncated", good.substr(0, page + (good.size() - page) / 3)},
+      {"zero-filled", good.substr(0, page) + std::string(good.size() - page, '\0')},
+      {"random", good.substr(0, page) + noise},
+  };
+  for (const auto& c : cases) {
+    for (int choice : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (choice == 0 ? ", on screen" : ", answer sheet"));
+      test::WriteFileBytes(file, c.bytes);
+      LoadClients(session.clients, session.install.DataFileName);
+      modalsOpened.clear();
+      boxes.clear();
+      const auto start = std::chrono::steady_clock::now();
+      Choose(choice);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo"}));
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+      EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(file.string())))
+          << boxes[0].text.toStdString();
+      ExpectNoNewClient();
+    }
+  }
+  test::WriteFileBytes(file, good);
+  LoadClients(session.clients, session.install.DataFileName);
+  modalsOpened.clear();
+  boxes.clear();
+  WhenModal("frmNewEntry", [](QDialog* d) { d->reject(); });
+  Choose(1);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmNewEntry"}));
 }
 
 TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {

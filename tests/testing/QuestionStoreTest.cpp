@@ -19,7 +19,10 @@ std::filesystem::path MakeDatabase(const test::TempDir& dir, const std::string& 
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   char* err = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  // One transaction: a table of 153 rows is written at once.
+  EXPECT_EQ(sqlite3_exec(db, ("BEGIN;" + sql + "COMMIT;").c_str(), nullptr, nullptr, &err),
+            SQLITE_OK)
+      << (err ? err : "");
   sqlite3_free(err);
   sqlite3_close(db);
   return file;
@@ -27,6 +30,16 @@ std::filesystem::path MakeDatabase(const test::TempDir& dir, const std::string& 
 
 std::string Table(const std::string& name) {
   return "CREATE TABLE \"" + name + "\" " + kColumns + ";";
+}
+
+// Rows for the items from `first` to 153 (stored from the last down), so that with the rows a
+// test inserts itself the table holds all 153.
+std::string OtherItems(const std::string& table, int first) {
+  std::string sql;
+  for (int id = 153; id >= first; --id)
+    sql += "INSERT INTO \"" + table + "\" (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (" +
+           std::to_string(id) + ", 'Item " + std::to_string(id) + "', 'True', 'False');";
+  return sql;
 }
 
 TEST(QuestionStore, ListsOnlyTheTwoLanguageTablesInTheDatabasesOrder) {
@@ -61,10 +74,12 @@ TEST(QuestionStore, ReadsRowsInIdOrderWithNullsKept) {
           "INSERT INTO English VALUES (1, 'First', ' Q001 ', 'True', 'False', NULL, NULL, NULL,"
           " 'T', 'F', NULL, NULL, NULL);"
           "INSERT INTO English VALUES (2, 'Second', '', 'One', 'Two', '', NULL, NULL,"
-          " 'o1', 'o2', '', NULL, NULL);");
+          " 'o1', 'o2', '', NULL, NULL);" +
+          OtherItems("English", 4));
   QuestionStore store(file);
   const auto rows = store.ReadTable("English");
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 153u);
+  for (int i = 0; i < 153; ++i) ASSERT_EQ(rows[i].ID, i + 1);
   EXPECT_EQ(rows[0].ID, 1);
   EXPECT_EQ(rows[1].ID, 2);
   EXPECT_EQ(rows[2].ID, 3);
@@ -93,11 +108,12 @@ TEST(QuestionStore, ReadsBothTablesOfOneDatabase) {
                             "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, "
                             "'I sleep well.', 'True', 'False');"
                             "INSERT INTO Spanish (ID, TestQuestion, ANSWER1, ANSWER2) VALUES (1, "
-                            "'Duermo bien.', 'Cierto', 'Falso');");
+                            "'Duermo bien.', 'Cierto', 'Falso');" +
+                            OtherItems("English", 2) + OtherItems("Spanish", 2));
   QuestionStore store(file);
   EXPECT_EQ(store.ReadTable("English").at(0).Answers[0], std::optional<std::string>("True"));
   const auto spanish = store.ReadTable("Spanish");
-  ASSERT_EQ(spanish.size(), 1u);
+  ASSERT_EQ(spanish.size(), 153u);
   EXPECT_EQ(spanish[0].TestQuestion, "Duermo bien.");
   EXPECT_EQ(spanish[0].Answers[1], std::optional<std::string>("Falso"));
   // Fields the table lacks read as Null.
@@ -125,14 +141,11 @@ TEST(QuestionStore, MissingFileOrTableGivesAClearError) {
 
 TEST(QuestionStore, TableNameNeverReachesTheSqlUnchecked) {
   test::TempDir dir;
-  const auto file =
-      MakeDatabase(dir, Table("English") +
-                            "INSERT INTO English (ID, TestQuestion, ANSWER1, ANSWER2) "
-                            "VALUES (1, 'q', 'True', 'False');");
+  const auto file = MakeDatabase(dir, Table("English") + OtherItems("English", 1));
   QuestionStore store(file);
   for (const char* name : {"English\" WHERE 0; --", "English]", "sqlite_master", ""})
     EXPECT_THROW(store.ReadTable(name), QuestionStoreError) << name;
-  EXPECT_EQ(store.ReadTable("English").size(), 1u);
+  EXPECT_EQ(store.ReadTable("English").size(), 153u);
 }
 
 TEST(QuestionStore, FileThatIsNotADatabaseIsAnErrorNotACrash) {
@@ -148,11 +161,50 @@ TEST(QuestionStore, FileThatIsNotADatabaseIsAnErrorNotACrash) {
   }
 }
 
-TEST(QuestionStore, TableWithoutQuestionFieldIsRejected) {
+// Nothing is presented from half a table: each fault is named with the file and the table.
+TEST(QuestionStore, TablesThatCannotBePresentedSayWhatIsWrong) {
+  const struct {
+    std::string sql;
+    std::string says;
+  } cases[] = {
+      {"CREATE TABLE English (ID INTEGER, Text TEXT);",
+       "cannot be read: it has no field TestQuestion."},
+      {"CREATE TABLE English (ID INTEGER, TestQuestion TEXT, QuestionAudio TEXT, ANSWER1 TEXT, "
+       "ANSWER2 TEXT, ANSWER3 TEXT, ANSWER4 TEXT, ANSWER5 TEXT, ChoiceAudio1 TEXT, ChoiceAudio2 "
+       "TEXT, ChoiceAudio3 TEXT, ChoiceAudio4 TEXT);",
+       "cannot be read: it has no field ChoiceAudio5."},
+      {Table("English") + OtherItems("English", 2),
+       "does not hold the 153 items of the test, numbered 1 to 153: item 1 is missing."},
+      {Table("English") + OtherItems("English", 1) + "DELETE FROM English WHERE ID = 77;",
+       "item 77 is missing."},
+      {Table("English") + OtherItems("English", 1) + OtherItems("English", 153),
+       "item 153 appears twice."},
+      {Table("English") + OtherItems("English", 1) + "UPDATE English SET ID = 5000 WHERE ID = 9;",
+       "it holds a row numbered 5000."},
+      {Table("English") + OtherItems("English", 1) + "UPDATE English SET ID = 'nine' WHERE ID = 9;",
+       "its field ID does not hold whole numbers."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    test::TempDir dir;
+    const auto file = MakeDatabase(dir, c.sql);
+    const auto problem = QuestionStoreProblem(file);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->rfind("The table \"English\" of " + file.string(), 0), 0u) << *problem;
+    EXPECT_NE(problem->find(c.says), std::string::npos) << *problem;
+  }
+}
+
+TEST(QuestionStore, AnEmptyOrForeignFileIsNamedAsSuch) {
   test::TempDir dir;
-  const auto file = MakeDatabase(dir, "CREATE TABLE English (ID INTEGER, Text TEXT);");
-  QuestionStore store(file);
-  EXPECT_THROW(store.ReadTable("English"), QuestionStoreError);
+  const auto file = dir.path() / "VLT32.MDB";
+  test::WriteFileBytes(file, "");
+  EXPECT_EQ(QuestionStoreProblem(file),
+            "The question database " + file.string() + " cannot be read: the file is empty.");
+  test::WriteFileBytes(file, std::string("\x00\x01\x00\x00Standard Jot DB\0", 20));
+  EXPECT_EQ(QuestionStoreProblem(file), "The question database " + file.string() +
+                                            " cannot be read: it is neither an Access nor an "
+                                            "SQLite database.");
 }
 
 TEST(QuestionStore, SoundFileNames) {

@@ -214,20 +214,6 @@ bool PresentQAForm::Load() {
     Platform().MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
     return false;
   }
-  bool complete = rows_.size() == static_cast<std::size_t>(kItemCount);
-  for (std::size_t i = 0; complete && i < rows_.size(); ++i)
-    complete = rows_[i].ID == static_cast<int>(i) + 1;
-  if (!complete) {
-    Platform().MessageBox(
-        parentWidget(), title,
-        QStringLiteral("The question table \"%1\" of %2 does not hold the %3 items of the test, "
-                       "numbered 1 to %3.")
-            .arg(Language(), Q(session_.install.DatabaseFileName.string()))
-            .arg(kItemCount),
-        ui::Icon::Critical);
-    return false;
-  }
-
   std::vector<int> ids;
   ids.reserve(rows_.size());
   for (const auto& r : rows_) ids.push_back(r.ID);
