@@ -45,7 +45,18 @@ void ExecutePrintOption(QDialog* d, int option) {
   Press(Qt::Key_Return);
 }
 
-class ReportWindowsTest : public test::GuiTest {};
+class ReportWindowsTest : public test::GuiTest {
+ protected:
+  // Supervisor Options, the Delete Names tab, Execute Selection.
+  void ExecuteDeleteNames(test::ReportsInstallation& inst) {
+    WhenModal("frmSupervisorOptions", test::Active([](QDialog* d) {
+                Press(Qt::Key_D, Qt::AltModifier);
+                TabTo(Choice(d, 0));
+                Press(Qt::Key_Return);
+              }));
+    nav::SupervisorOptions(services, nullptr, inst.session);
+  }
+};
 
 // ---- Report viewer ----
 
@@ -374,12 +385,7 @@ TEST_F(ReportWindowsTest, VerifyDataOpensVerificationWithoutTheSecretCode) {
 TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
   test::ReportsInstallation inst(2);
   AnswerBoxes({ui::Answer::No});
-  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-              Press(Qt::Key_D, Qt::AltModifier);
-              TabTo(Choice(d, 0));
-              Press(Qt::Key_Return);
-            }));
-  nav::SupervisorOptions(services, nullptr, inst.session);
+  ExecuteDeleteNames(inst);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
   EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
@@ -415,12 +421,7 @@ TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemov
                                           "Dee Ostrander"};
 
   AnswerBoxes({ui::Answer::Yes});
-  WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
-              Press(Qt::Key_D, Qt::AltModifier);
-              TabTo(Choice(d, 0));
-              Press(Qt::Key_Return);
-            }));
-  nav::SupervisorOptions(services, nullptr, inst.session);
+  ExecuteDeleteNames(inst);
 
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, ui::ApplicationTitle());
