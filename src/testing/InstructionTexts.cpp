@@ -186,6 +186,10 @@ RetryCancelCaptions RetryCancelButtons(PresentationLanguage language) {
   return {"Retry", "Cancel"};
 }
 
+std::string OkButton(PresentationLanguage language) {
+  return language == PresentationLanguage::Spanish ? "Aceptar" : "OK";
+}
+
 PresentationNote AnswerNotKeptNote(PresentationLanguage language, const std::string& why) {
   if (language == PresentationLanguage::Spanish)
     return {PresentationCaption(language),

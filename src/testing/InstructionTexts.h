@@ -42,6 +42,8 @@ struct RetryCancelCaptions {
   std::string cancel;
 };
 RetryCancelCaptions RetryCancelButtons(PresentationLanguage language);
+// The caption of the OK button of the notes the client reads.
+std::string OkButton(PresentationLanguage language);
 // An answer could not be kept on the data disk for `why`; Retry tries again, Cancel goes on.
 PresentationNote AnswerNotKeptNote(PresentationLanguage language, const std::string& why);
 // The finished test could not be saved for `why`. `answersKept`: the answers are on the data

@@ -25,6 +25,8 @@
 #include "support/Keys.h"
 #include "support/TestSession.h"
 #include "testing/FakeSoundDevice.h"
+#include "testing/InstructionTexts.h"
+#include "testing/TestProgress.h"
 
 namespace vlt {
 namespace {
@@ -82,6 +84,20 @@ class EntryMethodTest : public GuiTest {
     before = ReadFileBytes(session.install.DataFileName);
     slot3 = session.clients.Clients[3];
     FillClientForm();
+    GiveSecretCode();
+  }
+
+  // The supervisor's code, which every end of a presentation asks for.
+  void GiveSecretCode() {
+    WhenModal("frmMyInputBox", [](QDialog* d) {
+      auto* input = d->findChild<QLineEdit*>("txtInput");
+      ASSERT_TRUE(WaitFor([&] { return Focused() == input; }));
+      Type("k");
+      Press(Qt::Key_Return);
+    });
+  }
+  bool ProgressLeft() const {
+    return std::filesystem::exists(ProgressFileOf(session.install.DataFileName));
   }
 
   // The client information of every new client in these tests.
@@ -206,13 +222,14 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
     d->reject();                                // abandoned
   });
   Choose(0);
-  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA"}));
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA",
+                                       "frmMyInputBox"}));
   EXPECT_EQ(presented, "Question Presentation");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "On Screen Presentation");
   EXPECT_EQ(boxes[0].text, "The test will begin as soon as you press Enter.");
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
-  // Abandoned: no secret code, no client.
+  // Abandoned: the secret code all the same, no client.
   ExpectNoNewClient();
 }
 
@@ -227,7 +244,8 @@ TEST_F(EntryMethodTest, WithoutSoundOutputTheSupervisorIsAskedAndYesPresentsSile
   });
   AnswerBoxes({ui::Answer::Yes});
   Choose(0);
-  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA"}));
+  EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA",
+                                       "frmMyInputBox"}));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].title, "On Screen Presentation");
   EXPECT_EQ(boxes[0].text,
@@ -276,6 +294,7 @@ TEST_F(EntryMethodTest, TheLanguageIsAskedOnceAndTheOneChosenIsPresented) {
   for (const auto& c : choices) {
     SCOPED_TRACE(c.button);
     modalsOpened.clear();
+    boxes.clear();
     WhenModal("frmSelectLanguage", [&](QDialog* d) {
       ASSERT_TRUE(WaitFor([&] { return Focused() == Choice(d, 0); }));
       for (int i = 0; i < c.button; ++i) Press(Qt::Key_Tab);
@@ -298,7 +317,18 @@ TEST_F(EntryMethodTest, TheLanguageIsAskedOnceAndTheOneChosenIsPresented) {
     EXPECT_EQ(modalsOpened.indexOf("frmSelectLanguage"), 2);
     EXPECT_EQ(presented, c.caption);
     EXPECT_EQ(firstQuestion, c.button == 0 ? "1. Spanish statement 1." : "1. English statement 1.");
-    EXPECT_EQ(Opened("frmMyInputBox"), 0);
+    // The client's start box speaks the test's language, its button too; the window closed
+    // is not the client's to leave: the secret code follows.
+    const auto language =
+        c.button == 0 ? PresentationLanguage::Spanish : PresentationLanguage::English;
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title.toStdString(), StartNote(language).title);
+    EXPECT_EQ(boxes[0].text.toStdString(), StartNote(language).text);
+    EXPECT_EQ(boxes[0].captions, QStringList{QString::fromStdString(OkButton(language))});
+    if (c.button == 0)
+      EXPECT_EQ(boxes[0].text,
+                QString::fromUtf8("La prueba comenzará en cuanto usted oprima la tecla «Enter»."));
+    EXPECT_EQ(Opened("frmMyInputBox"), 1);
     ExpectNoNewClient();
   }
 }
@@ -489,6 +519,7 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     std::vector<std::string> tables;
     std::function<void()> arrange;  // what the person does in the windows
     QString last;                   // the last window that opened
+    bool kept = false;              // the answers stay on the data disk to resume
   } ways[] = {
       {"Cancel Input on the client form",
        kAnswerSheet,
@@ -546,7 +577,7 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
            EXPECT_FALSE(d->isVisible());
          });
        },
-       "frmPresentQA"},
+       "frmMyInputBox"},
       {"a refused final save",
        kOnScreen,
        {"English"},
@@ -559,12 +590,14 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
          AnswerBoxes(
              {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel});
        },
-       "frmPresentQA"},
+       "frmMyInputBox",
+       true},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     ForgetModalActions();
     FillClientForm();
+    GiveSecretCode();
     boxes.clear();
     modalsOpened.clear();
     std::filesystem::remove(session.install.DatabaseFileName);
@@ -579,6 +612,8 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     EXPECT_TRUE(modalsOpened.contains("frmClientInfo"));
     EXPECT_EQ(modalsOpened.back(), way.last);
     ExpectNoNewClient();
+    EXPECT_EQ(ProgressLeft(), way.kept);
+    RemoveProgressFile(dataFile);
   }
   // The refused save was offered again first.
   ASSERT_FALSE(boxes.empty());

@@ -87,12 +87,14 @@ TEST(InstructionTexts, EveryBoxTheClientCanSeeIsInTheLanguageOfTheTest) {
     const char* caption;
     const char* retry;
     const char* cancel;
-  } languages[] = {{L::English, "Question Presentation", "Retry", "Cancel"},
-                   {L::Spanish, "Presentación de preguntas", "Reintentar", "Cancelar"}};
+    const char* ok;
+  } languages[] = {{L::English, "Question Presentation", "Retry", "Cancel", "OK"},
+                   {L::Spanish, "Presentación de preguntas", "Reintentar", "Cancelar", "Aceptar"}};
   for (const auto& l : languages) {
     EXPECT_EQ(PresentationCaption(l.language), l.caption);
     EXPECT_EQ(RetryCancelButtons(l.language).retry, l.retry);
     EXPECT_EQ(RetryCancelButtons(l.language).cancel, l.cancel);
+    EXPECT_EQ(OkButton(l.language), l.ok);
     const PresentationNote failures[] = {
         AnswerNotKeptNote(l.language, why), TestNotSavedNote(l.language, why, true),
         TestNotSavedNote(l.language, why, false), CannotPresentNote(l.language, why)};

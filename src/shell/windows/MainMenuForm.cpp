@@ -334,6 +334,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                   RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
                   // The section table is a constant of the test layout; nothing to fill.
                   RunStartupStep(19, [] {});
+  if (ok) OfferTestInProgress();
   return ok;
 }
 
@@ -444,6 +445,12 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
   if (!ended_ && isVisible()) activateWindow();
 }
 
+void MainMenuForm::OfferTestInProgress() {
+  RunWithMenuHidden([this] {
+    if (nav::OfferTestInProgress(Platform(), this, session_) == Outcome::Completed) Activate();
+  });
+}
+
 void MainMenuForm::MenuChoiceClick(int index) {
   switch (index) {
     case 0:
@@ -453,12 +460,15 @@ void MainMenuForm::MenuChoiceClick(int index) {
           nav::EditClientAnswers(Platform(), this, session_);
         unloadOthersOnActivate_ = true;
       });
+      OfferTestInProgress();
       break;
     case 1:
       RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
+      OfferTestInProgress();
       break;
     case 2:
       RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, session_); });
+      OfferTestInProgress();
       break;
     case 3:
       EndProgram();

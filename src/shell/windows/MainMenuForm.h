@@ -57,6 +57,8 @@ class MainMenuForm : public Form {
   void EndProgram();
   void UnloadOtherForms();
   void RunWithMenuHidden(const std::function<void()>& action);
+  // A test in progress left on the data disk is offered before the menu is used again.
+  void OfferTestInProgress();
   void ClientListFocusIn();
   void ClientListFocusOut();
   void ClientSelected();

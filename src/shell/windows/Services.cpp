@@ -21,6 +21,10 @@ Answer Services::MessageBox(QWidget* parent, const QString& title, const QString
   return messageBox(parent, {title, text, icon, buttons});
 }
 
+Answer Services::MessageBox(QWidget* parent, const MessageBoxRequest& request) const {
+  return messageBox(parent, request);
+}
+
 int Services::ShowModal(QDialog* dialog) const { return runModal(dialog); }
 
 Outcome Services::ShowModalOutcome(QDialog* dialog) const {

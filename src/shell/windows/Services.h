@@ -62,6 +62,7 @@ struct Services {
   // Cancel (Ok for a box that has only OK, No for Yes/No).
   Answer MessageBox(QWidget* parent, const QString& title, const QString& text,
                     Icon icon = Icon::None, Buttons buttons = Buttons::Ok) const;
+  Answer MessageBox(QWidget* parent, const MessageBoxRequest& request) const;
   int ShowModal(QDialog* dialog) const;
   // Completed when the dialog was accepted.
   Outcome ShowModalOutcome(QDialog* dialog) const;

@@ -62,7 +62,11 @@ Answer ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) {
     f.setPointSize(form->MessagePointSize());
     box.setFont(f);
   }
-  for (const auto& p : pairs) box.addButton(p.button);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    QPushButton* b = box.addButton(pairs[i].button);
+    if (i < static_cast<std::size_t>(request.captions.size()))
+      b->setText(request.captions[static_cast<qsizetype>(i)]);
+  }
   box.setDefaultButton(pairs.front().button);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());

@@ -3,6 +3,7 @@
 // the button that answered. Windows show them through ui::Services, so a test can see and answer
 // each one.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ struct MessageBoxRequest {
   QString text;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
+  // The buttons' own words, in the order of `buttons` (a box in the client's language, or a
+  // choice such as Resume / Discard); empty: the standard words.
+  QStringList captions = {};
 };
 
 // The title of boxes that have no title of their own.

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "clients/ClientFile.h"
+#include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Accessibility.h"
@@ -22,6 +23,7 @@
 #include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
 #include "testing/GridAnnouncements.h"
+#include "testing/ProgressKeeper.h"
 #include "testing/QuestionStore.h"
 #include "testing/windows/GridAccessibility.h"
 
@@ -123,10 +125,12 @@ class ResponseGridView : public QTableWidget {
 }  // namespace
 
 NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
-                           std::vector<GridItem> items, std::optional<NewClientDraft> newClient)
+                           std::vector<GridItem> items, std::optional<NewClientDraft> newClient,
+                           ProgressKeeper* progress)
     : ui::Form(services, parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
       session_(session),
       newClient_(std::move(newClient)),
+      progress_(progress),
       items_(std::move(items)) {
   // Centred when the window becomes active, together with placing the grids.
   SetCenterOnLoad(false);
@@ -162,6 +166,8 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
   MenuChoiceButton(2)->setEnabled(false);
   AddMsgPanel();
 
+  if (!newClient_ && progress_ && progress_->Progress().storedClient)
+    record = &progress_->Progress().record;  // corrections typed before the program stopped
   const std::string responses =
       record ? FieldText(record->Responses) : std::string(kItemCount, '0');
   logic_ = std::make_unique<ResponseGrid>(items_, responses);
@@ -367,8 +373,25 @@ QString NewEntryForm::GridHelp(int grid) const {
   return QString::fromUtf8(GridHelpLine(logic_->Grids()[grid].format));
 }
 
+void NewEntryForm::KeepAnswers(int item) {
+  if (!progress_) return;
+  progress_->SetAnswers(logic_->Responses(), item);
+  progress_->Keep([this](const std::string& why) {
+    return Platform().MessageBox(
+               this, kCaption,
+               QStringLiteral("The answers typed could not be kept on the data disk.\n%1\n\nRetry "
+                              "to try again; Cancel goes on, with the answers only on the screen "
+                              "until Save.")
+                   .arg(QString::fromStdString(why)),
+               ui::Icon::Warning, ui::Buttons::RetryCancel) == ui::Answer::Retry;
+  });
+}
+
 void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   if (building_) return;
+  // On the disk before the cursor moves on.
+  if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount)
+    KeepAnswers(outcome.changedItem);
   if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount) {
     const auto [g, r] = placeOfItem_[outcome.changedItem];
     PaintRow(g, r);
@@ -501,13 +524,16 @@ void NewEntryForm::Save() {
     MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
     return;
   }
+  if (progress_) progress_->Remove();
   Finish(Outcome::Completed);
 }
 
 void NewEntryForm::Cancel() {
   MenuChoiceButton(0)->setEnabled(false);
   MenuChoiceButton(1)->setEnabled(false);
-  // Nothing is saved: a new client is not committed, a stored client keeps its answers.
+  // Nothing is saved: a new client is not committed, a stored client keeps its answers, and
+  // nothing is left to resume.
+  if (progress_) progress_->Remove();
   Finish(Outcome::Cancelled);
 }
 
@@ -531,7 +557,7 @@ namespace {
 
 // Opens the grid for `newClient`, or for the stored client CurrentClient without one.
 Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& session,
-                     std::optional<NewClientDraft> newClient) {
+                     std::optional<NewClientDraft> newClient, ProgressKeeper* progress) {
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {
@@ -545,9 +571,12 @@ Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& ses
                        "read.\n%1")
             .arg(QString::fromStdString(e.what())),
         ui::Icon::Critical);
+    // A new client with nothing typed yet has nothing to resume; typed answers stay kept.
+    if (progress && !progress->Progress().storedClient && progress->Progress().AnsweredCount() == 0)
+      progress->Remove();
     return Outcome::Cancelled;
   }
-  NewEntryForm form(services, session, parent, std::move(items), std::move(newClient));
+  NewEntryForm form(services, session, parent, std::move(items), std::move(newClient), progress);
   const Outcome outcome = services.ShowModalOutcome(&form);
   // The question database closes with the window.
   store.reset();
@@ -557,12 +586,22 @@ Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& ses
 }  // namespace
 
 Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                              NewClientDraft draft) {
-  return ShowNewEntry(services, parent, session, std::move(draft));
+                              NewClientDraft draft, ProgressKeeper* progress) {
+  return ShowNewEntry(services, parent, session, std::move(draft), progress);
 }
 
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session) {
-  return ShowNewEntry(services, parent, session, std::nullopt);
+  const ClientTable& table = session.clients;
+  ProgressKeeper progress(
+      session.install.DataFileName,
+      ProgressOfStoredClient(table, table.CurrentClient, FormatRecordTime(SystemNow())));
+  return ShowNewEntry(services, parent, session, std::nullopt, &progress);
+}
+
+Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
+                            ProgressKeeper& progress) {
+  session.clients.CurrentClient = static_cast<std::int16_t>(progress.Progress().slot);
+  return ShowNewEntry(services, parent, session, std::nullopt, &progress);
 }
 
 }  // namespace nav

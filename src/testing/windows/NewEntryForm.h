@@ -19,6 +19,7 @@ class QTableWidget;
 
 namespace vlt {
 
+class ProgressKeeper;
 struct Session;
 
 class NewEntryForm : public ui::Form {
@@ -26,9 +27,12 @@ class NewEntryForm : public ui::Form {
  public:
   // `items`: the rows of the "English" question table in table order. `newClient`: the client
   // being added, whose answers are typed and which Save commits; without one, the window works
-  // on the stored client CurrentClient.
+  // on the stored client CurrentClient. `progress`: where each typed answer is kept on the data
+  // disk until Save or Cancel; a stored client's corrections it holds are shown instead of the
+  // stored answers.
   NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
-               std::vector<GridItem> items, std::optional<NewClientDraft> newClient = std::nullopt);
+               std::vector<GridItem> items, std::optional<NewClientDraft> newClient = std::nullopt,
+               ProgressKeeper* progress = nullptr);
   ~NewEntryForm() override;
 
   // Builds the grids from the items and the client's answers; runs once, when the window
@@ -55,6 +59,7 @@ class NewEntryForm : public ui::Form {
   void Save();
   void Cancel();
   void Check();
+  void KeepAnswers(int item);
   QTableWidget* MakeGrid(int index, AnswerFormat format, int leftTwips);
   // Repaints whatever the last event changed and scrolls the focused grid's row into view.
   void Sync(const ResponseGrid::Outcome& outcome = {});
@@ -68,6 +73,7 @@ class NewEntryForm : public ui::Form {
 
   Session& session_;
   std::optional<NewClientDraft> newClient_;
+  ProgressKeeper* progress_ = nullptr;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
   QLabel* clientName = nullptr;

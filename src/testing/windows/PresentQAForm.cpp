@@ -11,11 +11,13 @@
 #include <system_error>
 
 #include "clients/ClientFile.h"
+#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
+#include "testing/ProgressKeeper.h"
 #include "testing/windows/SelectLanguageForm.h"
 #include "testing/windows/SoundPlayer.h"
 
@@ -100,14 +102,37 @@ QString FieldText(const std::string& text) {
   return Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// A box the client reads: its words and its buttons' in the test's language.
+ui::MessageBoxRequest ClientBoxRequest(PresentationLanguage language, const PresentationNote& note,
+                                       ui::Icon icon, ui::Buttons buttons) {
+  ui::MessageBoxRequest r{Q(note.title), FieldText(note.text), icon, buttons};
+  if (buttons == ui::Buttons::RetryCancel) {
+    const RetryCancelCaptions c = RetryCancelButtons(language);
+    r.captions = {Q(c.retry), Q(c.cancel)};
+  } else if (buttons == ui::Buttons::Ok) {
+    r.captions = {Q(OkButton(language))};
+  }
+  return r;
+}
+
+// A test can only go on from its first unanswered item when its rows are the items in order.
+bool IsWholeTest(const std::vector<int>& ids) {
+  if (ids.size() != static_cast<std::size_t>(kItemCount)) return false;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] != static_cast<int>(i) + 1) return false;
+  return true;
+}
+
 }  // namespace
 
 PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
-                             std::optional<QString> language, QWidget* parent)
+                             std::optional<QString> language, QWidget* parent,
+                             ProgressKeeper* progress)
     : ui::Form(services, parent, QStringLiteral("frmPresentQA"),
                QStringLiteral("Question Presentation"), kFormWidth, kFormHeight),
       session_(session),
       draft_(std::move(draft)),
+      progress_(progress),
       language_(std::move(language)) {
   const QRect frameRect = TwipRect(0, 0, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
@@ -168,8 +193,24 @@ PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, New
 
 PresentQAForm::~PresentQAForm() = default;
 
-bool PresentQAForm::Spanish() const {
-  return LanguageOfTable(Language().toStdString()) == PresentationLanguage::Spanish;
+bool PresentQAForm::Spanish() const { return TestLanguage() == PresentationLanguage::Spanish; }
+
+PresentationLanguage PresentQAForm::TestLanguage() const {
+  return LanguageOfTable(Language().toStdString());
+}
+
+ui::Answer PresentQAForm::ClientBox(const PresentationNote& note, ui::Icon icon,
+                                    ui::Buttons buttons) {
+  return Platform().MessageBox(this, ClientBoxRequest(TestLanguage(), note, icon, buttons));
+}
+
+bool PresentQAForm::KeepAnswers() {
+  if (!progress_) return false;
+  progress_->SetAnswers(sequence_->ResponseString(), 0);
+  return progress_->Keep([this](const std::string& why) {
+    return ClientBox(AnswerNotKeptNote(TestLanguage(), why), ui::Icon::Warning,
+                     ui::Buttons::RetryCancel) == ui::Answer::Retry;
+  });
 }
 
 QString PresentQAForm::ArrowHelp() const {
@@ -204,21 +245,43 @@ bool PresentQAForm::Load() {
       language_ = QStringLiteral("English");
     }
   }
-  if (Spanish()) setWindowTitle(QStringLiteral("Presentación de preguntas"));
+  setWindowTitle(Q(PresentationCaption(TestLanguage())));
+  if (progress_ && progress_->Progress().language != Language().toStdString()) {
+    progress_->SetLanguage(Language().toStdString());
+    progress_->Keep(nullptr);  // the language is kept with the first answer if not now
+  }
 
-  const QString title = windowTitle();
   try {
     store_ = std::make_unique<QuestionStore>(session_.install.DatabaseFileName);
     rows_ = store_->ReadTable(Language().toStdString());
   } catch (const QuestionStoreError& e) {
-    Platform().MessageBox(parentWidget(), title, Q(e.what()), ui::Icon::Critical);
+    // The client may be in front of the screen already.
+    Platform().MessageBox(
+        parentWidget(),
+        ClientBoxRequest(TestLanguage(), CannotPresentNote(TestLanguage(), e.what()),
+                         ui::Icon::Critical, ui::Buttons::Ok));
     return false;
   }
   std::vector<int> ids;
   ids.reserve(rows_.size());
   for (const auto& r : rows_) ids.push_back(r.ID);
-  sequence_ = std::make_unique<PresentationSequence>(std::move(ids));
-  ShowItem();
+  const std::string answered = FieldText(draft_.record.Responses);
+  const bool resumed = answered.find_first_not_of('0') != std::string::npos;
+  if (resumed && !IsWholeTest(ids)) {
+    Platform().MessageBox(
+        parentWidget(),
+        ClientBoxRequest(TestLanguage(),
+                         CannotPresentNote(TestLanguage(),
+                                           "The question table does not hold the items 1 to " +
+                                               std::to_string(kItemCount) +
+                                               " in order, so the test cannot go on from where it "
+                                               "stopped."),
+                         ui::Icon::Critical, ui::Buttons::Ok));
+    return false;
+  }
+  sequence_ = resumed ? std::make_unique<PresentationSequence>(std::move(ids), answered)
+                      : std::make_unique<PresentationSequence>(std::move(ids));
+  if (sequence_->Screen() != PresentationScreen::Complete) ShowItem();
   return true;
 }
 
@@ -234,8 +297,15 @@ void PresentQAForm::Start() {
   if (Finishing() || !sequence_) return;
   sound_ = Platform().soundDevice();
   audio_ = sound_ && sound_->Usable();
-  TestInstructions(0);
-  PlaySound(InstructionSoundName(0));
+  if (sequence_->Screen() == PresentationScreen::Complete) {
+    // Every answer was kept before the end of a test that stopped while it was being saved.
+    Complete();
+    return;
+  }
+  // A resumed test starts with the instructions of the section it goes on in.
+  const int section = sequence_->InstructionSection();
+  TestInstructions(section);
+  PlaySound(InstructionSoundName(section));
   MenuChoicesOff();
 }
 
@@ -335,15 +405,16 @@ void PresentQAForm::AnswerChosen(int index) {
   if (index < 0 || index > 4 || !MenuChoiceButton(index)->isVisible()) return;
   ui::SetBold(answerTexts[static_cast<std::size_t>(index)], false);
   const PresentationNoteKind kind = sequence_->Choose(index + 1);
+  // On the disk before anything else shows: a crash from here on loses nothing given.
+  KeepAnswers();
   if (kind != PresentationNoteKind::None) {
     StopSound();
     ShowQuestionAndAnswers(false);
     SetHelp(QString());
-    const auto language = LanguageOfTable(Language().toStdString());
-    const PresentationNote note = kind == PresentationNoteKind::TestCompleted
-                                      ? FinalNote(language)
-                                      : SectionEndNote(language);
-    Platform().MessageBox(this, Q(note.title), FieldText(note.text));
+    const auto language = TestLanguage();
+    ClientBox(kind == PresentationNoteKind::TestCompleted ? FinalNote(language)
+                                                          : SectionEndNote(language),
+              ui::Icon::None, ui::Buttons::Ok);
   }
   ApplyScreen();
 }
@@ -363,20 +434,31 @@ void PresentQAForm::GoBack() {
 }
 
 void PresentQAForm::Abandon() {
-  Finish(Outcome::Cancelled);  // nothing is written
+  // A deliberate end: nothing is written, and nothing is left to resume.
+  if (progress_) progress_->Remove();
+  Finish(Outcome::Cancelled);
 }
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
   draft_.SetResponses(sequence_->ResponseString());
   // The answers stay here while the supervisor fixes the disk and tries again.
-  const bool saved = SaveWithRetry(
-      windowTitle(),
-      QStringLiteral("The test could not be saved in the client data file.\n\n%1\n\nRetry to try "
-                     "again; Cancel ends without saving the test."),
-      [this] { CommitNewClient(session_.clients, session_.install.DataFileName, draft_); });
-  // Given up, the client is not committed, as when the test is abandoned.
-  Finish(saved ? Outcome::Completed : Outcome::Cancelled);
+  for (;;) {
+    try {
+      CommitNewClient(session_.clients, session_.install.DataFileName, draft_);
+      break;
+    } catch (const std::exception& e) {
+      const bool kept = progress_ && progress_->Kept();
+      if (ClientBox(TestNotSavedNote(TestLanguage(), e.what(), kept), ui::Icon::Critical,
+                    ui::Buttons::RetryCancel) != ui::Answer::Retry) {
+        // Given up, the client is not committed; kept answers stay on the disk to resume.
+        Finish(Outcome::Cancelled);
+        return;
+      }
+    }
+  }
+  if (progress_) progress_->Remove();
+  Finish(Outcome::Completed);
 }
 
 void PresentQAForm::done(int result) {
@@ -551,10 +633,33 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 namespace vlt::nav {
 
 Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
-                  NewClientDraft draft, std::optional<QString> language) {
-  PresentQAForm form(services, session, std::move(draft), std::move(language), parent);
+                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
+  PresentQAForm form(services, session, std::move(draft), std::move(language), parent, progress);
   if (!form.Load()) return Outcome::Cancelled;
   return services.ShowModalOutcome(&form);
+}
+
+Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
+                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
+                       const std::function<void(const QString&)>& helpLine) {
+  const PresentationLanguage lang = LanguageOfTable(language.toStdString());
+  if (helpLine)
+    helpLine(Q(lang == PresentationLanguage::Spanish ? "Oprima la tecla «Enter» para seguir."
+                                                     : "When ready press Enter to continue."));
+  services.MessageBox(parent,
+                      ClientBoxRequest(lang, StartNote(lang), ui::Icon::None, ui::Buttons::Ok));
+  const Outcome presented =
+      PresentQA(services, parent, session, std::move(draft), language, progress);
+  QApplication::processEvents();
+  // However the test ended, the client may still be at the keyboard: the main menu lists every
+  // client, so only the supervisor's code leads back to it.
+  if (helpLine) helpLine(QStringLiteral("Enter the secret code to continue."));
+  while (AskSecretCode(services, parent, session) != Outcome::Completed) {
+    // Without a stored code no entry can ever match, and the prompt has said so: asking
+    // again would never end.
+    if (!ReadSecretCodeHash(session.install.IniFile)) break;
+  }
+  return presented;
 }
 
 }  // namespace vlt::nav

@@ -9,6 +9,7 @@
 
 #include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
+#include "testing/InstructionTexts.h"
 #include "testing/PresentationSequence.h"
 #include "testing/QuestionStore.h"
 
@@ -19,15 +20,20 @@ class QTextEdit;
 namespace vlt {
 
 struct Session;
+class ProgressKeeper;
 class SoundDevice;
 
 class PresentQAForm : public ui::Form {
   Q_OBJECT
  public:
-  // `draft`: the client being added, committed with its answers when the test is finished.
+  // `draft`: the client being added, committed with its answers when the test is finished; a
+  // draft that holds answers already is a test resumed at its first unanswered item.
   // `language`: the question table to present; without one, Load() asks.
+  // `progress`: where each answer is kept on the data disk before the next item shows (none:
+  // the answers live in memory until the end); removed once committed or abandoned.
   PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
-                std::optional<QString> language, QWidget* parent = nullptr);
+                std::optional<QString> language, QWidget* parent = nullptr,
+                ProgressKeeper* progress = nullptr);
   ~PresentQAForm() override;
 
   // The language table presented ("English" or "Spanish").
@@ -48,6 +54,11 @@ class PresentQAForm : public ui::Form {
 
  private:
   bool Spanish() const;
+  PresentationLanguage TestLanguage() const;
+  // A box the client reads, in the test's language.
+  ui::Answer ClientBox(const PresentationNote& note, ui::Icon icon, ui::Buttons buttons);
+  // The answers so far onto the data disk; false when they are only in memory.
+  bool KeepAnswers();
   void Start();
   void TestInstructions(int section);
   void LeaveInstructions();
@@ -82,6 +93,7 @@ class PresentQAForm : public ui::Form {
   std::array<QLabel*, 5> answerTexts{};
 
   NewClientDraft draft_;
+  ProgressKeeper* progress_ = nullptr;
   std::optional<QString> language_;
   std::unique_ptr<QuestionStore> store_;
   std::vector<QuestionRow> rows_;

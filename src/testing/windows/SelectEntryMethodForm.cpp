@@ -5,10 +5,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "shell/SecretCode.h"
+#include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
+#include "testing/ProgressKeeper.h"
 #include "testing/windows/SelectLanguageForm.h"
 #include "testing/windows/SoundPlayer.h"
 
@@ -106,20 +107,55 @@ bool SelectEntryMethodForm::RoomForNewClient() {
 bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
   if (!RoomForNewClient()) return false;
   std::optional<NewClientDraft> draft = nav::NewClientInfo(Platform(), this, session_);
-  const bool added = draft && (entryMethod == kOnScreen ? OnScreenPresentation(std::move(*draft))
-                                                        : AnswerSheet(std::move(*draft)));
+  if (!draft) {
+    DropNewClient(session_.clients);
+    return false;
+  }
+  const EntryMethod method =
+      entryMethod == kOnScreen ? EntryMethod::OnScreen : EntryMethod::AnswerSheet;
+  ProgressKeeper progress(
+      session_.install.DataFileName,
+      ProgressOfNewClient(session_.clients, *draft, method, FormatRecordTime(SystemNow())));
+  progress.Keep([this](const std::string& why) {
+    return Platform().MessageBox(this, ui::ApplicationTitle(),
+                                 QStringLiteral("The new client's test cannot be kept on the data "
+                                                "disk while it is answered.\n%1\n\nRetry to try "
+                                                "again; Cancel goes on, with the answers only in "
+                                                "memory until the test is saved.")
+                                     .arg(QString::fromStdString(why)),
+                                 ui::Icon::Warning, ui::Buttons::RetryCancel) == ui::Answer::Retry;
+  });
+  const bool added = method == EntryMethod::OnScreen
+                         ? OnScreenPresentation(std::move(*draft), progress)
+                         : AnswerSheet(std::move(*draft), progress);
   if (!added) DropNewClient(session_.clients);
   return added;
 }
 
-bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
+bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft, ProgressKeeper& progress) {
+  const std::optional<QString> language = ChooseTestLanguage();
+  if (!language) {
+    progress.Remove();  // the test never began: nothing to resume
+    return false;
+  }
+  progress.SetLanguage(language->toStdString());
+  ShowEmptyFrame();
+  const Outcome presented = nav::AdministerTest(Platform(), this, session_, std::move(draft),
+                                                *language, &progress, [this](const QString& help) {
+                                                  ShowEmptyFrame();
+                                                  SetHelp(help);
+                                                });
+  return presented == Outcome::Completed;
+}
+
+std::optional<QString> SelectEntryMethodForm::ChooseTestLanguage() {
   std::vector<std::string> tables;
-  if (!ReadLanguageTables(Platform(), this, session_, &tables)) return false;
+  if (!ReadLanguageTables(Platform(), this, session_, &tables)) return std::nullopt;
   // The language is asked here, once; the presentation takes the one chosen.
   std::optional<QString> language = QStringLiteral("English");
   if (tables.size() >= 2) {
     language = nav::SelectLanguage(Platform(), this, session_);
-    if (!language) return false;
+    if (!language) return std::nullopt;
   } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
     // With fewer than two tables the test is presented from "English", which is missing here.
     Platform().MessageBox(
@@ -130,7 +166,7 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
             : QStringLiteral("The question database holds no English question table, so the test "
                              "cannot be presented on the screen.\nThe new client was not added."),
         ui::Icon::Critical);
-    return false;
+    return std::nullopt;
   }
 
   // Without sound the questions are not read aloud: the supervisor decides before the client
@@ -141,30 +177,12 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
           QStringLiteral("No sound output was found, so the questions will not be read "
                          "aloud.\n\nPresent the test anyway?"),
           ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
-    return false;
-
-  ShowEmptyFrame();
-  SetHelp(QStringLiteral("When ready press Enter to continue."));
-  Platform().MessageBox(this, QStringLiteral("On Screen Presentation"),
-                        QStringLiteral("The test will begin as soon as you press Enter."),
-                        ui::Icon::None, ui::Buttons::Ok);
-  const Outcome presented = nav::PresentQA(Platform(), this, session_, std::move(draft), language);
-  ShowEmptyFrame();
-  QApplication::processEvents();
-  if (presented != Outcome::Completed) return false;
-
-  // A finished test is left only with the supervisor's code.
-  SetHelp(QStringLiteral("Enter the secret code to continue."));
-  while (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) {
-    // Without a stored code no entry can ever match, and the prompt has said so: asking
-    // again would never end.
-    if (!ReadSecretCodeHash(session_.install.IniFile)) break;
-  }
-  return true;
+    return std::nullopt;
+  return language;
 }
 
-bool SelectEntryMethodForm::AnswerSheet(NewClientDraft draft) {
-  return nav::EnterNewClientAnswers(Platform(), this, session_, std::move(draft)) ==
+bool SelectEntryMethodForm::AnswerSheet(NewClientDraft draft, ProgressKeeper& progress) {
+  return nav::EnterNewClientAnswers(Platform(), this, session_, std::move(draft), &progress) ==
          Outcome::Completed;
 }
 
