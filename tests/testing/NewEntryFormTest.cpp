@@ -3,19 +3,24 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "clients/ClientFile.h"
+#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/ClientFileBytes.h"
+#include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
+#include "testing/ProgressKeeper.h"
 #include "testing/TestLayout.h"
+#include "testing/TestProgress.h"
 #include "testing/windows/NewEntryForm.h"
 
 namespace vlt {
@@ -417,6 +422,146 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites
   EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount, 3);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
+}
+
+// ---- The answers typed, kept on the data disk until Save ----
+
+class GridInProgressTest : public NewEntryFormTest {
+ protected:
+  std::filesystem::path ProgressFile() const {
+    return ProgressFileOf(session.install.DataFileName);
+  }
+  // The answers on the disk, or "none".
+  std::string KeptAnswers() const {
+    const ProgressOnDisk disk = ReadProgressFile(session.install.DataFileName);
+    return disk.state == ProgressOnDisk::State::Found ? FieldText(disk.progress.record.Responses)
+                                                      : "none";
+  }
+  void GiveSecretCode() {
+    session.install.IniFile = dir.path() / "VLT.ini";
+    test::WriteFileBytes(session.install.IniFile, "[Path]\n");
+    ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "K"));
+    WhenModal("frmMyInputBox", [](QDialog* d) {
+      auto* input = d->findChild<QLineEdit*>("txtInput");
+      ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == input; }));
+      test::Type("k");
+      test::Press(input, Qt::Key_Return);
+    });
+  }
+};
+
+TEST_F(GridInProgressTest, EachTypedAnswerIsOnTheDiskBeforeTheCursorMovesOn) {
+  AddNewClient();
+  ProgressKeeper keeper(session.install.DataFileName,
+                        ProgressOfNewClient(session.clients, *newClient, EntryMethod::AnswerSheet,
+                                            "03/14/2026 09:00"));
+  const std::string sheet = EveryDigitAnswerSheet();
+  std::vector<int> wrong;
+  WhenModal("frmNewEntry", [&](QDialog* d) {
+    auto* form = static_cast<NewEntryForm*>(d);
+    ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
+    for (int i = 0; i < kItemCount; ++i) {
+      Key(sheet[static_cast<std::size_t>(i)]);
+      if (KeptAnswers() != form->Logic()->Responses()) wrong.push_back(i + 1);
+    }
+    EXPECT_EQ(KeptAnswers(), sheet);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Return);  // Save
+  });
+  outcome = nav::EnterNewClientAnswers(services, nullptr, session, *newClient, &keeper);
+  EXPECT_TRUE(wrong.empty()) << "item " << wrong.front();
+  EXPECT_EQ(outcome, Outcome::Completed);
+  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+}
+
+TEST_F(GridInProgressTest, AStoredClientsCorrectionsAreKeptUntilSaveOrCancel) {
+  const struct {
+    const char* name;
+    int button;  // 0 Save, 1 Cancel
+  } ends[] = {{"Save", 0}, {"Cancel", 1}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    test::WriteFileBytes(session.install.DataFileName, fileBefore);
+    LoadClients(session.clients, session.install.DataFileName);
+    const std::string fileAtStart = ReadFileBytes(session.install.DataFileName);
+    session.clients.CurrentClient = 2;
+    std::string keptWhileOpen, fileWhileOpen;
+    bool keptAtOpening = true;
+    Run([&](NewEntryForm* form) {
+      keptAtOpening = std::filesystem::exists(ProgressFile());  // nothing changed yet
+      Key('2');
+      Key('1');
+      keptWhileOpen = KeptAnswers();
+      fileWhileOpen = ReadFileBytes(session.install.DataFileName);
+      Button(form, end.button)->setFocus(Qt::TabFocusReason);
+      Key(Qt::Key_Return);
+    });
+    std::string corrected = EveryDigitAnswerSheet();
+    corrected[0] = '2';
+    corrected[1] = '1';
+    EXPECT_FALSE(keptAtOpening);
+    EXPECT_EQ(keptWhileOpen, corrected);
+    EXPECT_EQ(fileWhileOpen, fileAtStart);  // the client file waits for Save
+    EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+    EXPECT_EQ(FieldText(session.clients.Clients[2].Responses),
+              end.button == 0 ? corrected : EveryDigitAnswerSheet());
+  }
+}
+
+TEST_F(GridInProgressTest, ResumedTheGridReopensWithWhatWasTypedAndSavesTheSameRecord) {
+  GiveSecretCode();
+  const std::string sheet = EveryDigitAnswerSheet();
+  // A new client killed after 40 answers, and a stored client's two corrections.
+  AddNewClient();
+  TestProgress added = ProgressOfNewClient(session.clients, *newClient, EntryMethod::AnswerSheet,
+                                           "03/14/2026 09:00");
+  SetField(added.record.Responses, sheet.substr(0, 40) + std::string(113, '0'));
+  added.cursorItem = 40;  // the grid goes on at item 41
+  TestProgress corrected = ProgressOfStoredClient(session.clients, 2, "03/14/2026 09:00");
+  corrected.record.Responses[5] = sheet[5] == '1' ? '2' : '1';
+
+  const struct {
+    const char* name;
+    TestProgress progress;
+    std::string shown;     // what the grid opens with
+    std::string typed;     // then typed from the cursor
+    int cursor;            // where the cursor is at the opening
+    int slot;              // where the record lands
+    std::string expected;  // its answers
+  } cases[] = {
+      {"new client", added, sheet.substr(0, 40) + std::string(113, '0'), sheet.substr(40), 41, 3,
+       sheet},
+      {"stored client", corrected, FieldText(corrected.record.Responses), "", 1, 2,
+       FieldText(corrected.record.Responses)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteProgressFile(session.install.DataFileName, c.progress);
+    std::string shown;
+    int cursorAt = 0;
+    WhenModal("frmNewEntry", [&](QDialog* d) {
+      auto* form = static_cast<NewEntryForm*>(d);
+      ASSERT_TRUE(test::WaitFor([&] { return form->Built() && form->Grid(0)->hasFocus(); }));
+      shown = form->Logic()->Responses();
+      cursorAt = form->Logic()->ItemAt(form->Logic()->FocusedGrid(),
+                                       form->Logic()->HighlightedRow(form->Logic()->FocusedGrid()));
+      for (char ch : c.typed) Key(ch);
+      Button(form, 0)->setFocus(Qt::TabFocusReason);
+      Key(Qt::Key_Return);
+    });
+    outcome = nav::OfferTestInProgress(services, nullptr, session);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(cursorAt, c.cursor);
+    EXPECT_EQ(outcome, Outcome::Completed);
+    EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+    const std::string file = ReadFileBytes(session.install.DataFileName);
+    ASSERT_GE(file.size(), static_cast<std::size_t>(c.slot) * kRecordSize);
+    ClientRecord expected = c.progress.record;
+    SetField(expected.Responses, c.expected);
+    EXPECT_EQ(file.substr(static_cast<std::size_t>(c.slot - 1) * kRecordSize, kRecordSize),
+              RecordBytes(expected));
+  }
 }
 
 }  // namespace

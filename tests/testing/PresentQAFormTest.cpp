@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "clients/ClientFile.h"
+#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
@@ -17,8 +19,11 @@
 #include "support/TestSession.h"
 #include "testing/FakeSoundDevice.h"
 #include "testing/InstructionTexts.h"
+#include "testing/ProgressKeeper.h"
 #include "testing/QuestionDbFixture.h"
 #include "testing/QuestionStore.h"
+#include "testing/TestLayout.h"
+#include "testing/TestProgress.h"
 #include "testing/windows/PresentQAForm.h"
 #include "testing/windows/SoundPlayer.h"
 
@@ -673,6 +678,271 @@ TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   EXPECT_FALSE(fits(question, longestQuestion.repeated(8)));
   EXPECT_FALSE(labelFits(answers[4], longestAnswer.repeated(4)));
   form.close();
+}
+
+// ---- The test in progress on the data disk ----
+
+// The answer the walks above give to item `id`.
+char WalkedAnswer(int id) {
+  const int count = test::AnswerCountOf(id);
+  return static_cast<char>('0' + (count == 5 ? 5 : 1 + id % count));
+}
+
+class TestInProgressTest : public PresentQATest {
+ protected:
+  void SetUp() override {
+    PresentQATest::SetUp();
+    session.install.IniFile = dir.path() / "VLT.ini";
+    test::WriteFileBytes(session.install.IniFile, "[Path]\n");
+    ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "K"));
+    WhenModal("frmMyInputBox", [](QDialog* d) {
+      auto* input = d->findChild<QLineEdit*>("txtInput");
+      ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == input; }));
+      test::Type("k");
+      test::Press(input, Qt::Key_Return);
+    });
+  }
+
+  std::filesystem::path ProgressFile() const {
+    return ProgressFileOf(session.install.DataFileName);
+  }
+
+  // The new client of the fixture, `answered` items answered as the walks answer them.
+  TestProgress Answered(int answered, const std::string& language = "English") const {
+    TestProgress p =
+        ProgressOfNewClient(session.clients, draft, EntryMethod::OnScreen, "03/14/2026 10:00");
+    p.language = language;
+    for (int id = 1; id <= answered; ++id) p.record.Responses[id - 1] = WalkedAnswer(id);
+    return p;
+  }
+
+  std::string Walked(int upTo) const {
+    std::string s;
+    for (int id = 1; id <= upTo; ++id) s += WalkedAnswer(id);
+    return s;
+  }
+};
+
+TEST_F(TestInProgressTest, EachAnswerIsOnTheDataDiskBeforeTheNextItemShows) {
+  ProgressKeeper keeper(session.install.DataFileName, Answered(0));
+  ASSERT_TRUE(keeper.Keep(nullptr));
+  int checked = 0;
+  std::vector<std::string> wrong;
+  std::string responses;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(test::WaitFor([&] { return Focused(form) != nullptr; }));
+    for (int step = 0; step < 1000 && form->isVisible(); ++step) {
+      const std::string where = Where(form, PresentationLanguage::English);
+      if (where.rfind("inst", 0) == 0) {
+        Press(form, Qt::Key_Return);
+        continue;
+      }
+      ASSERT_EQ(where.rfind("item", 0), 0u) << where;
+      const int id = std::stoi(where.substr(4));
+      // Whatever shows, every answer given before it is on the disk already.
+      const ProgressOnDisk disk = ReadProgressFile(session.install.DataFileName);
+      const std::string kept = disk.state == ProgressOnDisk::State::Found
+                                   ? FieldText(disk.progress.record.Responses)
+                                   : "";
+      if (kept != responses + std::string(static_cast<std::size_t>(kItemCount - id + 1), '0'))
+        wrong.push_back(where);
+      ++checked;
+      AnswerItem(form, id, &responses);
+    }
+  });
+  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"), &keeper);
+  EXPECT_EQ(checked, kItemCount);
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
+  ExpectSaved(responses);
+  // Committed: nothing is left to resume.
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+}
+
+TEST_F(TestInProgressTest, AbandoningRemovesTheAnswersAClosedWindowKeepsThem) {
+  const struct {
+    const char* name;
+    bool abandon;
+  } ends[] = {{"Shift+Alt+F10", true}, {"the window closed", false}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    ProgressKeeper keeper(session.install.DataFileName, Answered(0));
+    ASSERT_TRUE(keeper.Keep(nullptr));
+    std::string responses;
+    WhenModal("frmPresentQA", [&](QDialog* form) {
+      Walk(form, PresentationLanguage::English, &responses, "item4");
+      if (end.abandon)
+        Abandon(form);
+      else
+        form->reject();
+    });
+    outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"), &keeper);
+    ExpectNothingSaved();
+    const ProgressOnDisk disk = ReadProgressFile(session.install.DataFileName);
+    if (end.abandon) {
+      EXPECT_EQ(disk.state, ProgressOnDisk::State::None);
+    } else {
+      ASSERT_EQ(disk.state, ProgressOnDisk::State::Found);
+      EXPECT_EQ(FieldText(disk.progress.record.Responses), Walked(3) + std::string(150, '0'));
+    }
+    RemoveProgressFile(session.install.DataFileName);
+  }
+}
+
+TEST_F(TestInProgressTest, AnAnswerThatCannotBeKeptIsSaidOnceInTheTestsLanguage) {
+  test::WriteQuestionDb(session.install.DatabaseFileName, {"English", "Spanish"});
+  // The client file's folder is gone: nothing can be kept (nor saved).
+  ProgressKeeper keeper(dir.path() / "gone" / "DATA201.VLT", Answered(0, "Spanish"));
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    Walk(form, PresentationLanguage::Spanish, nullptr, "item4");
+    Abandon(form);
+  });
+  AnswerBoxes({ui::Answer::Retry, ui::Answer::Cancel});
+  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("Spanish"), &keeper);
+  // Asked after the first answer, tried again, then given up: the next answers go on unasked.
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box.title, QStringLiteral("Presentación de preguntas"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Su respuesta no se pudo guardar")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.buttons, ui::Buttons::RetryCancel);
+    EXPECT_EQ(box.captions, (QStringList{"Reintentar", "Cancelar"}));
+  }
+  EXPECT_FALSE(keeper.Kept());
+}
+
+// A progress file as a killed program leaves it, found when the main menu comes back.
+TEST_F(TestInProgressTest, ResumedOnScreenTheTestGoesOnAtItsFirstUnansweredItem) {
+  WriteProgressFile(session.install.DataFileName, Answered(110));
+  std::vector<std::string> seen;
+  std::string responses = Walked(109);
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
+    // The instructions of the section the test goes on in, one page that Enter passes.
+    EXPECT_EQ(SectionOfItem(111), 2);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "inst2");
+    Press(form, Qt::Key_Return);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item111");
+    // The earlier answers are there to go back to.
+    Press(form, Qt::Key_F10);
+    EXPECT_EQ(Where(form, PresentationLanguage::English), "item110");
+    seen = Walk(form, PresentationLanguage::English, &responses);
+  });
+  outcome = nav::OfferTestInProgress(services, nullptr, session);
+
+  EXPECT_EQ(modalsOpened, (QStringList{"frmMyInputBox", "frmPresentQA", "frmMyInputBox"}));
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "Test in Progress");
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  EXPECT_EQ(boxes[0].captions, (QStringList{"Resume", "Discard"}));
+  EXPECT_TRUE(boxes[0].text.contains("Client: NEW CLIENT")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains("Answered: 110 of 153"));
+  EXPECT_TRUE(boxes[0].text.contains("on screen, in English"));
+  EXPECT_EQ(boxes[1].text, "The test will begin as soon as you press Enter.");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "item110");
+  // The same record, in the same slot, as the test given without a stop.
+  ExpectSaved(responses);
+  EXPECT_EQ(responses, Walked(kItemCount));
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+}
+
+TEST_F(TestInProgressTest, ATestStoppedWhileItsLastAnswerWasSavedIsSavedOnResume) {
+  const TestProgress whole = Answered(kItemCount);
+  WriteProgressFile(session.install.DataFileName, whole);
+  outcome = nav::OfferTestInProgress(services, nullptr, session);
+  ExpectSaved(Walked(kItemCount));
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+  // Found again after its save, the file would only be removed, never offered.
+  WriteProgressFile(session.install.DataFileName, whole);
+  boxes.clear();
+  modalsOpened.clear();
+  EXPECT_EQ(nav::OfferTestInProgress(services, nullptr, session), Outcome::Cancelled);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(modalsOpened.empty());
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+}
+
+TEST_F(TestInProgressTest, DiscardAsksOnceMoreThenRemovesTheFile) {
+  WriteProgressFile(session.install.DataFileName, Answered(20));
+  // Discard, then Keep on the question: offered again; Discard, Discard: gone.
+  AnswerBoxes({ui::Answer::No, ui::Answer::No, ui::Answer::No, ui::Answer::Yes});
+  outcome = nav::OfferTestInProgress(services, nullptr, session);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].captions, (QStringList{"Resume", "Discard"}));
+  EXPECT_EQ(boxes[1].captions, (QStringList{"Discard", "Keep"}));
+  EXPECT_EQ(boxes[2].captions, (QStringList{"Resume", "Discard"}));
+  EXPECT_EQ(boxes[3].captions, (QStringList{"Discard", "Keep"}));
+  EXPECT_EQ(modalsOpened, QStringList{"frmMyInputBox"});
+  EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+  EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+}
+
+TEST_F(TestInProgressTest, WithoutTheSecretCodeNothingIsShownOfTheTest) {
+  WriteProgressFile(session.install.DataFileName, Answered(20));
+  ForgetModalActions();
+  WhenModal("frmMyInputBox", [](QDialog* d) { d->reject(); });
+  outcome = nav::OfferTestInProgress(services, nullptr, session);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(modalsOpened, QStringList{"frmMyInputBox"});
+  EXPECT_TRUE(std::filesystem::exists(ProgressFile()));  // offered again next time
+}
+
+TEST_F(TestInProgressTest, AnUnusableFileIsSaidAndSetAsideUnused) {
+  const std::string whole = EncodeProgress(Answered(20));
+  // Made on a disk whose one client was tested on another day.
+  ClientTable other;
+  other.Clients[1] = SampleClientRecord("05/05/2025");
+  other.ClientCount = 1;
+  TestProgress foreign = Answered(20);
+  foreign.diskMark = DiskMark(other, 1);
+  std::string changed = whole;
+  changed[changed.find("record ") + 60] ^= 1;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"cut short", whole.substr(0, whole.size() / 2), "it is incomplete"},
+      {"changed", changed, "it is damaged"},
+      {"not ours", "hello\n", "not a test in progress"},
+      {"another data disk", EncodeProgress(foreign), "another data disk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    modalsOpened.clear();
+    test::WriteFileBytes(ProgressFile(), c.bytes);
+    outcome = nav::OfferTestInProgress(services, nullptr, session);
+    EXPECT_EQ(outcome, Outcome::Cancelled);
+    EXPECT_TRUE(modalsOpened.empty());  // no code asked, nothing presented
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Test in Progress");
+    EXPECT_TRUE(boxes[0].text.contains(c.said)) << boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes[0].text.contains("NEW CLIENT"));
+    const auto aside = ProgressFile().parent_path() / "PROGRESS.001";
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(aside.string())));
+    EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
+    EXPECT_EQ(ReadFileBytes(aside), c.bytes);
+    std::filesystem::remove(aside);
+    EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
+  }
+}
+
+TEST_F(TestInProgressTest, ATestThatCannotGoOnIsSaidInItsLanguageAndTheCodeIsAsked) {
+  // Its Spanish table is gone since the test began.
+  WriteProgressFile(session.install.DataFileName, Answered(30, "Spanish"));
+  outcome = nav::OfferTestInProgress(services, nullptr, session);
+  EXPECT_EQ(outcome, Outcome::Cancelled);
+  EXPECT_EQ(modalsOpened, (QStringList{"frmMyInputBox", "frmMyInputBox"}));
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].text.toStdString(), StartNote(PresentationLanguage::Spanish).text);
+  EXPECT_EQ(boxes[2].title, QStringLiteral("Presentación de preguntas"));
+  EXPECT_TRUE(boxes[2].text.startsWith(QStringLiteral("No se puede presentar la prueba")));
+  EXPECT_EQ(boxes[2].captions, QStringList{"Aceptar"});
+  // Nothing is lost: the answers wait for the table to come back.
+  EXPECT_TRUE(std::filesystem::exists(ProgressFile()));
+  EXPECT_EQ(session.clients.ClientCount, 1);
+  EXPECT_EQ(session.clients.CurrentClient, 1);
 }
 
 }  // namespace

@@ -312,8 +312,14 @@ void NewEntryForm::BuildGrids() {
   MenuChoiceButton(1)->setEnabled(true);
   building_ = false;
   if (!grids.empty()) {
-    logic_->Select(0, 1);
-    grids[0]->setFocus(Qt::OtherFocusReason);
+    // A sheet typed before the program stopped goes on after the last answer kept.
+    const int resumeAt = progress_ && progress_->Progress().cursorItem > 0
+                             ? std::min(progress_->Progress().cursorItem + 1, kItemCount)
+                             : 0;
+    const auto [grid, row] = resumeAt > 0 ? placeOfItem_[resumeAt] : std::pair{0, 1};
+    const int g = grid >= 0 ? grid : 0;
+    logic_->Select(g, grid >= 0 ? row : 1);
+    grids[g]->setFocus(Qt::OtherFocusReason);
     Sync();
   }
   ui::WaitCursorOff();

@@ -299,7 +299,9 @@ void PresentQAForm::Start() {
   audio_ = sound_ && sound_->Usable();
   if (sequence_->Screen() == PresentationScreen::Complete) {
     // Every answer was kept before the end of a test that stopped while it was being saved.
-    Complete();
+    // Saved once the window runs, not while it is being shown.
+    QMetaObject::invokeMethod(
+        this, [this] { Complete(); }, Qt::QueuedConnection);
     return;
   }
   // A resumed test starts with the instructions of the section it goes on in.
