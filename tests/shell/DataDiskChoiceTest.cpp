@@ -73,6 +73,15 @@ class DataDiskChoiceTest : public ShellTest {
   void GiveCode() {
     WhenModal("frmMyInputBox", Active([](QDialog* d) { TypeCode(d); }));
   }
+  // The code is read before the prompt; VLT.ini becomes unwritable while the supervisor types
+  // it, so the choice that follows cannot be saved.
+  void BreakSettingsAtTheCode() {
+    WhenModal("frmMyInputBox", Active([this](QDialog* d) {
+                fs::remove(inst.ini());
+                fs::create_directory(inst.ini());
+                TypeCode(d);
+              }));
+  }
   std::string IniFilePath() { return ReadProfileString(inst.ini(), "Path", "FilePath", "", 1024); }
 
   std::vector<ClientRecord> first = Clients(2);
@@ -204,12 +213,7 @@ TEST_F(DataDiskChoiceTest, OtherFolderTakesOnlyAFolderWithAClientFile) {
 
 TEST_F(DataDiskChoiceTest, AnUnwritableSettingsFileKeepsTheDiskInUseAndSaysSo) {
   Start();
-  // The code is read before the prompt; VLT.ini goes bad while the supervisor types it.
-  WhenModal("frmMyInputBox", Active([&](QDialog* d) {
-              fs::remove(inst.ini());
-              fs::create_directory(inst.ini());
-              TypeCode(d);
-            }));
+  BreakSettingsAtTheCode();
   WhenModal("frmChooseDataDisk", Active([](QDialog* d) {
               ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
               Press(Qt::Key_End);
@@ -265,11 +269,7 @@ TEST_F(DataDiskChoiceTest, NewDataDiskIsMadeBesideTheOneInUseAndTakenAtOnce) {
 
 TEST_F(DataDiskChoiceTest, ANewDataDiskThatCannotBeTakenIsNotLeftBehind) {
   Start();
-  WhenModal("frmMyInputBox", Active([&](QDialog* d) {
-              fs::remove(inst.ini());
-              fs::create_directory(inst.ini());
-              TypeCode(d);
-            }));
+  BreakSettingsAtTheCode();
   AnswerBoxes({ui::Answer::Yes, ui::Answer::Ok});
   Options(Qt::Key_D);
   ASSERT_EQ(boxes.size(), 2u);
