@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "clients/ClientFile.h"
+#include "shell/FoundFile.h"
 #include "shell/IniFile.h"
 #include "shell/PrivateFiles.h"
 #include "shell/Session.h"
@@ -17,7 +18,7 @@ namespace vlt {
 
 std::optional<std::int64_t> DataDiskClients(const fs::path& folder) {
   std::error_code ec;
-  const fs::path file = folder / kDataFileName;
+  const fs::path file = FoundFile(folder / kDataFileName);
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   const auto size = fs::file_size(file, ec);
   if (ec) return std::nullopt;

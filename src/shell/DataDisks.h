@@ -23,7 +23,7 @@ struct DataDisk {
 };
 
 // How many clients the client file in `folder` holds; nothing when the folder holds no client
-// file (a plain file named DATA201.VLT).
+// file (a plain file named DATA201.VLT, in any case).
 std::optional<std::int64_t> DataDiskClients(const std::filesystem::path& folder);
 
 // The data disks a supervisor is offered: the folder in use, the folders beside it and the

@@ -16,7 +16,9 @@
 #include <string_view>
 
 #include "clients/ClientFile.h"
+#include "clients/ClientFileCheck.h"
 #include "clients/NewClient.h"
+#include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
 #include "shell/DataDisks.h"
 #include "shell/IniFile.h"
@@ -325,6 +327,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
   // Steps 10-19 go through the start-up error handler.
+  ClientFileDamage damage;
   const bool ok = RunStartupStep(10,
                                  [this] {
                                    logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
@@ -344,18 +347,23 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                     return true;
                   }() &&
                   RunStartupStep(12,
-                                 [this, &wrongPath, &appFolder] {
+                                 [this, &wrongPath, &appFolder, &damage] {
                                    if (wrongPath) throw *wrongPath;
                                    // OK on the missing-disk box reads a corrected FilePath.
                                    session_.install = ReadInstallation(appFolder);
                                    if (!NewDataDiskAllowed()) throw StartupDeclined();
-                                   LoadClients(session_.clients, session_.install.DataFileName);
+                                   LoadClients(session_.clients, session_.install.DataFileName,
+                                               ClientFileAccess::ReadWrite, &damage);
                                  }) &&
                   RunStartupStep(13,
                                  [this] {
                                    if (splash_) splash_->Unload();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
+                  [this, &damage] {
+                    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+                    return true;
+                  }() &&
                   RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
                   RunStartupStep(17,
