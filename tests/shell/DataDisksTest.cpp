@@ -45,6 +45,8 @@ TEST(DataDisks, OfferedAreTheDisksBesideAndInTheOneInUseWithTheirClients) {
   fs::create_directories(app / "torn");
   WriteFileBytes(app / "torn" / "DATA201.VLT", std::string(196 * 2 + 100, 'x'));  // rounds to 3
   fs::create_directory_symlink(dir.path() / "elsewhere", app / "stick");          // a mounted disk
+  DiskWith(app / "fat", 5);  // copied from a FAT diskette: the name in lower case
+  fs::rename(app / "fat" / "DATA201.VLT", app / "fat" / "data201.vlt");
 
   for (const fs::path& current : {app / "data", app / "data/", app / "." / "data"}) {
     SCOPED_TRACE(current.string());
@@ -54,7 +56,7 @@ TEST(DataDisks, OfferedAreTheDisksBesideAndInTheOneInUseWithTheirClients) {
       seen.push_back(d.folder.lexically_relative(app).string() + " " + std::to_string(d.clients) +
                      (d.current ? " *" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"DATA-2026-01-05 0", "data 3 *", "data/archive 2",
-                                              "stick 4", "torn 3"}));
+                                              "fat 5", "stick 4", "torn 3"}));
   }
 }
 
