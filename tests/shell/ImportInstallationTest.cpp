@@ -206,6 +206,12 @@ TEST_F(ImportInstallationTest, BringsEverythingAndReportsAsTheOldInstallation) {
   std::sort(beside.begin(), beside.end());
   EXPECT_EQ(beside, (std::vector<std::string>{"diskA", "diskB", "new", "old"}));
 
+  // The program comes up on it to its main menu, with no box on the way.
+  const ProgramRun started = Program(
+      "QT_QPA_PLATFORM=offscreen VLT_TEST_QUIT_WHEN_READY=1 timeout 120 " + kVeltrane.string(),
+      "--app-folder " + target().string());
+  EXPECT_EQ(started.status, 0) << started.err;
+
   // Reports and scores of both disks are those of the old installation with its files renamed.
   for (const auto& [folder, disk] :
        std::vector<std::pair<std::string, fs::path>>{{"disk1", diskA()}, {"disk2", diskB()}}) {
