@@ -360,10 +360,6 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                                    if (splash_) splash_->Unload();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
-                  [this, &damage] {
-                    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
-                    return true;
-                  }() &&
                   RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
                   RunStartupStep(17,
@@ -378,7 +374,10 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                   RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
                   // The section table is a constant of the test layout; nothing to fill.
                   RunStartupStep(19, [] {});
-  if (ok) WarnOfOldPlatformSndPath();
+  // Said over the client list it speaks of, once the menu is up.
+  if (ok && !ended_)
+    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  if (ok && !ended_) WarnOfOldPlatformSndPath();
   return ok;
 }
 
