@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -86,7 +87,7 @@ TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
   const std::string f = Folder();
   const std::vector<std::string> bad = {"",
                                         f,
-                                        "--client 1",
+                                        "--summary",
                                         f + " --client",
                                         f + " --client x",
                                         f + " --client -1",
@@ -154,6 +155,162 @@ TEST_F(ReportTool, ScoresCsv) {
             std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+// An installation copied from a FAT diskette or its old machine comes with names in any case;
+// reports and scores are the same as from the names the program writes.
+TEST_F(ReportTool, NamesInAnyCaseReportAsTheExactNames) {
+  const struct {
+    const char* style;
+    std::string (*rename)(std::string);
+  } styles[] = {
+      {"lower case",
+       [](std::string n) {
+         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return n;
+       }},
+      {"first letter capital",
+       [](std::string n) {
+         for (std::size_t i = 1; i < n.size(); ++i)
+           n[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+         return n;
+       }},
+      {"extension lower case",
+       [](std::string n) {
+         const auto dot = n.rfind('.');
+         for (std::size_t i = dot + 1; dot != std::string::npos && i < n.size(); ++i)
+           n[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+         return n;
+       }},
+  };
+  for (const auto& style : styles) {
+    SCOPED_TRACE(style.style);
+    fs::remove_all(app());
+    fs::copy(kFixtures / "install", app(), fs::copy_options::recursive);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(app()))
+      if (e.is_regular_file() && e.path().filename() != "VLT.ini") files.push_back(e.path());
+    for (const fs::path& f : files) {
+      const fs::path to = f.parent_path() / style.rename(f.filename().string());
+      ASSERT_NE(to, f);
+      fs::rename(f, to);
+    }
+    ToolRun r = Tool(Folder() + " --client 1 --summary");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+              ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+    r = Tool(Folder() + " --client 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+              ReadFileBytes(kFixtures / "golden/client3-invalid.PRN"));
+    r = Tool(Folder() + " --scores");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  }
+}
+
+// A damaged client file is said on standard error, as the program says it in a box; the whole
+// records still score, and the file is left as it was.
+TEST_F(ReportTool, ADamagedClientFileIsSaidOnStandardError) {
+  const fs::path data = app() / "data/DATA201.VLT";
+  const std::string three = ReadFileBytes(data);
+  ASSERT_EQ(three.size(), 3 * 196u);
+  std::string nulInName = three;
+  nulInName[196 + 2] = '\0';
+  const struct {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {three + std::string(97, 'X'), "the last 97 bytes after client 3 are not read as a client"},
+      {three + std::string(98, 'X'), "the last 98 bytes are read as client 4, a partial record"},
+      {nulInName, "Client 2 (Name) holds control characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    WriteFileBytes(data, c.bytes);
+    const ToolRun r = Tool(Folder() + " --client 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err.rfind(
+            "veltrane-report: warning: The client data file " + data.string() + " is damaged.", 0),
+        0u)
+        << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(ReadFileBytes(data), c.bytes);
+  }
+}
+
+// Without --app-folder the tool works on the installation the desktop program runs on: in a
+// build tree its own folder, for an installed program the per-user folder.
+TEST_F(ReportTool, WithoutAFolderItUsesTheProgramsInstallation) {
+  const ToolRun own = Tool("--scores");
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(own.out, Tool("--app-folder " + kTool.parent_path().string() + " --scores").out);
+
+  // An installed layout: PREFIX/bin/veltrane-report and the template in PREFIX/share/veltrane.
+  const fs::path prefix = dir_.path() / "prefix", home = dir_.path() / "home";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share");
+  fs::copy_file(kTool, prefix / "bin/veltrane-report");
+  fs::copy(kFixtures / "install", prefix / "share/veltrane", fs::copy_options::recursive);
+  const auto installed = [&](const std::string& env, const std::string& args) {
+    const std::string cmd = "env -u XDG_DATA_HOME " + env + " " +
+                            (prefix / "bin/veltrane-report").string() + " " + args + " >" +
+                            (dir_.path() / "out").string() + " 2>" + (dir_.path() / "err").string();
+    const int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir_.path() / "out"),
+                   ReadFileBytes(dir_.path() / "err")};
+  };
+  const fs::path perUser = home / ".local/share/veltrane";
+  // Before the first start there is nothing to work on, and it says where it looked.
+  ToolRun r = installed("HOME=" + home.string(), "--scores");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "veltrane-report: The installation folder " + perUser.string() +
+                       " does not exist yet: start veltrane once to make it, or give "
+                       "--app-folder DIR.\n");
+  // After it, the per-user folder (with XDG_DATA_HOME where it is set).
+  fs::create_directories(perUser.parent_path());
+  fs::copy(kFixtures / "install", perUser, fs::copy_options::recursive);
+  r = installed("HOME=" + home.string(), "--scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  r = installed("HOME=" + home.string(), "--client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(perUser / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+  fs::create_directories(dir_.path() / "xdg");
+  fs::rename(perUser, dir_.path() / "xdg/veltrane");
+  r = installed("HOME=" + home.string() + " XDG_DATA_HOME=" + (dir_.path() / "xdg").string(),
+                "--scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+
+  // The read-only template: reading works, writing is refused naming the per-user folder.
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  const fs::path templ = prefix / "share/veltrane";
+  auto readOnly = test::Mount::Bind(templ, templ);
+  ASSERT_TRUE(readOnly);
+  ASSERT_TRUE(readOnly->SetReadOnly(true, true));
+  const std::string env = "HOME=" + home.string();
+  WriteFileBytes(dir_.path() / "letter", "k\n");
+  r = installed(env, "--app-folder " + templ.string() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* mode : {"--client 1", "--set-secret-code"}) {
+    SCOPED_TRACE(mode);
+    r = installed(env, "--app-folder " + templ.string() + " " + mode + " <" +
+                           (dir_.path() / "letter").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("veltrane-report: Cannot write ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(": Read-only file system. " + templ.string() +
+                         " is the read-only template of the installed program; your own "
+                         "installation folder is " +
+                         perUser.string() + " (give --app-folder " + perUser.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(templ / "REPORT.PRN"));
 }
 
 TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {
