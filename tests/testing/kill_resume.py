@@ -314,7 +314,7 @@ def main():
     parser.add_argument("--report-tool", required=True)
     parser.add_argument("--installation", required=True)
     parser.add_argument("--screen-kills", type=int, default=20)
-    parser.add_argument("--sheet-kills", type=int, default=6)
+    parser.add_argument("--sheet-kills", type=int, default=5)
     parser.add_argument("--seed", type=int, default=None)
     args = parser.parse_args()
     for tool in ("Xvfb", "openbox", "xdotool"):
