@@ -400,6 +400,8 @@ def run(args, folder, services):
     session.start("grid")
     grid_answer_is_heard(session)
     session.stop()
+    # The answer typed was kept as a test in progress, which the next start would offer.
+    os.remove(os.path.join(installation, "data", "PROGRESS.VLT"))
 
     session.start("test-screen")
     answer_choices_are_named(session)

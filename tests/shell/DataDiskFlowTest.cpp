@@ -53,8 +53,14 @@ class DataDiskFlowTest : public ShellTest {
   void PullDiskOut() { ASSERT_TRUE(disk->Unmount()); }
 
   // Answers the save boxes: Retry once with the disk still out, then puts it back and Retry.
+  // The test in progress cannot be kept either: asked once, Cancel goes on with the answers in
+  // memory.
   void RetryUntilTheDiskIsBack() {
     services.messageBox = [this](QWidget*, const ui::MessageBoxRequest& r) {
+      if (r.text.contains(QStringLiteral("kept on the data disk"))) {
+        ++keepRefusals;
+        return ui::Answer::Cancel;
+      }
       boxes.push_back(r);
       if (boxes.size() == 2) PutDiskIn();
       return ui::Answer::Retry;
@@ -74,6 +80,7 @@ class DataDiskFlowTest : public ShellTest {
   }
 
   ShellInstallation inst{nullptr};
+  int keepRefusals = 0;
   std::optional<Mount> storage, disk;
   std::string before;
   std::unique_ptr<MainMenuForm> main;
@@ -96,6 +103,8 @@ TEST_F(DataDiskFlowTest, AnAnswerSheetSavedWithTheDiskOutIsKeptUntilTheDiskIsBac
 
   ExpectDiskRemovedBoxes(2);
   EXPECT_TRUE(emptyWhileOut);
+  EXPECT_EQ(keepRefusals, 1);
+  EXPECT_FALSE(fs::exists(store() / "PROGRESS.VLT"));
   // Offscreen, no window manager hands the activation back when the last dialog closes.
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
