@@ -142,11 +142,13 @@ class ImportInstallationTest : public ::testing::Test {
     return r;
   }
 
-  // `runner` goes before the program (another user, say).
+  // `runner` goes before the program (another user, say). No display is needed, so none is
+  // given.
   ProgramRun Import(const std::string& runner = "") {
-    return Program(runner + kVeltrane.string(),
-                   "--import-installation " + old().string() + " --data-disk " + diskA().string() +
-                       " --data-disk " + diskB().string() + " --app-folder " + target().string());
+    return Program(
+        runner + "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + kVeltrane.string(),
+        "--import-installation " + old().string() + " --data-disk " + diskA().string() +
+            " --data-disk " + diskB().string() + " --app-folder " + target().string());
   }
 
   // The old folder as it would be with the names the program writes and FilePath on `disk`.
