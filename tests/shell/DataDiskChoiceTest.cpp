@@ -83,6 +83,25 @@ class DataDiskChoiceTest : public ShellTest {
                 TypeCode(d);
               }));
   }
+  // Options, Bring an Installation…: the code, then the folder dialogs answer `old`, one data
+  // disk `disk` (Yes to adding one, No to a second) and the new folder `target`; the report box
+  // is closed. Returns the folder dialogs' captions.
+  std::vector<QString> BringByKeys(const fs::path& old, const fs::path& disk,
+                                   const fs::path& target) {
+    std::vector<QString> captions;
+    std::vector<fs::path> picks{old, disk, target};
+    services.chooseFolder = [&](QWidget*, const QString& caption, const QString&) {
+      captions.push_back(caption);
+      const fs::path pick = picks.front();
+      picks.erase(picks.begin());
+      return QString::fromStdString(pick.string());
+    };
+    GiveCode();
+    AnswerBoxes({ui::Answer::Yes, ui::Answer::No, ui::Answer::Ok});
+    Options(Qt::Key_B);
+    services.chooseFolder = nullptr;
+    return captions;
+  }
   std::string IniFilePath() { return ReadProfileString(inst.ini(), "Path", "FilePath", "", 1024); }
 
   std::vector<ClientRecord> first = Clients(2);
@@ -324,17 +343,7 @@ TEST_F(DataDiskChoiceTest, BringAnInstallationByKeysImportsItAndWorksOnIt) {
   const fs::path target = outside.path() / "new";
   OldInstallation(old, disk);
   Start();
-  std::vector<QString> captions;
-  std::vector<fs::path> picks{old, disk, target};
-  services.chooseFolder = [&](QWidget*, const QString& caption, const QString&) {
-    captions.push_back(caption);
-    const fs::path pick = picks.front();
-    picks.erase(picks.begin());
-    return QString::fromStdString(pick.string());
-  };
-  GiveCode();
-  AnswerBoxes({ui::Answer::Yes, ui::Answer::No, ui::Answer::Ok});
-  Options(Qt::Key_B);
+  const std::vector<QString> captions = BringByKeys(old, disk, target);
   ASSERT_EQ(captions.size(), 3u);
   EXPECT_EQ(captions[0], "Bring an Installation: the Old Installation Folder");
   EXPECT_EQ(captions[1], "Bring an Installation: a Data Disk");
@@ -368,15 +377,7 @@ TEST_F(DataDiskChoiceTest, AnInstallationThatCannotBeBroughtLeavesTheProgramWher
   OldInstallation(old, disk);
   fs::remove(old / "vltb.txt");  // a required file missing
   Start();
-  std::vector<fs::path> picks{old, disk, target};
-  services.chooseFolder = [&](QWidget*, const QString&, const QString&) {
-    const fs::path pick = picks.front();
-    picks.erase(picks.begin());
-    return QString::fromStdString(pick.string());
-  };
-  GiveCode();
-  AnswerBoxes({ui::Answer::Yes, ui::Answer::No, ui::Answer::Ok});
-  Options(Qt::Key_B);
+  BringByKeys(old, disk, target);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[2].icon, ui::Icon::Warning);
   EXPECT_TRUE(boxes[2].text.contains("VLTB.TXT")) << boxes[2].text.toStdString();
