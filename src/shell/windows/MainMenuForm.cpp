@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
 #include "shell/DataDisks.h"
+#include "shell/ImportInstallation.h"
 #include "shell/IniFile.h"
 #include "shell/OldPlatformPath.h"
 #include "shell/Session.h"
@@ -161,6 +163,8 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   chooseDataDiskAction->setObjectName(QStringLiteral("mnuOptionsChooseDataDisk"));
   newDataDiskAction = optionsMenu->addAction(QStringLiteral("New &Data Disk\u2026"));
   newDataDiskAction->setObjectName(QStringLiteral("mnuOptionsNewDataDisk"));
+  bringInstallationAction = optionsMenu->addAction(QStringLiteral("&Bring an Installation\u2026"));
+  bringInstallationAction->setObjectName(QStringLiteral("mnuOptionsBringInstallation"));
   aboutAction = menuBar->addAction(QStringLiteral("&About..."));
   aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
   connect(exitAction, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
@@ -168,6 +172,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
   connect(chooseDataDiskAction, &QAction::triggered, this, [this] { ChooseDataDiskClick(); });
   connect(newDataDiskAction, &QAction::triggered, this, [this] { NewDataDiskClick(true); });
+  connect(bringInstallationAction, &QAction::triggered, this, [this] { BringInstallationClick(); });
   connect(aboutAction, &QAction::triggered, this,
           [this] { ShowAbout(Platform(), this, session_.install.DistributorCode); });
 
@@ -362,15 +367,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                   RunStartupStep(14, [this] { show(); }) &&
                   RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
-                  RunStartupStep(17,
-                                 [this] {
-                                   numLockOn_ = GetININumLock(session_.install.IniFile);
-                                   numLockAction->setChecked(numLockOn_);
-                                   session_.install.NumLock = numLockOn_;
-                                   session_.install.PrintDOS =
-                                       GetINIPrintDOS(session_.install.IniFile);
-                                   printToPortAction->setChecked(session_.install.PrintDOS);
-                                 }) &&
+                  RunStartupStep(17, [this] { ApplySettings(); }) &&
                   RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
                   // The section table is a constant of the test layout; nothing to fill.
                   RunStartupStep(19, [] {});
@@ -656,8 +653,9 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   const QString title = QStringLiteral("Data Disk");
   std::string whyNot;
   bool switched = false;
+  ClientFileDamage damage;
   try {
-    switched = SwitchDataDisk(session_, folder, &whyNot);
+    switched = SwitchDataDisk(session_, folder, &whyNot, &damage);
   } catch (const ClientFileError& e) {
     whyNot = e.what();
   }
@@ -674,6 +672,7 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   // The list keeps old lines when the table is empty; the old disk's names must go.
   clientList->clear();
   Activate();
+  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
   return true;
 }
 
@@ -735,6 +734,94 @@ void MainMenuForm::DataDiskFull() {
   if (answer != Answer::Yes || !NewDataDiskClick(false)) return;
   RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
   OfferTestInProgress();
+}
+
+void MainMenuForm::ApplySettings() {
+  numLockOn_ = GetININumLock(session_.install.IniFile);
+  numLockAction->setChecked(numLockOn_);
+  session_.install.NumLock = numLockOn_;
+  session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
+  printToPortAction->setChecked(session_.install.PrintDOS);
+}
+
+bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
+  Session fresh;
+  fresh.install = ReadInstallation(appFolder);
+  ClientFileDamage damage;
+  try {
+    LoadClients(fresh.clients, fresh.install.DataFileName, ClientFileAccess::ReadWrite, &damage);
+  } catch (const ClientFileError& e) {
+    Platform().MessageBox(
+        this, QStringLiteral("Bring an Installation"),
+        QStringLiteral("The new installation's client file could not be loaded.\n\n%1\n\nThe "
+                       "program goes on with the installation in %2.")
+            .arg(QString::fromStdString(e.what()),
+                 QString::fromStdString(session_.install.AppFolder.string())),
+        Icon::Warning);
+    return false;
+  }
+  session_ = fresh;
+  logo->setPixmap(IsMakerBranding(session_.install.DistributorCode) ? makerLogo->pixmap()
+                                                                    : distributorLogo->pixmap());
+  ApplySettings();
+  clientList->clear();
+  Activate();
+  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  return true;
+}
+
+void MainMenuForm::BringInstallationClick() {
+  const QString title = QStringLiteral("Bring an Installation");
+  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return;
+  const QString old = Platform().ChooseFolder(
+      this, QStringLiteral("Bring an Installation: the Old Installation Folder"), QDir::homePath());
+  if (old.isEmpty()) return;
+  ImportOptions import;
+  import.oldFolder = old.toStdString();
+  for (;;) {
+    QString chosen;
+    for (const auto& disk : import.dataDisks)
+      chosen += QStringLiteral("\n    ") + QString::fromStdString(disk.string());
+    if (chosen.isEmpty())
+      chosen = QStringLiteral(
+          "\n    none yet: the data disk that FilePath names inside the old "
+          "installation folder is brought");
+    const Answer more = Platform().MessageBox(
+        this, title,
+        QStringLiteral("Data disks to bring:%1\n\nAdd a data disk folder? Yes picks one; No "
+                       "goes on to the new installation's folder.")
+            .arg(chosen),
+        Icon::Question, Buttons::YesNo);
+    if (more != Answer::Yes) break;
+    const QString disk =
+        Platform().ChooseFolder(this, QStringLiteral("Bring an Installation: a Data Disk"), old);
+    if (!disk.isEmpty()) import.dataDisks.push_back(disk.toStdString());
+  }
+  const QString target = Platform().ChooseFolder(
+      this, QStringLiteral("Bring an Installation: the New Installation Folder (empty or new)"),
+      QString::fromStdString(session_.install.AppFolder.parent_path().string()));
+  if (target.isEmpty()) return;
+  import.appFolder = target.toStdString();
+  WaitCursorOn();
+  const ImportOutcome outcome = ImportInstallation(import);
+  WaitCursorOff();
+  const QString report = QString::fromStdString(outcome.report);
+  if (!outcome.brought) {
+    Platform().MessageBox(
+        this, title,
+        report + QStringLiteral("\nNothing was brought. The program goes on "
+                                "with the installation in %1.")
+                     .arg(QString::fromStdString(session_.install.AppFolder.string())),
+        Icon::Warning);
+    return;
+  }
+  Platform().MessageBox(this, title,
+                        report + QStringLiteral("\nThe program now works on the new installation. "
+                                                "To start it there next time:\n    veltrane "
+                                                "--app-folder \"%1\"")
+                                     .arg(target),
+                        Icon::Information);
+  SwitchInstallation(import.appFolder);
 }
 
 }  // namespace vlt::ui
