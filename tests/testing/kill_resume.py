@@ -258,6 +258,8 @@ def type_sheet(program, rng, kill_at):
     """Types the answer sheet into the grid from where it stopped, kills at item `kill_at`;
     saves at the end."""
     program.wait_active("Edit Client Responses")
+    # The grids are built once the window is active; a key before that would reach none.
+    time.sleep(0.8)
     # The grid reopens with its cursor after the last answer kept.
     start = program.answered() + 1
     for item in range(start, ITEMS + 1):
