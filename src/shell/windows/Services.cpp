@@ -17,8 +17,8 @@ Services::Services()
       aboutInterval([](int designMs) { return designMs; }) {}
 
 Answer Services::MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                            Buttons buttons) const {
-  return messageBox(parent, {title, text, icon, buttons});
+                            Buttons buttons, std::optional<Answer> defaultAnswer) const {
+  return messageBox(parent, {title, text, icon, buttons, defaultAnswer});
 }
 
 int Services::ShowModal(QDialog* dialog) const { return runModal(dialog); }
