@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "clients/ClientRecord.h"
+#include "shell/FoundFile.h"
 #include "testing/AccessFile.h"
 
 namespace vlt {
@@ -203,7 +204,8 @@ std::optional<std::string> QuestionStoreProblem(const std::filesystem::path& fil
 
 std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
                                     const std::string& language, const std::string& baseName) {
-  return soundRoot / "vlttest" / "sound" / language / (Trimmed(baseName) + ".wav");
+  return FoundFileUnder(soundRoot, std::filesystem::path("vlttest") / "sound" / language /
+                                       (Trimmed(baseName) + ".wav"));
 }
 
 }  // namespace vlt

@@ -340,6 +340,10 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(c.says)) << boxes[0].text.toStdString();
+    // The supervisor is told which file to look at.
+    EXPECT_TRUE(
+        boxes[0].text.contains(QString::fromStdString(session.install.DatabaseFileName.string())))
+        << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
     EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
     ExpectNoNewClient();

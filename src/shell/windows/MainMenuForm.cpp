@@ -16,7 +16,9 @@
 #include <string_view>
 
 #include "clients/ClientFile.h"
+#include "clients/ClientFileCheck.h"
 #include "clients/NewClient.h"
+#include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
 #include "shell/IniFile.h"
 #include "shell/Session.h"
@@ -293,6 +295,7 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
   // Steps 10-19 go through the start-up error handler.
+  ClientFileDamage damage;
   const bool ok = RunStartupStep(10,
                                  [this] {
                                    logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
@@ -312,15 +315,20 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                     return true;
                   }() &&
                   RunStartupStep(12,
-                                 [this, &wrongPath] {
+                                 [this, &wrongPath, &damage] {
                                    if (wrongPath) throw *wrongPath;
-                                   LoadClients(session_.clients, session_.install.DataFileName);
+                                   LoadClients(session_.clients, session_.install.DataFileName,
+                                               ClientFileAccess::ReadWrite, &damage);
                                  }) &&
                   RunStartupStep(13,
                                  [this] {
                                    if (splash_) splash_->Unload();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
+                  [this, &damage] {
+                    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+                    return true;
+                  }() &&
                   RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
                   RunStartupStep(17,

@@ -124,11 +124,14 @@ bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft) {
     // With fewer than two tables the test is presented from "English", which is missing here.
     Platform().MessageBox(
         this, ui::ApplicationTitle(),
-        tables.empty()
-            ? QStringLiteral("The question database holds no question table, so the test "
-                             "cannot be presented on the screen.\nThe new client was not added.")
-            : QStringLiteral("The question database holds no English question table, so the test "
-                             "cannot be presented on the screen.\nThe new client was not added."),
+        (tables.empty()
+             ? QStringLiteral("The question database %1 holds no question table named "
+                              "\"English\" or \"Spanish\", so the test cannot be presented on "
+                              "the screen.\nThe new client was not added.")
+             : QStringLiteral("The question database %1 holds no English question table, so the "
+                              "test cannot be presented on the screen.\nThe new client was not "
+                              "added."))
+            .arg(QString::fromStdString(session_.install.DatabaseFileName.string())),
         ui::Icon::Critical);
     return false;
   }
