@@ -38,7 +38,9 @@ TEST_F(TreeNamesTest, SupervisorTabsAreChildrenOfTheirListWithTheCurrentOneSelec
        "and responses will NOT be deleted.  Use this option to protect client confidentiality "
        "when you are done with the disk."},
   };
+  bool ran = false;
   WhenModal("frmSupervisorOptions", test::Active([&](QDialog* d) {
+              ran = true;
               auto* bar = d->findChild<QTabBar*>();
               ASSERT_NE(bar, nullptr);
               ASSERT_TRUE(test::FocusReaches(bar));
@@ -72,6 +74,7 @@ TEST_F(TreeNamesTest, SupervisorTabsAreChildrenOfTheirListWithTheCurrentOneSelec
               d->reject();
             }));
   nav::SupervisorOptions(services, nullptr, session);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(TreeNamesTest, ListLinesAreHeardWithoutTheirPadding) {
