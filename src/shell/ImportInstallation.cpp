@@ -365,8 +365,8 @@ std::string ReportText(const fs::path& oldFolder, const fs::path& dir, const Gat
     for (const std::string& l : lines) r += "  " + l + "\n";
   };
   section("Brought:", g.brought);
-  section("To know:", g.notes);
-  section("What stops the import:", g.refused);
+  section("Missing, or will not work (brought all the same):", g.notes);
+  section("Stops the import, so nothing was brought:", g.refused);
   r += "\n" + result + "\n";
   return r;
 }
@@ -409,12 +409,6 @@ std::optional<std::string> WriteInto(const fs::path& temp, const Gathered& g,
 }
 
 }  // namespace
-
-bool IsOldPlatformPath(const std::string& setting) {
-  if (setting.find('\\') != std::string::npos) return true;
-  return setting.size() >= 2 && setting[1] == ':' &&
-         ((setting[0] >= 'A' && setting[0] <= 'Z') || (setting[0] >= 'a' && setting[0] <= 'z'));
-}
 
 bool IsUntouchedCopyOfTemplate(const fs::path& folder, const fs::path& templateFolder) {
   std::error_code ec;
