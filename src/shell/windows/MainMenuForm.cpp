@@ -644,8 +644,9 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   const QString title = QStringLiteral("Data Disk");
   std::string whyNot;
   bool switched = false;
+  ClientFileDamage damage;
   try {
-    switched = SwitchDataDisk(session_, folder, &whyNot);
+    switched = SwitchDataDisk(session_, folder, &whyNot, &damage);
   } catch (const ClientFileError& e) {
     whyNot = e.what();
   }
@@ -662,6 +663,7 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   // The list keeps old lines when the table is empty; the old disk's names must go.
   clientList->clear();
   Activate();
+  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
   return true;
 }
 
