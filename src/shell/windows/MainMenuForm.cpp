@@ -138,6 +138,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
+  menuBar->setAccessibleName(QStringLiteral("Main Menu menu bar"));
   // The menu bar keeps the desktop's colours, not the window's blue.
   {
     const QPalette desktop = QApplication::palette(menuBar);
@@ -434,7 +435,7 @@ void MainMenuForm::FillClientList() {
   clientList->clear();
   const int count = std::min<int>(table.ClientCount, ClientsCapacity);
   for (int slot = 1; slot <= count; ++slot)
-    clientList->addItem(ClientLine(slot, table.Clients[slot]));
+    AddListLine(clientList, ClientLine(slot, table.Clients[slot]));
 }
 
 void MainMenuForm::UpdateEditChoice() {

@@ -67,7 +67,10 @@ Answer ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) {
     if (i < static_cast<std::size_t>(request.captions.size()))
       b->setText(request.captions[static_cast<qsizetype>(i)]);
   }
-  box.setDefaultButton(pairs.front().button);
+  QMessageBox::StandardButton defaultButton = pairs.front().button;
+  for (const auto& p : pairs)
+    if (request.defaultAnswer == p.answer) defaultButton = p.button;
+  box.setDefaultButton(defaultButton);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (const auto& p : pairs)

@@ -4,6 +4,7 @@
 // each one.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -18,6 +19,9 @@ struct MessageBoxRequest {
   QString text;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
+  // Enter presses the first button unless a box that confirms what cannot be undone makes the
+  // safe answer the default.
+  std::optional<Answer> defaultAnswer = std::nullopt;
   // The buttons' own words, in the order of `buttons` (a box in the client's language, or a
   // choice such as Resume / Discard); empty: the standard words.
   QStringList captions = {};
