@@ -7,16 +7,11 @@
 #include <limits>
 
 #include "clients/ClientRecord.h"
+#include "shell/Trim.h"
 #include "testing/AccessFile.h"
 
 namespace vlt {
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -203,7 +198,8 @@ std::optional<std::string> QuestionStoreProblem(const std::filesystem::path& fil
 
 std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
                                     const std::string& language, const std::string& baseName) {
-  return soundRoot / "vlttest" / "sound" / language / (Trimmed(baseName) + ".wav");
+  return soundRoot / "vlttest" / "sound" / language /
+         (std::string(Trimmed(baseName, kSpacesAndTabs)) + ".wav");
 }
 
 }  // namespace vlt

@@ -291,49 +291,45 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   session_.install = ReadInstallation(appFolder);
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
-  // Steps 10-19 go through the start-up error handler.
-  const bool ok = RunStartupStep(10,
-                                 [this] {
-                                   logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
-                                                       ? makerLogo->pixmap()
-                                                       : distributorLogo->pixmap());
-                                 }) &&
-                  RunStartupStep(11,
-                                 [this] {
-                                   splash_ = new AboutForm(Platform(), nullptr);
-                                   splash_->setAttribute(Qt::WA_DeleteOnClose);
-                                   splash_->SetSplash(true);
-                                   splash_->Load(session_.install.DistributorCode);
-                                 }) &&
-                  [this] {
-                    while (splash_ && !splash_->FadeDone())
-                      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    return true;
-                  }() &&
-                  RunStartupStep(12,
-                                 [this, &wrongPath] {
-                                   if (wrongPath) throw *wrongPath;
-                                   LoadClients(session_.clients, session_.install.DataFileName);
-                                 }) &&
-                  RunStartupStep(13,
-                                 [this] {
-                                   if (splash_) splash_->Unload();
-                                 }) &&
-                  RunStartupStep(14, [this] { show(); }) &&
-                  RunStartupStep(15, [] { FillDemographicLabels(); }) &&
-                  RunStartupStep(16, [this] { Activate(); }) &&
-                  RunStartupStep(17,
-                                 [this] {
-                                   numLockOn_ = GetININumLock(session_.install.IniFile);
-                                   numLockAction->setChecked(numLockOn_);
-                                   session_.install.NumLock = numLockOn_;
-                                   session_.install.PrintDOS =
-                                       GetINIPrintDOS(session_.install.IniFile);
-                                   printToPortAction->setChecked(session_.install.PrintDOS);
-                                 }) &&
-                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
-                  // The section table is a constant of the test layout; nothing to fill.
-                  RunStartupStep(19, [] {});
+  // Steps 10-18 go through the start-up error handler.
+  const bool ok =
+      RunStartupStep(10,
+                     [this] {
+                       logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
+                                           ? makerLogo->pixmap()
+                                           : distributorLogo->pixmap());
+                     }) &&
+      RunStartupStep(11,
+                     [this] {
+                       splash_ = new AboutForm(Platform(), nullptr);
+                       splash_->setAttribute(Qt::WA_DeleteOnClose);
+                       splash_->SetSplash(true);
+                       splash_->Load(session_.install.DistributorCode);
+                     }) &&
+      [this] {
+        while (splash_ && !splash_->FadeDone())
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+      }() &&
+      RunStartupStep(12,
+                     [this, &wrongPath] {
+                       if (wrongPath) throw *wrongPath;
+                       LoadClients(session_.clients, session_.install.DataFileName);
+                     }) &&
+      RunStartupStep(13,
+                     [this] {
+                       if (splash_) splash_->Unload();
+                     }) &&
+      RunStartupStep(14, [this] { show(); }) && RunStartupStep(16, [this] { Activate(); }) &&
+      RunStartupStep(17,
+                     [this] {
+                       numLockOn_ = GetININumLock(session_.install.IniFile);
+                       numLockAction->setChecked(numLockOn_);
+                       session_.install.NumLock = numLockOn_;
+                       session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
+                       printToPortAction->setChecked(session_.install.PrintDOS);
+                     }) &&
+      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
   return ok;
 }
 
