@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/ClientFileCheck.h"
 #include "shell/AtomicFile.h"
 #include "shell/PrivateFiles.h"
 
@@ -161,6 +162,36 @@ int WriteInPlace(int fd, const std::string& before, const std::string& after, st
   return err;
 }
 
+// Whether the file `name` in `folder` holds exactly `bytes`.
+bool HoldsExactly(int folder, const std::string& name, std::string_view bytes) {
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  FdCloser closer{fd};
+  std::string held;
+  return ReadUpTo(fd, bytes.size() + 1, held) && held == bytes;
+}
+
+// Copies the bytes after the last whole record to a new owner-only file beside the client file,
+// unless one of those names already holds them. 0, or the errno that stopped it.
+int KeepStrayBytesAside(int folder, std::string_view stray) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = StrayBytesName(attempt);
+    const int fd = ::openat(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
+    if (fd < 0) {
+      if (errno != EEXIST) return errno;
+      if (HoldsExactly(folder, name, stray)) return 0;
+      continue;
+    }
+    int err = 0;
+    if (!PWriteAll(fd, stray, 0) || ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err != 0) ::unlinkat(folder, name.c_str(), 0);
+    return err;
+  }
+  return EEXIST;
+}
+
 }  // namespace
 
 std::int64_t RecordCountForLength(std::int64_t bytes) {
@@ -199,7 +230,7 @@ ClientRecord SampleClientRecord(std::string_view testDate) {
 }
 
 void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
-                 ClientFileAccess access) {
+                 ClientFileAccess access, ClientFileDamage* damage) {
   const int fd = OpenClientFile(dataFileName, access);
   if (fd < 0) ThrowErrno(errno, dataFileName, "Cannot open");
   FdCloser closer{fd};
@@ -237,6 +268,7 @@ void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
   loaded.ClientCount = static_cast<std::int16_t>(count);
   loaded.CurrentClient = count > 0 ? 1 : 0;
   loaded.LoadedFromFile = true;
+  if (damage) *damage = CheckClientFileBytes(std::string_view(bytes.data(), bytes.size()));
   table = loaded;
 }
 
@@ -275,6 +307,19 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
                               dataFileName.string() + ": it holds " + std::to_string(records) +
                               " records, and empty records would be left between them. The "
                               "file was left as it was.");
+
+  // Stray bytes at the end are the supervisor's to look at: they go aside before any rewrite.
+  if (const std::size_t stray = before.size() % kRecordSize; stray != 0) {
+    if (const int err = KeepStrayBytesAside(at.folder(),
+                                            std::string_view(before).substr(before.size() - stray));
+        err != 0)
+      throw ErrorFor(err,
+                     "Cannot save client " + std::to_string(slot) + " in " + dataFileName.string() +
+                         ": the " + std::to_string(stray) +
+                         " bytes after its last whole record could not be kept aside in " +
+                         kStrayBytesName + ": " + ErrnoText(err) + ". The file was left as it was.",
+                     dataFileName);
+  }
 
   // The file as it is, with the record put in (a partial last record is padded with spaces).
   const std::size_t offset = static_cast<std::size_t>(slot - 1) * kRecordSize;

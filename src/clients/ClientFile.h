@@ -53,11 +53,15 @@ enum class ClientFileAccess {
   ReadOnly,   // only reading: the file must exist, and nothing is opened for writing
 };
 
+struct ClientFileDamage;
+
 // Reads the whole file into the table (creating an empty file when none exists), sets
 // ClientCount, and CurrentClient to 1 (or 0 for an empty file). A trailing partial record reads
-// as its bytes padded with spaces. Throws ClientFileError; on a throw the table is unchanged.
+// as its bytes padded with spaces. What is wrong with the bytes read goes to `damage` when given
+// (ClientFileCheck.h). Throws ClientFileError; on a throw the table is unchanged.
 void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
-                 ClientFileAccess access = ClientFileAccess::ReadWrite);
+                 ClientFileAccess access = ClientFileAccess::ReadWrite,
+                 ClientFileDamage* damage = nullptr);
 
 // Writes slot CurrentClient as record CurrentClient, all or nothing, and makes sure it is on
 // disk before it returns: the file with the record replaced goes to a new file beside it, which
@@ -65,7 +69,9 @@ void LoadClients(ClientTable& table, const std::filesystem::path& dataFileName,
 // keep, or in a folder where no file can be made, gets the record written in place instead (and
 // put back on a failed write). Refuses, with the file untouched, when a loaded table's file is
 // gone or is no longer the same file (its records differ from the table's), and when the record
-// would leave a gap of empty records. Throws ClientFileError, and std::out_of_range for a slot
+// would leave a gap of empty records. Bytes after the last whole record are first copied to a new
+// file beside it (kStrayBytesName), unless one there holds them already; when they cannot be,
+// nothing is saved. Throws ClientFileError, and std::out_of_range for a slot
 // outside 1..51.
 void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& dataFileName);
 

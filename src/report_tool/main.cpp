@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "clients/ClientFile.h"
+#include "clients/ClientFileCheck.h"
 #include "scoring/ScoreAndReport.h"
+#include "shell/FoundFile.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
@@ -125,11 +127,16 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
     throw Failure{"The client data file " + inst.DataFileName.string() + " (named by FilePath in " +
                   inst.IniFile.string() + ") does not exist."};
   vlt::ClientTable table;
+  vlt::ClientFileDamage damage;
   try {
-    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly);
+    vlt::LoadClients(table, inst.DataFileName, vlt::ClientFileAccess::ReadOnly, &damage);
   } catch (const vlt::ClientFileError& e) {
     throw Failure{e.what()};
   }
+  // Said, not refused: the whole records still report, and the supervisor decides.
+  if (const std::string note = vlt::DescribeClientFileDamage(damage, inst.DataFileName);
+      !note.empty())
+    std::fprintf(stderr, "veltrane-report: warning: %s\n", note.c_str());
   return table;
 }
 
@@ -156,7 +163,7 @@ int PrintScores(const Options& o) {
   const vlt::Installation inst = OpenInstallation(o.appFolder);
   const vlt::ClientTable clients = OpenClients(inst);
   const vlt::ScoringTables tables =
-      vlt::LoadScoringTables(inst.AppFolder / vlt::kScoringTablesFileName);
+      vlt::LoadScoringTables(vlt::FoundFile(inst.AppFolder / vlt::kScoringTablesFileName));
   // Everything is scored before anything is printed, so a failure prints no partial table.
   std::string csv = "client,scale,raw_score,percentile,omitted,point_items,risk_range,status\n";
   for (int n = 1; n <= clients.ClientCount; ++n) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "shell/AtomicFile.h"
+#include "shell/FoundFile.h"
 
 namespace vlt {
 namespace {
@@ -435,7 +436,7 @@ void ReportWriter::StartNewPage() {
 }
 
 void ReportWriter::WriteInvalidText() {
-  const auto file = options_.AppFolder / kInvalidTextFileName;
+  const auto file = FoundFile(options_.AppFolder / kInvalidTextFileName);
   for (const std::string& line : ReadTextFileLines(file, "invalid-test text file")) {
     if (line == "END") return;
     Indent(7);
@@ -471,7 +472,7 @@ void ReportWriter::WriteScaleParagraph(int scale) {
   LineEnd();
   ReportLineCount += 1;
 
-  const auto file = options_.AppFolder / ParagraphFileNames[scale];
+  const auto file = FoundFile(options_.AppFolder / ParagraphFileNames[scale]);
   const std::vector<std::string> lines = ReadTextFileLines(file, "paragraph file");
   auto it = std::find(lines.begin(), lines.end(), range);
   if (it == lines.end())

@@ -1,6 +1,7 @@
 #include "scoring/ScoreAndReport.h"
 
 #include "scoring/ReportWriter.h"
+#include "shell/FoundFile.h"
 
 namespace vlt {
 
@@ -15,7 +16,7 @@ ScoredClient ScoreAndReport(const Installation& install, const ClientTable& clie
                       ").");
 
   // The tables are reread for every client: nothing is cached between scorings.
-  ScoredClient scored{LoadScoringTables(install.AppFolder / kScoringTablesFileName), {}};
+  ScoredClient scored{LoadScoringTables(FoundFile(install.AppFolder / kScoringTablesFileName)), {}};
   try {
     scored.state =
         ScoreClient(clients.Clients[client], static_cast<std::int16_t>(client), scored.tables);

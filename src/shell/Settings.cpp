@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include "shell/FoundFile.h"
 #include "shell/IniFile.h"
 #include "shell/Trim.h"
 
@@ -63,8 +64,8 @@ Installation ReadInstallation(const std::filesystem::path& appFolder) {
   inst.SndPath = GetINISndPath(inst.IniFile);
   // The data file name is the folder and the file name joined as text, as the file format's
   // home platform did it; a doubled separator does no harm here.
-  inst.DataFileName = ResolveAppPath(appFolder, inst.FilePath + "/DATA201.VLT");
-  inst.DatabaseFileName = appFolder / "VLT32.MDB";
+  inst.DataFileName = FoundFile(ResolveAppPath(appFolder, inst.FilePath + "/DATA201.VLT"));
+  inst.DatabaseFileName = FoundFile(appFolder / "VLT32.MDB");
   inst.SoundRoot = ResolveAppPath(appFolder, inst.SndPath);
   inst.PrintDOS = GetINIPrintDOS(inst.IniFile);
   inst.NumLock = GetININumLock(inst.IniFile);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "clients/ClientRecord.h"
+#include "shell/FoundFile.h"
 #include "shell/Trim.h"
 #include "testing/AccessFile.h"
 
@@ -198,8 +199,8 @@ std::optional<std::string> QuestionStoreProblem(const std::filesystem::path& fil
 
 std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
                                     const std::string& language, const std::string& baseName) {
-  return soundRoot / "vlttest" / "sound" / language /
-         (std::string(Trimmed(baseName, kSpacesAndTabs)) + ".wav");
+  return FoundFileUnder(soundRoot, std::filesystem::path("vlttest") / "sound" / language /
+                                       (std::string(Trimmed(baseName, kSpacesAndTabs)) + ".wav"));
 }
 
 }  // namespace vlt

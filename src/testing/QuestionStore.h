@@ -73,7 +73,8 @@ inline constexpr std::array<const char*, 13> kQuestionFieldNames = {
     "ANSWER3",      "ANSWER4",      "ANSWER5",       "ChoiceAudio1", "ChoiceAudio2",
     "ChoiceAudio3", "ChoiceAudio4", "ChoiceAudio5"};
 
-// Where a recording lives: SndPath/vlttest/sound/<language>/<trimmed base name>.wav
+// Where a recording lives: SndPath/vlttest/sound/<language>/<trimmed base name>.wav, each part
+// found in any case when the exact name is missing
 // ("Inst0" for the general instructions, a QuestionAudio or ChoiceAudio value for the rest).
 std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
                                     const std::string& language, const std::string& baseName);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -154,6 +155,90 @@ TEST_F(ReportTool, ScoresCsv) {
             std::string::npos);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 3 * 6);
   EXPECT_FALSE(fs::exists(app() / "REPORT.PRN"));
+}
+
+// An installation copied from a FAT diskette or its old machine comes with names in any case;
+// reports and scores are the same as from the names the program writes.
+TEST_F(ReportTool, NamesInAnyCaseReportAsTheExactNames) {
+  const struct {
+    const char* style;
+    std::string (*rename)(std::string);
+  } styles[] = {
+      {"lower case",
+       [](std::string n) {
+         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return n;
+       }},
+      {"first letter capital",
+       [](std::string n) {
+         for (std::size_t i = 1; i < n.size(); ++i)
+           n[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+         return n;
+       }},
+      {"extension lower case",
+       [](std::string n) {
+         const auto dot = n.rfind('.');
+         for (std::size_t i = dot + 1; dot != std::string::npos && i < n.size(); ++i)
+           n[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+         return n;
+       }},
+  };
+  for (const auto& style : styles) {
+    SCOPED_TRACE(style.style);
+    fs::remove_all(app());
+    fs::copy(kFixtures / "install", app(), fs::copy_options::recursive);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(app()))
+      if (e.is_regular_file() && e.path().filename() != "VLT.ini") files.push_back(e.path());
+    for (const fs::path& f : files) {
+      const fs::path to = f.parent_path() / style.rename(f.filename().string());
+      ASSERT_NE(to, f);
+      fs::rename(f, to);
+    }
+    ToolRun r = Tool(Folder() + " --client 1 --summary");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+              ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+    r = Tool(Folder() + " --client 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(app() / "REPORT.PRN"),
+              ReadFileBytes(kFixtures / "golden/client3-invalid.PRN"));
+    r = Tool(Folder() + " --scores");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  }
+}
+
+// A damaged client file is said on standard error, as the program says it in a box; the whole
+// records still score, and the file is left as it was.
+TEST_F(ReportTool, ADamagedClientFileIsSaidOnStandardError) {
+  const fs::path data = app() / "data/DATA201.VLT";
+  const std::string three = ReadFileBytes(data);
+  ASSERT_EQ(three.size(), 3 * 196u);
+  std::string nulInName = three;
+  nulInName[196 + 2] = '\0';
+  const struct {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {three + std::string(97, 'X'), "the last 97 bytes after client 3 are not read as a client"},
+      {three + std::string(98, 'X'), "the last 98 bytes are read as client 4, a partial record"},
+      {nulInName, "Client 2 (Name) holds control characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    WriteFileBytes(data, c.bytes);
+    const ToolRun r = Tool(Folder() + " --client 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.err.rfind(
+            "veltrane-report: warning: The client data file " + data.string() + " is damaged.", 0),
+        0u)
+        << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(ReadFileBytes(data), c.bytes);
+  }
 }
 
 TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {

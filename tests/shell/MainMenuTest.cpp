@@ -231,6 +231,54 @@ TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 52 * kRecordSize);  // the file is left alone
 }
 
+// An old data disk that comes damaged is said once the window is up, naming the file and the
+// records; start-up goes on with every record read as before, and the file is left alone.
+TEST_F(MainMenuTest, ADamagedDataDiskIsSaidAndStartUpGoesOn) {
+  const std::string three = RecordBytes(Clients(3));
+  std::string nulInName = three;
+  nulInName[196 + 4] = '\0';
+  const struct {
+    const char* what;
+    std::string bytes;
+    int clients;
+    std::vector<std::string> said;  // in the one box; none when empty
+  } cases[] = {
+      {"whole", three, 3, {}},
+      {"97 stray bytes",
+       three + std::string(97, 'X'),
+       3,
+       {"the last 97 bytes after client 3 are not read as a client", "DATA201.BAD"}},
+      {"98 stray bytes",
+       three + std::string(98, 'X'),
+       4,
+       {"the last 98 bytes are read as client 4, a partial record"}},
+      {"NUL in a name", nulInName, 3, {"Client 2 (Name) holds control characters"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ClientRecord> none;
+    ShellInstallation inst(&none);
+    WriteFileBytes(inst.dataFile(), c.bytes);
+    boxes.clear();
+    auto main = Start(inst);
+    EXPECT_EQ(session.clients.ClientCount, c.clients);
+    EXPECT_EQ(main->clientList->count(), c.clients);
+    if (c.said.empty()) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      const std::string text = boxes[0].text.toStdString();
+      EXPECT_NE(text.find("The client data file " + inst.dataFile().string() + " is damaged."),
+                std::string::npos)
+          << text;
+      for (const std::string& s : c.said) EXPECT_NE(text.find(s), std::string::npos) << text;
+      EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
+    }
+    EXPECT_EQ(ReadFileBytes(inst.dataFile()), c.bytes);
+    main->close();
+  }
+}
+
 TEST_F(MainMenuTest, PathsOfTheWrongKindEndStartUpWithABoxNamingThem) {
   const auto records = Clients(2);
   const struct {

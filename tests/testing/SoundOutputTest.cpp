@@ -241,6 +241,49 @@ TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLa
   EXPECT_LT(loudest, 0.01);
 }
 
+// Recordings copied from a FAT diskette come with their names in upper case, folders too; the
+// old platform played them, and so does the program.
+TEST_F(SoundOutputTest, RecordingsNamedInAnyCasePlay) {
+  const struct {
+    std::string path;  // under the sound root, as the copy named it
+    std::string wav;
+  } files[] = {
+      {"VLTTEST/SOUND/ENGLISH/INST0.WAV", SpokenOr("Inst0", 1, 1500)},
+      {"VLTTEST/SOUND/ENGLISH/inst1.wav", SpokenOr("Inst1", 2, 1500)},
+      {"VLTTEST/SOUND/ENGLISH/Q1.WAV", SpokenOr("Q001", 3, 1500)},
+  };
+  for (const auto& f : files) {
+    const fs::path file = session.install.SoundRoot / f.path;
+    fs::create_directories(file.parent_path());
+    test::WriteFileBytes(file, f.wav);
+  }
+  test::MonitorCapture capture;
+  ASSERT_EQ(capture.Start(test::PrivatePulseServer::kSink, kRate, dir.path() / "parecord.log"), "");
+  std::vector<std::string> screens;
+  WhenModal("frmPresentQA", [&](QDialog* form) {
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    QTest::qWait(1200);
+    Key(Qt::Key_Return);
+    QTest::qWait(1200);
+    Key(Qt::Key_Return);
+    screens.push_back(Screen(form));
+    QTest::qWait(1200);
+    Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
+  });
+  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
+  QTest::qWait(300);
+  capture.Stop();
+  EXPECT_EQ(screens, std::vector<std::string>{"1"});
+  std::size_t from = 0;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.path);
+    const test::Found found = test::FindRecording(capture.samples(), Samples(f.wav), from);
+    ASSERT_TRUE(found.found);
+    EXPECT_GT(found.score, 0.9);
+    from = static_cast<std::size_t>(found.start + found.played * 0.5);
+  }
+}
+
 TEST_F(SoundOutputTest, DamagedRecordingsAreSkippedOnceNotedAndTheTestGoesOn) {
   const std::string real = SpokenOr("Q001", 3, 3800);
   std::string claims2GB = test::WaveBytes({}, std::string(956, '\x11'));
