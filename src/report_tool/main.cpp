@@ -17,6 +17,7 @@
 #include "clients/ClientFileCheck.h"
 #include "scoring/ScoreAndReport.h"
 #include "shell/FoundFile.h"
+#include "shell/InstallationFolder.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
@@ -50,7 +51,10 @@ constexpr const char* kUsage =
     "      Read the supervisor's secret code (one letter) from standard input and store\n"
     "      its salted hash in DIR/VLT.ini.\n"
     "  veltrane-report --version\n"
-    "  veltrane-report --help\n";
+    "  veltrane-report --help\n"
+    "Without --app-folder DIR, the installation veltrane runs on: the per-user folder\n"
+    "$XDG_DATA_HOME/veltrane of an installed program (made by its first start), or the\n"
+    "programs' own folder in a build tree.\n";
 
 // A failure to report as one line on standard error, exit status 1.
 struct Failure {
@@ -71,7 +75,6 @@ struct Options {
 // Parses the command line; nothing for bad use.
 std::optional<Options> Parse(const std::vector<std::string>& args) {
   Options o;
-  bool haveFolder = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -79,9 +82,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--app-folder") {
-      if (haveFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+      if (!o.appFolder.empty() || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       o.appFolder = args[++i];
-      haveFolder = true;
     } else if (a == "--client") {
       if (o.client || i + 1 >= args.size()) return std::nullopt;
       const std::string& n = args[++i];
@@ -104,8 +106,61 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
   if (o.help || o.version) return args.size() == 1 ? std::optional<Options>(o) : std::nullopt;
   const int modes =
       (o.client ? 1 : 0) + (o.scores ? 1 : 0) + (o.setSecretCode ? 1 : 0) + (o.questions ? 1 : 0);
-  if (!haveFolder || modes != 1 || (o.summary && !o.client)) return std::nullopt;
+  if (modes != 1 || (o.summary && !o.client)) return std::nullopt;
   return o;
+}
+
+// The executable's own folder, as the desktop program finds its installation from it.
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+// Without --app-folder: the folder the desktop program runs on, the per-user folder of an
+// installed program (made by its first start) or this build tree's own folder.
+void ChooseDefaultFolder(Options& o) {
+  if (!o.appFolder.empty()) return;
+  const fs::path exe = ExecutableFolder();
+  if (!vlt::PackagedTemplateFor(exe)) {
+    o.appFolder = exe;
+    return;
+  }
+  try {
+    o.appFolder = vlt::PerUserFolder(std::getenv);
+  } catch (const vlt::InstallationFolderError& e) {
+    throw Failure{e.what()};
+  }
+  std::error_code ec;
+  if (!fs::exists(o.appFolder / vlt::kSettingsFileName, ec))
+    throw Failure{"The installation folder " + o.appFolder.string() +
+                  " does not exist yet: start veltrane once to make it, or give --app-folder "
+                  "DIR."};
+}
+
+// When `appFolder` is the read-only template of the installed program: a sentence naming the
+// user's own installation folder, to be told with a refused write; else "".
+std::string TemplateNote(const fs::path& appFolder) {
+  const std::optional<fs::path> templ = vlt::PackagedTemplateFor(ExecutableFolder());
+  std::error_code ec;
+  if (!templ || !fs::equivalent(*templ, appFolder, ec)) return {};
+  try {
+    const std::string perUser = vlt::PerUserFolder(std::getenv).string();
+    return " " + appFolder.string() +
+           " is the read-only template of the installed program; your own installation folder "
+           "is " +
+           perUser + " (give --app-folder " + perUser + ", or leave --app-folder out).";
+  } catch (const vlt::InstallationFolderError&) {
+    return " " + appFolder.string() + " is the read-only template of the installed program.";
+  }
+}
+
+// REPORT.PRN goes into the installation folder: one that cannot take it is said before scoring.
+void RequireWritableFolder(const fs::path& appFolder) {
+  if (::access(appFolder.c_str(), W_OK) == 0) return;
+  const std::string why = std::strerror(errno);
+  throw Failure{"Cannot write REPORT.PRN in " + appFolder.string() + ": " + why + "." +
+                TemplateNote(appFolder)};
 }
 
 // The settings file must be there: without it the folder is not an installation.
@@ -142,6 +197,7 @@ vlt::ClientTable OpenClients(const vlt::Installation& inst) {
 
 int WriteClientReport(const Options& o) {
   const vlt::Installation inst = OpenInstallation(o.appFolder);
+  RequireWritableFolder(o.appFolder);
   const vlt::ClientTable clients = OpenClients(inst);
   if (*o.client < 1 || *o.client > clients.ClientCount)
     throw Failure{"Client " + std::to_string(*o.client) +
@@ -262,8 +318,10 @@ int SetSecretCode(const Options& o) {
                                                 (letter[0] >= 'a' && letter[0] <= 'z'));
   if (!oneLetter) throw Failure{"The secret code must be exactly one letter, A to Z."};
   std::string whyNot;
-  if (!vlt::StoreSecretCode(inst.IniFile, letter, &whyNot))
-    throw Failure{"Cannot write the settings file " + whyNot + "."};
+  if (!vlt::StoreSecretCode(inst.IniFile, letter, &whyNot)) {
+    const std::string note = TemplateNote(o.appFolder);
+    throw Failure{"Cannot write the settings file " + whyNot + "." + note};
+  }
   return 0;
 }
 
@@ -285,10 +343,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (options->client) return WriteClientReport(*options);
-    if (options->scores) return PrintScores(*options);
-    if (options->questions) return PrintQuestions(*options);
-    return SetSecretCode(*options);
+    Options o = *options;
+    ChooseDefaultFolder(o);
+    if (o.client) return WriteClientReport(o);
+    if (o.scores) return PrintScores(o);
+    if (o.questions) return PrintQuestions(o);
+    return SetSecretCode(o);
   } catch (const Failure& f) {
     std::fprintf(stderr, "veltrane-report: %s\n", f.message.c_str());
   } catch (const std::exception& e) {

@@ -64,12 +64,19 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
     } else if (a == "--app-folder") {
       if (o.appFolder || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
       o.appFolder = args[++i];
+    } else if (a == "--import-installation") {
+      if (o.importFrom || i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+      o.importFrom = args[++i];
+    } else if (a == "--data-disk") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return std::nullopt;
+      o.dataDisks.push_back(args[++i]);
     } else {
       return std::nullopt;
     }
   }
-  // --help and --version stand alone.
+  // --help and --version stand alone; data disks belong to an import.
   if ((o.help || o.version) && args.size() != 1) return std::nullopt;
+  if (!o.dataDisks.empty() && !o.importFrom) return std::nullopt;
   return o;
 }
 
@@ -119,6 +126,13 @@ void PrepareFromTemplate(const fs::path& folder, const fs::path& templateFolder)
     }
   }
   CopyNewFile(templateFolder / kSettingsFileName, folder / kSettingsFileName);
+}
+
+ImportTarget DefaultImportTarget(const fs::path& executableFolder,
+                                 const EnvironmentReader& getenv) {
+  const std::optional<fs::path> templateFolder = PackagedTemplateFor(executableFolder);
+  if (!templateFolder) return {executableFolder, std::nullopt};
+  return {PerUserFolder(getenv), templateFolder};
 }
 
 ChosenInstallation ChooseInstallationFolder(const std::optional<fs::path>& appFolder,

@@ -22,6 +22,9 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> appFolder;  // --app-folder DIR
   bool help = false;                               // --help, -h
   bool version = false;                            // --version
+  // --import-installation OLD_FOLDER, with its --data-disk FOLDER (repeatable, only with it).
+  std::optional<std::filesystem::path> importFrom;
+  std::vector<std::filesystem::path> dataDisks;
 };
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
 
@@ -51,6 +54,15 @@ struct ChosenInstallation {
   std::filesystem::path folder;
   bool perUser = false;  // the per-user folder of an installed program
 };
+// Where an import goes without --app-folder: the folder the program runs on without one (the
+// per-user folder of an installed program, with the template it is made from), made or not.
+struct ImportTarget {
+  std::filesystem::path folder;
+  std::optional<std::filesystem::path> templateFolder;
+};
+ImportTarget DefaultImportTarget(const std::filesystem::path& executableFolder,
+                                 const EnvironmentReader& getenv);
+
 ChosenInstallation ChooseInstallationFolder(const std::optional<std::filesystem::path>& appFolder,
                                             const std::filesystem::path& executableFolder,
                                             const EnvironmentReader& getenv);

@@ -87,7 +87,7 @@ TEST_F(ReportTool, BadUseGivesUsageAndStatus2) {
   const std::string f = Folder();
   const std::vector<std::string> bad = {"",
                                         f,
-                                        "--client 1",
+                                        "--summary",
                                         f + " --client",
                                         f + " --client x",
                                         f + " --client -1",
@@ -239,6 +239,78 @@ TEST_F(ReportTool, ADamagedClientFileIsSaidOnStandardError) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(ReadFileBytes(data), c.bytes);
   }
+}
+
+// Without --app-folder the tool works on the installation the desktop program runs on: in a
+// build tree its own folder, for an installed program the per-user folder.
+TEST_F(ReportTool, WithoutAFolderItUsesTheProgramsInstallation) {
+  const ToolRun own = Tool("--scores");
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_EQ(own.out, Tool("--app-folder " + kTool.parent_path().string() + " --scores").out);
+
+  // An installed layout: PREFIX/bin/veltrane-report and the template in PREFIX/share/veltrane.
+  const fs::path prefix = dir_.path() / "prefix", home = dir_.path() / "home";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share");
+  fs::copy_file(kTool, prefix / "bin/veltrane-report");
+  fs::copy(kFixtures / "install", prefix / "share/veltrane", fs::copy_options::recursive);
+  const auto installed = [&](const std::string& env, const std::string& args) {
+    const std::string cmd = "env -u XDG_DATA_HOME " + env + " " +
+                            (prefix / "bin/veltrane-report").string() + " " + args + " >" +
+                            (dir_.path() / "out").string() + " 2>" + (dir_.path() / "err").string();
+    const int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir_.path() / "out"),
+                   ReadFileBytes(dir_.path() / "err")};
+  };
+  const fs::path perUser = home / ".local/share/veltrane";
+  // Before the first start there is nothing to work on, and it says where it looked.
+  ToolRun r = installed("HOME=" + home.string(), "--scores");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "veltrane-report: The installation folder " + perUser.string() +
+                       " does not exist yet: start veltrane once to make it, or give "
+                       "--app-folder DIR.\n");
+  // After it, the per-user folder (with XDG_DATA_HOME where it is set).
+  fs::create_directories(perUser.parent_path());
+  fs::copy(kFixtures / "install", perUser, fs::copy_options::recursive);
+  r = installed("HOME=" + home.string(), "--scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+  r = installed("HOME=" + home.string(), "--client 1 --summary");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(perUser / "REPORT.PRN"),
+            ReadFileBytes(kFixtures / "golden/client1-summary.PRN"));
+  fs::create_directories(dir_.path() / "xdg");
+  fs::rename(perUser, dir_.path() / "xdg/veltrane");
+  r = installed("HOME=" + home.string() + " XDG_DATA_HOME=" + (dir_.path() / "xdg").string(),
+                "--scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFileBytes(kFixtures / "golden/scores.csv"));
+
+  // The read-only template: reading works, writing is refused naming the per-user folder.
+  if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
+  const fs::path templ = prefix / "share/veltrane";
+  auto readOnly = test::Mount::Bind(templ, templ);
+  ASSERT_TRUE(readOnly);
+  ASSERT_TRUE(readOnly->SetReadOnly(true, true));
+  const std::string env = "HOME=" + home.string();
+  WriteFileBytes(dir_.path() / "letter", "k\n");
+  r = installed(env, "--app-folder " + templ.string() + " --scores");
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* mode : {"--client 1", "--set-secret-code"}) {
+    SCOPED_TRACE(mode);
+    r = installed(env, "--app-folder " + templ.string() + " " + mode + " <" +
+                           (dir_.path() / "letter").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("veltrane-report: Cannot write ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(": Read-only file system. " + templ.string() +
+                         " is the read-only template of the installed program; your own "
+                         "installation folder is " +
+                         perUser.string() + " (give --app-folder " + perUser.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(templ / "REPORT.PRN"));
 }
 
 TEST_F(ReportTool, ScoresAndReportsFromAReadOnlyDataDisk) {

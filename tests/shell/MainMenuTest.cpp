@@ -260,6 +260,14 @@ TEST_F(MainMenuTest, ADamagedDataDiskIsSaidAndStartUpGoesOn) {
     ShellInstallation inst(&none);
     WriteFileBytes(inst.dataFile(), c.bytes);
     boxes.clear();
+    // The box is over the client list it speaks of, already filled.
+    int linesUnderTheBox = -1;
+    services.messageBox = [&](QWidget* parent, const ui::MessageBoxRequest& r) {
+      boxes.push_back(r);
+      if (auto* list = parent ? parent->findChild<QListWidget*>() : nullptr)
+        linesUnderTheBox = list->count();
+      return ui::Answer::Ok;
+    };
     auto main = Start(inst);
     EXPECT_EQ(session.clients.ClientCount, c.clients);
     EXPECT_EQ(main->clientList->count(), c.clients);
@@ -273,6 +281,7 @@ TEST_F(MainMenuTest, ADamagedDataDiskIsSaidAndStartUpGoesOn) {
           << text;
       for (const std::string& s : c.said) EXPECT_NE(text.find(s), std::string::npos) << text;
       EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
+      EXPECT_EQ(linesUnderTheBox, c.clients);
     }
     EXPECT_EQ(ReadFileBytes(inst.dataFile()), c.bytes);
     main->close();

@@ -295,50 +295,48 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
 
   // Steps 10-18 go through the start-up error handler.
   ClientFileDamage damage;
-  const bool ok = RunStartupStep(10,
-                                 [this] {
-                                   logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
-                                                       ? makerLogo->pixmap()
-                                                       : distributorLogo->pixmap());
-                                 }) &&
-                  RunStartupStep(11,
-                                 [this] {
-                                   splash_ = new AboutForm(Platform(), nullptr);
-                                   splash_->setAttribute(Qt::WA_DeleteOnClose);
-                                   splash_->SetSplash(true);
-                                   splash_->Load(session_.install.DistributorCode);
-                                 }) &&
-                  [this] {
-                    while (splash_ && !splash_->FadeDone())
-                      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    return true;
-                  }() &&
-                  RunStartupStep(12,
-                                 [this, &wrongPath, &damage] {
-                                   if (wrongPath) throw *wrongPath;
-                                   LoadClients(session_.clients, session_.install.DataFileName,
-                                               ClientFileAccess::ReadWrite, &damage);
-                                 }) &&
-                  RunStartupStep(13,
-                                 [this] {
-                                   if (splash_) splash_->Unload();
-                                 }) &&
-                  RunStartupStep(14, [this] { show(); }) &&
-                  [this, &damage] {
-                    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
-                    return true;
-                  }() &&
-                  RunStartupStep(16, [this] { Activate(); }) &&
-                  RunStartupStep(17,
-                                 [this] {
-                                   numLockOn_ = GetININumLock(session_.install.IniFile);
-                                   numLockAction->setChecked(numLockOn_);
-                                   session_.install.NumLock = numLockOn_;
-                                   session_.install.PrintDOS =
-                                       GetINIPrintDOS(session_.install.IniFile);
-                                   printToPortAction->setChecked(session_.install.PrintDOS);
-                                 }) &&
-                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
+  const bool ok =
+      RunStartupStep(10,
+                     [this] {
+                       logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
+                                           ? makerLogo->pixmap()
+                                           : distributorLogo->pixmap());
+                     }) &&
+      RunStartupStep(11,
+                     [this] {
+                       splash_ = new AboutForm(Platform(), nullptr);
+                       splash_->setAttribute(Qt::WA_DeleteOnClose);
+                       splash_->SetSplash(true);
+                       splash_->Load(session_.install.DistributorCode);
+                     }) &&
+      [this] {
+        while (splash_ && !splash_->FadeDone())
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+      }() &&
+      RunStartupStep(12,
+                     [this, &wrongPath, &damage] {
+                       if (wrongPath) throw *wrongPath;
+                       LoadClients(session_.clients, session_.install.DataFileName,
+                                   ClientFileAccess::ReadWrite, &damage);
+                     }) &&
+      RunStartupStep(13,
+                     [this] {
+                       if (splash_) splash_->Unload();
+                     }) &&
+      RunStartupStep(14, [this] { show(); }) && RunStartupStep(16, [this] { Activate(); }) &&
+      RunStartupStep(17,
+                     [this] {
+                       numLockOn_ = GetININumLock(session_.install.IniFile);
+                       numLockAction->setChecked(numLockOn_);
+                       session_.install.NumLock = numLockOn_;
+                       session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
+                       printToPortAction->setChecked(session_.install.PrintDOS);
+                     }) &&
+      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
+  // Said over the client list it speaks of, once the menu is up.
+  if (ok && !ended_)
+    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
   return ok;
 }
 
