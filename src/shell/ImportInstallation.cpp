@@ -365,8 +365,8 @@ std::string ReportText(const fs::path& oldFolder, const fs::path& dir, const Gat
     for (const std::string& l : lines) r += "  " + l + "\n";
   };
   section("Brought:", g.brought);
-  section("To know:", g.notes);
-  section("What stops the import:", g.refused);
+  section("Missing, or will not work (brought all the same):", g.notes);
+  section("Stops the import, so nothing was brought:", g.refused);
   r += "\n" + result + "\n";
   return r;
 }

@@ -39,7 +39,7 @@ void AddClient(ClientTable& t, const fs::path& file) {
 }
 
 std::string WithByte(std::string bytes, std::size_t at, char c) {
-  bytes[at] = c;
+  bytes.replace(at, 1, 1, c);
   return bytes;
 }
 
@@ -79,8 +79,9 @@ TEST(ClientFileCheck, WhatIsFoundInTheBytes) {
     std::vector<int> numbers;
     for (const DamagedRecord& r : d.records) numbers.push_back(r.number);
     EXPECT_EQ(numbers, c.damaged);
-    if (!c.fieldsOfFirst.empty() && !d.records.empty())
+    if (!c.fieldsOfFirst.empty() && !d.records.empty()) {
       EXPECT_EQ(d.records[0].fields, c.fieldsOfFirst);
+    }
     EXPECT_EQ(d.Any(), c.stray != 0 || !c.damaged.empty());
   }
 }

@@ -142,10 +142,11 @@ class ImportInstallationTest : public ::testing::Test {
     return r;
   }
 
-  ProgramRun Import(const std::string& more = "") {
-    return Program(kVeltrane, "--import-installation " + old().string() + " --data-disk " +
-                                  diskA().string() + " --data-disk " + diskB().string() +
-                                  " --app-folder " + target().string() + more);
+  // `runner` goes before the program (another user, say).
+  ProgramRun Import(const std::string& runner = "") {
+    return Program(runner + kVeltrane.string(),
+                   "--import-installation " + old().string() + " --data-disk " + diskA().string() +
+                       " --data-disk " + diskB().string() + " --app-folder " + target().string());
   }
 
   // The old folder as it would be with the names the program writes and FilePath on `disk`.
@@ -282,18 +283,27 @@ TEST_F(ImportInstallationTest, RefusalsBringNothingAndChangeNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (std::string(c.what) == "unreadable paragraph file" && ::geteuid() == 0) {
-      // Root reads a file of mode 000 all the same: the case cannot be made here.
-      std::printf("skipped under root: %s\n", c.what);
-      continue;
-    }
     fs::remove_all(dir_.path());
     fs::create_directories(dir_.path());
     SetUp();
+    // Root reads a file of mode 000 all the same: as root, the import runs as nobody, in
+    // folders opened up to every user but for that one file.
+    std::string runner;
+    if (std::string(c.what) == "unreadable paragraph file" && ::geteuid() == 0) {
+      runner = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      fs::permissions(dir_.path(), fs::perms::all);
+      for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+        fs::permissions(e.path(), e.is_directory()
+                                      ? fs::perms::owner_all | fs::perms::group_read |
+                                            fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec
+                                      : fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::others_read);
+    }
     if (c.spoil) c.spoil(*this);
     const auto before = Tree(dir_.path());
     const ProgramRun r = c.spoil
-                             ? Import()
+                             ? Import(runner)
                              : Program(kVeltrane, "--import-installation " + old().string() +
                                                       " --app-folder " + (old() / "new").string());
     EXPECT_EQ(r.status, 1);
