@@ -410,12 +410,6 @@ std::optional<std::string> WriteInto(const fs::path& temp, const Gathered& g,
 
 }  // namespace
 
-bool IsOldPlatformPath(const std::string& setting) {
-  if (setting.find('\\') != std::string::npos) return true;
-  return setting.size() >= 2 && setting[1] == ':' &&
-         ((setting[0] >= 'A' && setting[0] <= 'Z') || (setting[0] >= 'a' && setting[0] <= 'z'));
-}
-
 bool IsUntouchedCopyOfTemplate(const fs::path& folder, const fs::path& templateFolder) {
   std::error_code ec;
   if (!fs::is_regular_file(folder / kSettingsFileName, ec)) return false;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/OldPlatformPath.h"  // IsOldPlatformPath, which the import rewrites
+
 namespace vlt {
 
 struct ImportOptions {
@@ -40,9 +42,5 @@ ImportOutcome ImportInstallation(const ImportOptions& options);
 // the template's, except VLT.ini (settings only) and an empty client file.
 bool IsUntouchedCopyOfTemplate(const std::filesystem::path& folder,
                                const std::filesystem::path& templateFolder);
-
-// A setting that names a folder of the old platform: a drive letter ("a:", "C:\VLT") or a path
-// with backslashes.
-bool IsOldPlatformPath(const std::string& setting);
 
 }  // namespace vlt

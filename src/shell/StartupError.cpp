@@ -100,4 +100,41 @@ std::optional<ClientFileError> InstallationPathProblem(const std::filesystem::pa
                          "The settings file " + ini.string() + " " + wrong + ".", ini);
 }
 
+namespace {
+
+constexpr const char* kImportCommand = "    veltrane --import-installation OLD_FOLDER\n";
+
+}  // namespace
+
+std::string OldPlatformFilePathText(const std::string& filePath,
+                                    const std::filesystem::path& lookedFor,
+                                    const std::filesystem::path& ini) {
+  return "The setting FilePath in VLT.ini names a folder of the old platform: " + filePath +
+         "\nThe program looked for the client file at:\n" + lookedFor.string() +
+         "\n\nTo fix it, either bring the old installation and its data disks over with the "
+         "command\n" +
+         kImportCommand + "or set FilePath in " + ini.string() +
+         " to the folder of the data disk and press OK. Once the program runs, Options \u2192 "
+         "Choose Data Disk\u2026 switches between data disks.";
+}
+
+std::string OldPlatformSndPathText(const std::string& sndPath,
+                                   const std::filesystem::path& lookedIn,
+                                   const std::filesystem::path& ini) {
+  return "The setting SndPath in VLT.ini names a folder of the old platform: " + sndPath +
+         "\nThe program looked for the recordings in:\n" +
+         (lookedIn / "vlttest" / "sound").string() +
+         "\n\nThe program goes on, but the test's recordings will not play until this is "
+         "fixed. Either bring the old installation over with the command\n" +
+         kImportCommand + "or set SndPath in " + ini.string() +
+         " to the folder that holds vlttest/sound, and start the program again.";
+}
+
+std::string NoClientFileText(const std::filesystem::path& folder) {
+  return "The data folder holds no client file (DATA201.VLT):\n" + folder.string() +
+         "\n\nThis may be a data disk that is not in, or a folder named by mistake in "
+         "VLT.ini.\n\nStart a new, empty data disk in this folder?\nYes starts it. No ends "
+         "the program, so the right data disk can be put in first.";
+}
+
 }  // namespace vlt

@@ -2,6 +2,7 @@
 // Which box the start-up error handler shows for a failure while the program comes up.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "clients/ClientFile.h"
 
@@ -25,5 +26,20 @@ StartupErrorBox ClassifyStartupError(const ClientFileError& error);
 // is well; a missing VLT.ini is well (every setting takes its default). Look before start-up
 // writes to VLT.ini, which would add a section to any file.
 std::optional<ClientFileError> InstallationPathProblem(const std::filesystem::path& appFolder);
+
+// What the missing-disk box says, below "Data disk not found!", when FilePath (`filePath`, as
+// VLT.ini `ini` holds it) is written the old platform's way: the setting, the client file the
+// program looked for (`lookedFor`), and the ways to fix it.
+std::string OldPlatformFilePathText(const std::string& filePath,
+                                    const std::filesystem::path& lookedFor,
+                                    const std::filesystem::path& ini);
+// The plain box for a SndPath written the old platform's way: the setting, the folder the
+// recordings were looked for in, that the program goes on without them, and the ways to fix it.
+std::string OldPlatformSndPathText(const std::string& sndPath,
+                                   const std::filesystem::path& lookedIn,
+                                   const std::filesystem::path& ini);
+// What the box says when the data folder `folder` is there but holds no client file, asking
+// whether to start a new data disk in it.
+std::string NoClientFileText(const std::filesystem::path& folder);
 
 }  // namespace vlt

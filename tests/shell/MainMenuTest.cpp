@@ -21,6 +21,7 @@
 #include "ShellFixtures.h"
 #include "shell/IniFile.h"
 #include "shell/Settings.h"
+#include "shell/StartupError.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Logos.h"
 
@@ -177,6 +178,134 @@ TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(inst.data()));  // nothing made up in its place
 }
 
+// VLT.ini as it comes from the old machine: CR LF lines and paths of the old platform.
+void WriteOldIni(const ShellInstallation& inst, const std::string& filePath,
+                 const std::string& sndPath) {
+  WriteFileBytes(inst.ini(), "[Settings]\r\nNumLock=False\r\n[Path]\r\nFilePath=" + filePath +
+                                 "\r\nSndPath=" + sndPath + "\r\n");
+}
+
+TEST_F(MainMenuTest, DataPathsOfTheOldPlatformAreSaidPlainlyAndCancelEnds) {
+  for (const std::string filePath : {"a:", "C:\\VLT\\DATA\\", "b:\\"}) {
+    SCOPED_TRACE(filePath);
+    boxes.clear();
+    session = MakeSession();
+    ShellInstallation inst(nullptr);
+    WriteOldIni(inst, filePath, ".");
+    AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
+    auto main = std::make_unique<MainMenuForm>(services, session);
+    EXPECT_FALSE(main->Load(inst.dir.path()));
+    ASSERT_EQ(boxes.size(), 2u);  // OK looked again, Cancel ended
+    const std::string lookedFor = (inst.dir.path() / (filePath + "/DATA201.VLT")).string();
+    for (const auto& b : boxes) {
+      EXPECT_EQ(b.title, "Data Disk Error");
+      EXPECT_EQ(b.icon, ui::Icon::Critical);
+      EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
+      const std::string text = b.text.toStdString();
+      EXPECT_EQ(text.rfind("Data disk not found!\n\nThe setting FilePath in VLT.ini names a folder "
+                           "of the old platform: " +
+                               filePath + "\nThe program looked for the client file at:\n" +
+                               lookedFor + "\n",
+                           0),
+                0u)
+          << text;
+      for (const std::string& said :
+           {std::string("veltrane --import-installation OLD_FOLDER"),
+            "set FilePath in " + inst.ini().string(), std::string("Choose Data Disk\u2026")})
+        EXPECT_NE(text.find(said), std::string::npos) << said;
+      EXPECT_EQ(text.find("drive A"), std::string::npos);
+    }
+    EXPECT_TRUE(main->Ended());
+    // Nothing was made for the old path, and the settings keep the line as it was.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.dir.path()), {}), 1);
+    EXPECT_NE(ReadFileBytes(inst.ini()).find("FilePath=" + filePath + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(MainMenuTest, FilePathCorrectedWhileTheBoxIsUpIsReadOnOk) {
+  const auto records = Clients(2);
+  ShellInstallation inst(&records);
+  WriteOldIni(inst, "a:", ".");
+  services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    WriteProfileString(inst.ini(), "Path", "FilePath", "data");
+    return ui::Answer::Ok;
+  };
+  auto main = std::make_unique<MainMenuForm>(services, session);
+  ASSERT_TRUE(main->Load(inst.dir.path()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(session.install.FilePath, "data");
+  EXPECT_EQ(session.install.DataFileName, inst.dir.path() / "data/DATA201.VLT");
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(ListLines(*main).size(), 2);
+}
+
+TEST_F(MainMenuTest, SoundPathOfTheOldPlatformIsSaidOnceAndTheProgramGoesOn) {
+  const auto records = Clients(1);
+  const struct {
+    std::string sndPath;  // empty: no SndPath line, so its default "c:"
+    bool said;
+  } cases[] = {
+      {"C:\\VLT", true}, {"c:", true}, {"", true}, {"d:\\sounds\\", true}, {".", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sndPath);
+    boxes.clear();
+    session = MakeSession();
+    ShellInstallation inst(&records);
+    WriteFileBytes(inst.ini(), "[Settings]\r\nNumLock=False\r\n[Path]\r\nFilePath=data\r\n" +
+                                   (c.sndPath.empty() ? "" : "SndPath=" + c.sndPath + "\r\n"));
+    auto main = Start(inst);
+    EXPECT_FALSE(main->Ended());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(session.clients.ClientCount, 1);
+    if (!c.said) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string shown = c.sndPath.empty() ? "c:" : c.sndPath;
+    EXPECT_EQ(boxes[0].title, ui::ApplicationTitle());
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              OldPlatformSndPathText(shown, inst.dir.path() / shown, inst.ini()));
+  }
+}
+
+TEST_F(MainMenuTest, DataFolderWithoutAClientFileAsksBeforeMakingOne) {
+  for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
+    boxes.clear();
+    session = MakeSession();
+    ShellInstallation inst(nullptr);
+    std::filesystem::create_directories(inst.data());
+    AnswerBoxes({answer});
+    auto main = std::make_unique<MainMenuForm>(services, session);
+    const bool started = main->Load(inst.dir.path());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Data Disk Error");
+    EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(boxes[0].text.toStdString(), NoClientFileText(inst.data()));
+    EXPECT_NE(boxes[0].text.toStdString().find(inst.data().string()), std::string::npos);
+    if (answer == ui::Answer::No) {
+      EXPECT_FALSE(started);
+      EXPECT_TRUE(main->Ended());
+      EXPECT_EQ(VisibleWindow("frmAbout"), nullptr);
+      EXPECT_TRUE(std::filesystem::is_empty(inst.data()));  // no client file made by accident
+    } else {
+      EXPECT_TRUE(started);
+      EXPECT_TRUE(main->isVisible());
+      ASSERT_TRUE(std::filesystem::exists(inst.dataFile()));
+      EXPECT_EQ(std::filesystem::file_size(inst.dataFile()), 0u);
+      EXPECT_EQ(
+          std::filesystem::status(inst.dataFile()).permissions() & std::filesystem::perms::all,
+          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+      EXPECT_EQ(session.clients.ClientCount, 0);
+    }
+  }
+}
+
 // A data folder this process cannot create files in, also when it runs as root: a plain
 // read-only folder for other users, else a folder of the kernel's that refuses new files.
 std::string WriteProtectedFolder(const ShellInstallation& inst) {
@@ -202,10 +331,14 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
   const std::string folder = WriteProtectedFolder(probe);
   if (folder.empty()) GTEST_SKIP() << "no folder here refuses to create a file";
   ShellInstallation inst(nullptr, "NumLock=False\r\n", folder);
-  AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
+  // Yes, start a data disk there (asked once), then OK tries again and Cancel ends.
+  AnswerBoxes({ui::Answer::Yes, ui::Answer::Ok, ui::Answer::Cancel});
   auto main = std::make_unique<MainMenuForm>(services, session);
   EXPECT_FALSE(main->Load(inst.dir.path()));
-  ASSERT_EQ(boxes.size(), 2u);  // OK tried again, Cancel ended
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  EXPECT_TRUE(boxes[0].text.startsWith("The data folder holds no client file"));
+  boxes.erase(boxes.begin());
   for (const auto& b : boxes) {
     EXPECT_EQ(b.title, "Data Disk Error");
     EXPECT_EQ(b.text,
@@ -345,13 +478,27 @@ TEST_F(MainMenuTest, PathsOfTheWrongKindEndStartUpWithABoxNamingThem) {
   }
 }
 
-TEST_F(MainMenuTest, FullTableOffersNoNewClient) {
+TEST_F(MainMenuTest, FullTableTakesNoNewClientAndSaysSo) {
   const auto records = Clients(51);
   ShellInstallation inst(&records);
   auto main = Start(inst);
   EXPECT_EQ(main->clientList->count(), 51);
-  EXPECT_FALSE(Choice(*main, 1)->isEnabled());
-  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 2));
+  // Add New Client stays where the focus starts, and its help line says the disk is full.
+  EXPECT_TRUE(Choice(*main, 1)->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
+  EXPECT_EQ(main->MsgPanel()->text(),
+            "The data disk is full. Enter to start a new data disk for the next client.");
+  AnswerBoxes({ui::Answer::No});
+  QTest::keyClick(Choice(*main, 1), Qt::Key_Return);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Data Disk Full");
+  EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+  EXPECT_TRUE(boxes[0].text.startsWith("The data disk is full: it holds 51 clients"));
+  EXPECT_TRUE(
+      boxes[0].text.contains("Data folder: " + QString::fromStdString(inst.data().string())))
+      << boxes[0].text.toStdString();
+  EXPECT_TRUE(modalsOpened.isEmpty());  // No: no client window, no new disk
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.dir.path()), {}), 2);
   main->sampleClientButton->click();  // the sample client does not overflow the table either
   EXPECT_EQ(session.clients.ClientCount, 51);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);

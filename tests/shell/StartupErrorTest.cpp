@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/OldPlatformPath.h"
 #include "shell/StartupError.h"
 
 namespace vlt {
@@ -42,6 +43,52 @@ TEST(StartupError, ClientFileFailuresChooseByWhatWentWrong) {
   EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::Other, 57, "")),
             StartupErrorBox::DataDiskNotFound);
   EXPECT_EQ(ClassifyStartupError(ClientFileError(Kind::Other, 61, "")), StartupErrorBox::Generic);
+}
+
+TEST(OldPlatformPath, DriveLettersAndBackslashesAreTheOldPlatformsWay) {
+  const struct {
+    const char* setting;
+    bool old;
+  } cases[] = {
+      {"a:", true},
+      {"A:", true},
+      {"c:", true},
+      {"C:\\VLT\\DATA\\", true},
+      {"c:/vlt/data", true},
+      {"c:data", true},
+      {"z:", true},
+      {"data\\disk2", true},
+      {"\\\\server\\share", true},
+      {"data", false},
+      {".", false},
+      {"", false},
+      {"/home/pat/vlt/data", false},
+      {"data/DATA-2026-12-13", false},
+      {"1:", false},
+      {":", false},
+      {"ab:", false},
+      {"./a:", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOldPlatformPath(c.setting), c.old) << c.setting;
+}
+
+TEST(OldPlatformPath, TextsNameTheSettingThePathAndBothWaysToFixIt) {
+  const std::string data = OldPlatformFilePathText("a:", "/inst/a:/DATA201.VLT", "/inst/VLT.ini");
+  EXPECT_EQ(data,
+            "The setting FilePath in VLT.ini names a folder of the old platform: a:\n"
+            "The program looked for the client file at:\n/inst/a:/DATA201.VLT\n\n"
+            "To fix it, either bring the old installation and its data disks over with the "
+            "command\n    veltrane --import-installation OLD_FOLDER\nor set FilePath in "
+            "/inst/VLT.ini to the folder of the data disk and press OK. Once the program runs, "
+            "Options \u2192 Choose Data Disk\u2026 switches between data disks.");
+  const std::string sound = OldPlatformSndPathText("C:\\VLT", "/inst/C:\\VLT", "/inst/VLT.ini");
+  EXPECT_EQ(sound,
+            "The setting SndPath in VLT.ini names a folder of the old platform: C:\\VLT\n"
+            "The program looked for the recordings in:\n/inst/C:\\VLT/vlttest/sound\n\n"
+            "The program goes on, but the test's recordings will not play until this is fixed. "
+            "Either bring the old installation over with the command\n"
+            "    veltrane --import-installation OLD_FOLDER\nor set SndPath in /inst/VLT.ini to "
+            "the folder that holds vlttest/sound, and start the program again.");
 }
 
 }  // namespace

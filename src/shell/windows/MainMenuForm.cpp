@@ -20,13 +20,16 @@
 #include "clients/NewClient.h"
 #include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
+#include "shell/DataDisks.h"
 #include "shell/IniFile.h"
+#include "shell/OldPlatformPath.h"
 #include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
 #include "shell/Text1252.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/ChooseDataDiskForm.h"
 #include "shell/windows/Logos.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
@@ -51,6 +54,7 @@ constexpr NamedPlace kLayout[] = {
     {"cmdMenuChoice(2)", 3120, 1440, 2235, 375},
     {"cmdMenuChoice(3)", 3120, 2040, 2235, 375},
     {"imgQNRLogo", 3240, 2640, 1890, 2730},
+    {"lblDataDisk", 120, 4680, 2775, 735},
     {"Image1", 3240, 2640, 1890, 2730},
     {"Image3", 3240, 2640, 1890, 2730},
     {"cmdNonDeviant", 120, 5160, 2235, 375},
@@ -83,10 +87,24 @@ const char* const kHelp[] = {
     "Quit the program.",
 };
 const char* const kListHelp = "Use up or down arrow keys or mouse to select client.";
+const char* const kFullHelp =
+    "The data disk is full. Enter to start a new data disk for the next client.";
 
 QString ClientLine(int slot, const ClientRecord& record) {
   const std::string name = Cp1252ToUtf8(std::string_view(record.Name, sizeof record.Name));
   return QString::number(slot) + QLatin1Char('-') + QString::fromStdString(name);
+}
+
+// Start-up stops without a box of its own: the person answered a box that ends the program.
+struct StartupDeclined {};
+
+// The missing-disk box's text; `path` is the file looked for, on a line of its own.
+QString DataDiskNotFoundText(const Installation& install, const QString& path) {
+  const QString head = QStringLiteral("Data disk not found!\n\n");
+  if (!IsOldPlatformPath(install.FilePath))
+    return head + QStringLiteral("Insert data disk in drive A to continue.") + path;
+  return head + QString::fromStdString(OldPlatformFilePathText(
+                    install.FilePath, install.DataFileName, install.IniFile));
 }
 
 // An Options choice whose setting VLT.ini did not take: it still holds until the program ends.
@@ -138,11 +156,18 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   printToPortAction = optionsMenu->addAction(QStringLiteral("&Print to DOS port"));
   printToPortAction->setObjectName(QStringLiteral("mnuOptionsPrintDOS"));
   printToPortAction->setCheckable(true);
+  optionsMenu->addSeparator();
+  chooseDataDiskAction = optionsMenu->addAction(QStringLiteral("&Choose Data Disk\u2026"));
+  chooseDataDiskAction->setObjectName(QStringLiteral("mnuOptionsChooseDataDisk"));
+  newDataDiskAction = optionsMenu->addAction(QStringLiteral("New &Data Disk\u2026"));
+  newDataDiskAction->setObjectName(QStringLiteral("mnuOptionsNewDataDisk"));
   aboutAction = menuBar->addAction(QStringLiteral("&About..."));
   aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
   connect(exitAction, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
   connect(numLockAction, &QAction::triggered, this, [this] { NumLockClick(); });
   connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
+  connect(chooseDataDiskAction, &QAction::triggered, this, [this] { ChooseDataDiskClick(); });
+  connect(newDataDiskAction, &QAction::triggered, this, [this] { NewDataDiskClick(true); });
   connect(aboutAction, &QAction::triggered, this,
           [this] { ShowAbout(Platform(), this, session_.install.DistributorCode); });
 
@@ -213,6 +238,13 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   logo->setGeometry(Rect("imgQNRLogo"));
   for (QWidget* w : {makerLogo, distributorLogo, logo}) HideFromAccessibility(w);
 
+  dataDiskLabel = new QLabel(menuPanel);
+  dataDiskLabel->setObjectName(QStringLiteral("lblDataDisk"));
+  dataDiskLabel->setGeometry(Rect("lblDataDisk"));
+  dataDiskLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  dataDiskLabel->setAccessibleName(QStringLiteral("Data disk in use"));
+  SetTextColour(dataDiskLabel, kWhite);
+
   AddMsgPanel();
 
   sampleClientButton = new QPushButton(QStringLiteral("+ Non-Deviant Test"), clientArea_);
@@ -245,6 +277,9 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
       action();
       if (Platform().startupObserver) Platform().startupObserver(step, this);
       return true;
+    } catch (const StartupDeclined&) {
+      EndProgram();
+      return false;
     } catch (const ClientFileError& e) {
       box = ClassifyStartupError(e);
       if (!e.file.empty()) path = QLatin1Char('\n') + QString::fromStdString(e.file.string());
@@ -256,15 +291,13 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
     } catch (const std::exception& e) {
       text = QStringLiteral("Error 5:%1").arg(QString::fromStdString(e.what()));
     }
-    QWidget* over = splash_ ? static_cast<QWidget*>(splash_.data()) : this;
+    QWidget* over = BoxParent();
     Answer answer = Answer::Cancel;
     switch (box) {
       case StartupErrorBox::DataDiskNotFound:
-        answer = Platform().MessageBox(
-            over, QStringLiteral("Data Disk Error"),
-            QStringLiteral("Data disk not found!\n\nInsert data disk in drive A to continue.") +
-                path,
-            Icon::Critical, Buttons::OkCancel);
+        answer = Platform().MessageBox(over, QStringLiteral("Data Disk Error"),
+                                       DataDiskNotFoundText(session_.install, path), Icon::Critical,
+                                       Buttons::OkCancel);
         break;
       case StartupErrorBox::WriteProtected:
         answer = Platform().MessageBox(
@@ -315,8 +348,11 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
         return true;
       }() &&
       RunStartupStep(12,
-                     [this, &wrongPath, &damage] {
+                     [this, &wrongPath, &appFolder, &damage] {
                        if (wrongPath) throw *wrongPath;
+                       // OK on the missing-disk box reads a corrected FilePath.
+                       session_.install = ReadInstallation(appFolder);
+                       if (!NewDataDiskAllowed()) throw StartupDeclined();
                        LoadClients(session_.clients, session_.install.DataFileName,
                                    ClientFileAccess::ReadWrite, &damage);
                      }) &&
@@ -337,7 +373,38 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   // Said over the client list it speaks of, once the menu is up.
   if (ok && !ended_)
     TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  if (ok && !ended_) WarnOfOldPlatformSndPath();
   return ok;
+}
+
+bool MainMenuForm::NewDataDiskAllowed() {
+  namespace fs = std::filesystem;
+  const fs::path& file = session_.install.DataFileName;
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec)) || !fs::is_directory(folder, ec)) return true;
+  if (newDiskAccepted_ == folder) return true;  // OK on a later box asks no second time
+  const Answer answer = Platform().MessageBox(BoxParent(), QStringLiteral("Data Disk Error"),
+                                              QString::fromStdString(NoClientFileText(folder)),
+                                              Icon::Question, Buttons::YesNo);
+  if (answer != Answer::Yes) return false;
+  newDiskAccepted_ = folder;
+  return true;
+}
+
+void MainMenuForm::WarnOfOldPlatformSndPath() {
+  const Installation& install = session_.install;
+  std::error_code ec;
+  if (!IsOldPlatformPath(install.SndPath) || std::filesystem::is_directory(install.SoundRoot, ec))
+    return;
+  Platform().MessageBox(this, ApplicationTitle(),
+                        QString::fromStdString(OldPlatformSndPathText(
+                            install.SndPath, install.SoundRoot, install.IniFile)),
+                        Icon::Warning, Buttons::Ok);
+}
+
+QWidget* MainMenuForm::BoxParent() {
+  return splash_ ? static_cast<QWidget*>(splash_.data()) : this;
 }
 
 void MainMenuForm::Activate() {
@@ -354,8 +421,7 @@ void MainMenuForm::FormActivate() {
   if (table.ClientCount == 0) table.CurrentClient = 0;
   FillClientList();
   MenuChoiceButton(0)->setEnabled(false);
-  // A full table takes no new client.
-  MenuChoiceButton(1)->setEnabled(table.ClientCount < ClientsCapacity);
+  ShowDataDisk();
   if (unloadOthersOnActivate_) UnloadOtherForms();
 }
 
@@ -458,6 +524,11 @@ void MainMenuForm::MenuChoiceClick(int index) {
       });
       break;
     case 1:
+      // A full table takes no new client: the person is told what to do instead.
+      if (session_.clients.ClientCount >= ClientsCapacity) {
+        DataDiskFull();
+        break;
+      }
       RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
       break;
     case 2:
@@ -469,6 +540,11 @@ void MainMenuForm::MenuChoiceClick(int index) {
     default:
       break;
   }
+}
+
+void MainMenuForm::MenuChoiceFocused(int index) {
+  if (index == 1 && session_.clients.ClientCount >= ClientsCapacity)
+    SetHelp(QString::fromLatin1(kFullHelp));
 }
 
 void MainMenuForm::UnloadOtherForms() {
@@ -546,6 +622,104 @@ void MainMenuForm::NonDeviantClick() {
   QCoreApplication::processEvents();
   WaitCursorOff();
   Activate();
+}
+
+void MainMenuForm::ShowDataDisk() {
+  const Installation& install = session_.install;
+  const QString name = DataDiskName(install.AppFolder, install.DataFileName.parent_path());
+  const QString clients =
+      QStringLiteral("%1 of %2 clients").arg(session_.clients.ClientCount).arg(ClientsCapacity);
+  // A long path is cut in the middle, where it says least; the whole path is its description.
+  const QString shown =
+      dataDiskLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, dataDiskLabel->width() - 2);
+  dataDiskLabel->setText(QStringLiteral("Data disk: ") + shown + QLatin1Char('\n') + clients);
+  dataDiskLabel->setAccessibleDescription(
+      QString::fromStdString(install.DataFileName.parent_path().string()) + QStringLiteral(", ") +
+      clients);
+}
+
+bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
+  const QString title = QStringLiteral("Data Disk");
+  std::string whyNot;
+  bool switched = false;
+  try {
+    switched = SwitchDataDisk(session_, folder, &whyNot);
+  } catch (const ClientFileError& e) {
+    whyNot = e.what();
+  }
+  if (!switched) {
+    Platform().MessageBox(
+        this, title,
+        QStringLiteral("The data disk was not changed.\n\n%1\n\nThe program goes on with the "
+                       "data disk %2.")
+            .arg(QString::fromStdString(whyNot),
+                 QString::fromStdString(session_.install.DataFileName.parent_path().string())),
+        Icon::Warning);
+    return false;
+  }
+  // The list keeps old lines when the table is empty; the old disk's names must go.
+  clientList->clear();
+  Activate();
+  return true;
+}
+
+void MainMenuForm::ChooseDataDiskClick() {
+  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return;
+  const std::filesystem::path current = session_.install.DataFileName.parent_path();
+  ChooseDataDiskForm form(Platform(), this, ListDataDisks(current), session_.install.AppFolder,
+                          current);
+  if (Platform().ShowModalOutcome(&form) != Outcome::Completed || !form.Chosen()) return;
+  SwitchTo(*form.Chosen());
+}
+
+bool MainMenuForm::NewDataDiskClick(bool confirm) {
+  const std::filesystem::path current = session_.install.DataFileName.parent_path();
+  const std::filesystem::path parent = current.lexically_normal().parent_path();
+  if (confirm &&
+      Platform().MessageBox(
+          this, QStringLiteral("New Data Disk"),
+          QStringLiteral("Start a new, empty data disk?\n\nA new folder named by today's date is "
+                         "made in %1, and new clients go onto it. The data disk in use (%2) "
+                         "stays as it is; Options \u2192 Choose Data Disk\u2026 goes back to it.")
+              .arg(QString::fromStdString(parent.string()),
+                   QString::fromStdString(current.string())),
+          Icon::Question, Buttons::YesNo) != Answer::Yes)
+    return false;
+  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return false;
+  std::filesystem::path made;
+  try {
+    made = MakeNewDataDisk(parent, Platform().today());
+  } catch (const std::system_error& e) {
+    Platform().MessageBox(
+        this, QStringLiteral("New Data Disk"),
+        QStringLiteral("No new data disk could be made.\n\n%1\n\nThe program "
+                       "goes on with the data disk %2.")
+            .arg(QString::fromLocal8Bit(e.what()), QString::fromStdString(current.string())),
+        Icon::Warning);
+    return false;
+  }
+  if (SwitchTo(made)) return true;
+  // Nothing half done: the new disk holds nothing yet, and nothing names it.
+  std::error_code ec;
+  std::filesystem::remove(made / kDataFileName, ec);
+  std::filesystem::remove(made, ec);
+  return false;
+}
+
+void MainMenuForm::DataDiskFull() {
+  const QString folder =
+      QString::fromStdString(session_.install.DataFileName.parent_path().string());
+  const Answer answer = Platform().MessageBox(
+      this, QStringLiteral("Data Disk Full"),
+      QStringLiteral("The data disk is full: it holds %1 clients, as many as a data disk can "
+                     "hold.\n\nData folder: %2\n\nStart a new data disk now? Yes makes a new, "
+                     "empty data disk beside this one and enters the client there; the clients "
+                     "on this one stay where they are.")
+          .arg(ClientsCapacity)
+          .arg(folder),
+      Icon::Question, Buttons::YesNo);
+  if (answer != Answer::Yes || !NewDataDiskClick(false)) return;
+  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
 }
 
 }  // namespace vlt::ui

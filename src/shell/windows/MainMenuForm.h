@@ -48,12 +48,18 @@ class MainMenuForm : public Form {
 
  protected:
   void MenuChoiceClick(int index) override;
+  void MenuChoiceFocused(int index) override;
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
   bool RunStartupStep(int step, const std::function<void()>& action);
+  // A data folder that is there without a client file gets one only when the person says Yes.
+  bool NewDataDiskAllowed();
+  void WarnOfOldPlatformSndPath();
+  // Start-up's boxes show over the splash while it is up.
+  QWidget* BoxParent();
   void EndProgram();
   void UnloadOtherForms();
   void RunWithMenuHidden(const std::function<void()>& action);
@@ -64,6 +70,16 @@ class MainMenuForm : public Form {
   void PrintDOSClick();
   void NumLockTick();
   void NonDeviantClick();
+  // Options, Choose Data Disk… and New Data Disk…, behind the secret code.
+  void ChooseDataDiskClick();
+  // `confirm`: ask first whether to start one (the full-disk box has asked already). True when
+  // the program now works on the new data disk.
+  bool NewDataDiskClick(bool confirm);
+  // Add New Client on a full data disk: says so and offers a new data disk.
+  void DataDiskFull();
+  // Switches to the data disk in `folder`, or says why not; true once switched.
+  bool SwitchTo(const std::filesystem::path& folder);
+  void ShowDataDisk();
 
  public:
   // The controls; each keeps its form name as its objectName.
@@ -72,11 +88,14 @@ class MainMenuForm : public Form {
   QMenu* optionsMenu = nullptr;
   QAction* numLockAction = nullptr;
   QAction* printToPortAction = nullptr;
+  QAction* chooseDataDiskAction = nullptr;
+  QAction* newDataDiskAction = nullptr;
   QAction* aboutAction = nullptr;
   QWidget* menuPanel = nullptr;
   QGroupBox* clientListFrame = nullptr;
   QListWidget* clientList = nullptr;
   QLabel* logo = nullptr;
+  QLabel* dataDiskLabel = nullptr;  // the data disk in use and its clients
   QLabel* makerLogo = nullptr;
   QLabel* distributorLogo = nullptr;
   QPushButton* sampleClientButton = nullptr;
@@ -87,6 +106,7 @@ class MainMenuForm : public Form {
   Session& session_;
   QWidget* clientArea_ = nullptr;
   QPointer<AboutForm> splash_;
+  std::filesystem::path newDiskAccepted_;  // the data folder the person let start-up fill
   bool numLockOn_ = false;
   bool unloadOthersOnActivate_ = false;
   bool ended_ = false;

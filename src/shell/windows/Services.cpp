@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 
 #include "shell/windows/Accessibility.h"
 #include "testing/windows/SoundPlayer.h"
@@ -15,6 +16,18 @@ Services::Services()
       today(SystemToday),
       soundDevice(MakeSystemSoundDevice),
       aboutInterval([](int designMs) { return designMs; }) {}
+
+QString Services::ChooseFolder(QWidget* parent, const QString& caption,
+                               const QString& start) const {
+  if (chooseFolder) return chooseFolder(parent, caption, start);
+  // Qt's own dialog, not the desktop's: it runs through runModal like every other window.
+  QFileDialog dialog(parent, caption, start);
+  dialog.setObjectName(QStringLiteral("dlgChooseFolder"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
 
 Answer Services::MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
                             Buttons buttons) const {

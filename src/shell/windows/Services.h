@@ -52,6 +52,9 @@ struct Services {
   std::function<bool(QPrinter& printer, QString* error)> printerStandIn;
   // Where Save as PDF writes: the chosen file, or an empty text when the person cancelled.
   std::function<QString(QWidget* parent, const QString& suggested)> pdfFileName;
+  // A stand-in for the folder dialog of ChooseFolder, when set.
+  std::function<QString(QWidget* parent, const QString& caption, const QString& start)>
+      chooseFolder;
   PrintWaitTimes printWait;
   // The About and splash window's timer interval for its design interval (10 and 1000 ms).
   std::function<int(int designMs)> aboutInterval;
@@ -67,6 +70,10 @@ struct Services {
   Outcome ShowModalOutcome(QDialog* dialog) const;
   // The beep, with a brief flash of the active window's help line for desktops that ring no bell.
   void Beep() const;
+  // The folder the person picks in a folder dialog titled `caption` that opens on `start`; an
+  // empty text when they cancelled. Unless chooseFolder stands in, Qt's own dialog
+  // (dlgChooseFolder) is shown through runModal.
+  QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start) const;
   // Whether the sound device has an audio output to read the test aloud on.
   bool SoundOutputFound() const;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// Data disks are folders that each hold one client file (DATA201.VLT). The supervisor lists
+// them, makes new ones beside the one in use and switches between them; FilePath in VLT.ini
+// names the one in use.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/Clock.h"
+
+namespace vlt {
+
+struct Session;
+
+inline constexpr const char* kDataFileName = "DATA201.VLT";
+
+struct DataDisk {
+  std::filesystem::path folder;
+  std::int64_t clients = 0;  // records in its client file
+  bool current = false;      // the data disk in use
+};
+
+// How many clients the client file in `folder` holds; nothing when the folder holds no client
+// file (a plain file named DATA201.VLT, in any case).
+std::optional<std::int64_t> DataDiskClients(const std::filesystem::path& folder);
+
+// The data disks a supervisor is offered: the folder in use, the folders beside it and the
+// folders in it, each only when it holds a client file; in the order of their paths. A folder
+// that cannot be read is passed over.
+std::vector<DataDisk> ListDataDisks(const std::filesystem::path& currentFolder);
+
+// A new data disk in `parent`, named by `today` ("DATA-2026-12-13", then "-2", "-3", ... when
+// the name is taken): an owner-only folder with an empty client file. Throws std::system_error
+// naming the folder when it cannot be made; nothing is left half made.
+std::filesystem::path MakeNewDataDisk(const std::filesystem::path& parent, const CivilDate& today);
+
+// The FilePath setting for `folder`: relative to the application folder when inside it, so the
+// installation can move as a whole; else the absolute path.
+std::string FilePathSetting(const std::filesystem::path& appFolder,
+                            const std::filesystem::path& folder);
+
+// Makes the data disk in `folder` the one in use: its client file is loaded into a new table,
+// FilePath is written to VLT.ini, and only then does the session take both. Throws
+// ClientFileError when the client file cannot be loaded (it is never made here); returns false
+// with the reason in `whyNot` when VLT.ini could not be written. Either way the session keeps
+// its data disk.
+bool SwitchDataDisk(Session& session, const std::filesystem::path& folder, std::string* whyNot);
+
+}  // namespace vlt
