@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <cctype>
 
 #include "ShellFixtures.h"
 #include "shell/IniFile.h"
@@ -81,6 +82,25 @@ class DataDiskChoiceTest : public ShellTest {
                 fs::create_directory(inst.ini());
                 TypeCode(d);
               }));
+  }
+  // Options, Bring an Installation…: the code, then the folder dialogs answer `old`, one data
+  // disk `disk` (Yes to adding one, No to a second) and the new folder `target`; the report box
+  // is closed. Returns the folder dialogs' captions.
+  std::vector<QString> BringByKeys(const fs::path& old, const fs::path& disk,
+                                   const fs::path& target) {
+    std::vector<QString> captions;
+    std::vector<fs::path> picks{old, disk, target};
+    services.chooseFolder = [&](QWidget*, const QString& caption, const QString&) {
+      captions.push_back(caption);
+      const fs::path pick = picks.front();
+      picks.erase(picks.begin());
+      return QString::fromStdString(pick.string());
+    };
+    GiveCode();
+    AnswerBoxes({ui::Answer::Yes, ui::Answer::No, ui::Answer::Ok});
+    Options(Qt::Key_B);
+    services.chooseFolder = nullptr;
+    return captions;
   }
   std::string IniFilePath() { return ReadProfileString(inst.ini(), "Path", "FilePath", "", 1024); }
 
@@ -297,6 +317,77 @@ TEST_F(DataDiskChoiceTest, AFullDataDiskOffersANewOneAndGoesOnToTheNewClient) {
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
   EXPECT_EQ(main->MsgPanel()->text(),
             "Enter a new client. Test client on computer or enter data from answer sheet.");
+}
+
+// An installation as it comes from its old machine: the sample's files with names in other
+// cases, CR LF settings with paths of the old platform, and a data disk in a folder of its own.
+void OldInstallation(const fs::path& old, const fs::path& disk) {
+  fs::create_directories(old);
+  for (const char* name : {"VLTB.TXT", "VLTVA5.TXT", "VLTAL5.TXT", "VLTAG5.TXT", "VLTDG5.TXT",
+                           "VLTRE5.TXT", "VLTSC5.TXT", "INVAL.TXT", "VLT32.MDB"}) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    fs::copy_file(fs::path(VLT_APP_DIR) / name, old / lower);
+  }
+  WriteFileBytes(old / "VLT.INI",
+                 "[Settings]\r\nNumLock=False\r\nPrintDOS=True\r\n[Path]\r\nFilePath=a:\r\n"
+                 "SndPath=c:\r\n");
+  ASSERT_TRUE(StoreSecretCode(old / "VLT.INI", "Q"));
+  fs::create_directories(disk);
+  WriteClientFile(disk / "data201.vlt", Clients(2, "Brought "));
+}
+
+TEST_F(DataDiskChoiceTest, BringAnInstallationByKeysImportsItAndWorksOnIt) {
+  TempInstallation outside;
+  const fs::path old = outside.path() / "OLDVLT", disk = outside.path() / "DISK1";
+  const fs::path target = outside.path() / "new";
+  OldInstallation(old, disk);
+  Start();
+  const std::vector<QString> captions = BringByKeys(old, disk, target);
+  ASSERT_EQ(captions.size(), 3u);
+  EXPECT_EQ(captions[0], "Bring an Installation: the Old Installation Folder");
+  EXPECT_EQ(captions[1], "Bring an Installation: a Data Disk");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_TRUE(boxes[0].text.contains("none yet")) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[1].text.contains(QString::fromStdString(disk.string())));
+  EXPECT_EQ(boxes[2].icon, ui::Icon::Information);
+  EXPECT_TRUE(
+      boxes[2].text.startsWith(QString::fromStdString(ReadFileBytes(target / "IMPORT.TXT"))))
+      << boxes[2].text.toStdString();
+  EXPECT_TRUE(boxes[2].text.endsWith("veltrane --app-folder \"" +
+                                     QString::fromStdString(target.string()) + "\""));
+  // The program works on the new installation: its clients, its settings, its secret code.
+  EXPECT_EQ(session.install.AppFolder, target);
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Brought 1", "2-Brought 2"}));
+  EXPECT_TRUE(main->dataDiskLabel->text().endsWith("\n2 of 51 clients"));
+  EXPECT_TRUE(main->printToPortAction->isChecked());
+  const auto code = ReadSecretCodeHash(session.install.IniFile);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_TRUE(SecretCodeEntryMatches(*code, "Q"));
+  // The installation it ran on is left as it was.
+  EXPECT_EQ(IniFilePath(), "data");
+  EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 2 * kRecordSize);
+}
+
+TEST_F(DataDiskChoiceTest, AnInstallationThatCannotBeBroughtLeavesTheProgramWhereItWas) {
+  TempInstallation outside;
+  const fs::path old = outside.path() / "OLDVLT", disk = outside.path() / "DISK1";
+  const fs::path target = outside.path() / "new";
+  OldInstallation(old, disk);
+  fs::remove(old / "vltb.txt");  // a required file missing
+  Start();
+  BringByKeys(old, disk, target);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].icon, ui::Icon::Warning);
+  EXPECT_TRUE(boxes[2].text.contains("VLTB.TXT")) << boxes[2].text.toStdString();
+  EXPECT_TRUE(
+      boxes[2].text.endsWith("Nothing was brought. The program goes on with the "
+                             "installation in " +
+                             QString::fromStdString(inst.dir.path().string()) + "."));
+  EXPECT_FALSE(fs::exists(target / "VLT.ini"));
+  EXPECT_EQ(session.install.AppFolder, inst.dir.path());
+  EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Client 1", "2-Client 2"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
 #include "shell/DataDisks.h"
+#include "shell/ImportInstallation.h"
 #include "shell/IniFile.h"
 #include "shell/OldPlatformPath.h"
 #include "shell/Session.h"
@@ -161,6 +163,8 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   chooseDataDiskAction->setObjectName(QStringLiteral("mnuOptionsChooseDataDisk"));
   newDataDiskAction = optionsMenu->addAction(QStringLiteral("New &Data Disk\u2026"));
   newDataDiskAction->setObjectName(QStringLiteral("mnuOptionsNewDataDisk"));
+  bringInstallationAction = optionsMenu->addAction(QStringLiteral("&Bring an Installation\u2026"));
+  bringInstallationAction->setObjectName(QStringLiteral("mnuOptionsBringInstallation"));
   aboutAction = menuBar->addAction(QStringLiteral("&About..."));
   aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
   connect(exitAction, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
@@ -168,6 +172,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
   connect(chooseDataDiskAction, &QAction::triggered, this, [this] { ChooseDataDiskClick(); });
   connect(newDataDiskAction, &QAction::triggered, this, [this] { NewDataDiskClick(true); });
+  connect(bringInstallationAction, &QAction::triggered, this, [this] { BringInstallationClick(); });
   connect(aboutAction, &QAction::triggered, this,
           [this] { ShowAbout(Platform(), this, session_.install.DistributorCode); });
 
@@ -326,50 +331,46 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   session_.install = ReadInstallation(appFolder);
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
-  // Steps 10-18 go through the start-up error handler.
+  // Steps 10-19 go through the start-up error handler.
   ClientFileDamage damage;
-  const bool ok =
-      RunStartupStep(10,
-                     [this] {
-                       logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
-                                           ? makerLogo->pixmap()
-                                           : distributorLogo->pixmap());
-                     }) &&
-      RunStartupStep(11,
-                     [this] {
-                       splash_ = new AboutForm(Platform(), nullptr);
-                       splash_->setAttribute(Qt::WA_DeleteOnClose);
-                       splash_->SetSplash(true);
-                       splash_->Load(session_.install.DistributorCode);
-                     }) &&
-      [this] {
-        while (splash_ && !splash_->FadeDone())
-          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return true;
-      }() &&
-      RunStartupStep(12,
-                     [this, &wrongPath, &appFolder, &damage] {
-                       if (wrongPath) throw *wrongPath;
-                       // OK on the missing-disk box reads a corrected FilePath.
-                       session_.install = ReadInstallation(appFolder);
-                       if (!NewDataDiskAllowed()) throw StartupDeclined();
-                       LoadClients(session_.clients, session_.install.DataFileName,
-                                   ClientFileAccess::ReadWrite, &damage);
-                     }) &&
-      RunStartupStep(13,
-                     [this] {
-                       if (splash_) splash_->Unload();
-                     }) &&
-      RunStartupStep(14, [this] { show(); }) && RunStartupStep(16, [this] { Activate(); }) &&
-      RunStartupStep(17,
-                     [this] {
-                       numLockOn_ = GetININumLock(session_.install.IniFile);
-                       numLockAction->setChecked(numLockOn_);
-                       session_.install.NumLock = numLockOn_;
-                       session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
-                       printToPortAction->setChecked(session_.install.PrintDOS);
-                     }) &&
-      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
+  const bool ok = RunStartupStep(10,
+                                 [this] {
+                                   logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
+                                                       ? makerLogo->pixmap()
+                                                       : distributorLogo->pixmap());
+                                 }) &&
+                  RunStartupStep(11,
+                                 [this] {
+                                   splash_ = new AboutForm(Platform(), nullptr);
+                                   splash_->setAttribute(Qt::WA_DeleteOnClose);
+                                   splash_->SetSplash(true);
+                                   splash_->Load(session_.install.DistributorCode);
+                                 }) &&
+                  [this] {
+                    while (splash_ && !splash_->FadeDone())
+                      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    return true;
+                  }() &&
+                  RunStartupStep(12,
+                                 [this, &wrongPath, &appFolder, &damage] {
+                                   if (wrongPath) throw *wrongPath;
+                                   // OK on the missing-disk box reads a corrected FilePath.
+                                   session_.install = ReadInstallation(appFolder);
+                                   if (!NewDataDiskAllowed()) throw StartupDeclined();
+                                   LoadClients(session_.clients, session_.install.DataFileName,
+                                               ClientFileAccess::ReadWrite, &damage);
+                                 }) &&
+                  RunStartupStep(13,
+                                 [this] {
+                                   if (splash_) splash_->Unload();
+                                 }) &&
+                  RunStartupStep(14, [this] { show(); }) &&
+                  RunStartupStep(15, [] { FillDemographicLabels(); }) &&
+                  RunStartupStep(16, [this] { Activate(); }) &&
+                  RunStartupStep(17, [this] { ApplySettings(); }) &&
+                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
+                  // The section table is a constant of the test layout; nothing to fill.
+                  RunStartupStep(19, [] {});
   // Said over the client list it speaks of, once the menu is up.
   if (ok && !ended_)
     TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
@@ -720,6 +721,94 @@ void MainMenuForm::DataDiskFull() {
       Icon::Question, Buttons::YesNo);
   if (answer != Answer::Yes || !NewDataDiskClick(false)) return;
   RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
+}
+
+void MainMenuForm::ApplySettings() {
+  numLockOn_ = GetININumLock(session_.install.IniFile);
+  numLockAction->setChecked(numLockOn_);
+  session_.install.NumLock = numLockOn_;
+  session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
+  printToPortAction->setChecked(session_.install.PrintDOS);
+}
+
+bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
+  Session fresh;
+  fresh.install = ReadInstallation(appFolder);
+  ClientFileDamage damage;
+  try {
+    LoadClients(fresh.clients, fresh.install.DataFileName, ClientFileAccess::ReadWrite, &damage);
+  } catch (const ClientFileError& e) {
+    Platform().MessageBox(
+        this, QStringLiteral("Bring an Installation"),
+        QStringLiteral("The new installation's client file could not be loaded.\n\n%1\n\nThe "
+                       "program goes on with the installation in %2.")
+            .arg(QString::fromStdString(e.what()),
+                 QString::fromStdString(session_.install.AppFolder.string())),
+        Icon::Warning);
+    return false;
+  }
+  session_ = fresh;
+  logo->setPixmap(IsMakerBranding(session_.install.DistributorCode) ? makerLogo->pixmap()
+                                                                    : distributorLogo->pixmap());
+  ApplySettings();
+  clientList->clear();
+  Activate();
+  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  return true;
+}
+
+void MainMenuForm::BringInstallationClick() {
+  const QString title = QStringLiteral("Bring an Installation");
+  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return;
+  const QString old = Platform().ChooseFolder(
+      this, QStringLiteral("Bring an Installation: the Old Installation Folder"), QDir::homePath());
+  if (old.isEmpty()) return;
+  ImportOptions import;
+  import.oldFolder = old.toStdString();
+  for (;;) {
+    QString chosen;
+    for (const auto& disk : import.dataDisks)
+      chosen += QStringLiteral("\n    ") + QString::fromStdString(disk.string());
+    if (chosen.isEmpty())
+      chosen = QStringLiteral(
+          "\n    none yet: the data disk that FilePath names inside the old "
+          "installation folder is brought");
+    const Answer more = Platform().MessageBox(
+        this, title,
+        QStringLiteral("Data disks to bring:%1\n\nAdd a data disk folder? Yes picks one; No "
+                       "goes on to the new installation's folder.")
+            .arg(chosen),
+        Icon::Question, Buttons::YesNo);
+    if (more != Answer::Yes) break;
+    const QString disk =
+        Platform().ChooseFolder(this, QStringLiteral("Bring an Installation: a Data Disk"), old);
+    if (!disk.isEmpty()) import.dataDisks.push_back(disk.toStdString());
+  }
+  const QString target = Platform().ChooseFolder(
+      this, QStringLiteral("Bring an Installation: the New Installation Folder (empty or new)"),
+      QString::fromStdString(session_.install.AppFolder.parent_path().string()));
+  if (target.isEmpty()) return;
+  import.appFolder = target.toStdString();
+  WaitCursorOn();
+  const ImportOutcome outcome = ImportInstallation(import);
+  WaitCursorOff();
+  const QString report = QString::fromStdString(outcome.report);
+  if (!outcome.brought) {
+    Platform().MessageBox(
+        this, title,
+        report + QStringLiteral("\nNothing was brought. The program goes on "
+                                "with the installation in %1.")
+                     .arg(QString::fromStdString(session_.install.AppFolder.string())),
+        Icon::Warning);
+    return;
+  }
+  Platform().MessageBox(this, title,
+                        report + QStringLiteral("\nThe program now works on the new installation. "
+                                                "To start it there next time:\n    veltrane "
+                                                "--app-folder \"%1\"")
+                                     .arg(target),
+                        Icon::Information);
+  SwitchInstallation(import.appFolder);
 }
 
 }  // namespace vlt::ui

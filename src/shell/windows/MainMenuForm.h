@@ -80,6 +80,14 @@ class MainMenuForm : public Form {
   // Switches to the data disk in `folder`, or says why not; true once switched.
   bool SwitchTo(const std::filesystem::path& folder);
   void ShowDataDisk();
+  // Options, Bring an Installation…: folder dialogs, the import, its report, and the program
+  // on the new installation.
+  void BringInstallationClick();
+  // Works on the installation in `appFolder` from now on; false (said in a box) when its client
+  // file cannot be loaded, and the installation in use stays.
+  bool SwitchInstallation(const std::filesystem::path& appFolder);
+  // The settings start-up applies to the menu: Num Lock, Print to DOS port, the logo.
+  void ApplySettings();
 
  public:
   // The controls; each keeps its form name as its objectName.
@@ -90,6 +98,7 @@ class MainMenuForm : public Form {
   QAction* printToPortAction = nullptr;
   QAction* chooseDataDiskAction = nullptr;
   QAction* newDataDiskAction = nullptr;
+  QAction* bringInstallationAction = nullptr;
   QAction* aboutAction = nullptr;
   QWidget* menuPanel = nullptr;
   QGroupBox* clientListFrame = nullptr;
