@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "clients/ClientFile.h"
+#include "clients/ClientFileCheck.h"
 #include "shell/FoundFile.h"
 #include "shell/IniFile.h"
 #include "shell/PrivateFiles.h"
@@ -91,17 +92,20 @@ std::string FilePathSetting(const fs::path& appFolder, const fs::path& folder) {
   return target.string();
 }
 
-bool SwitchDataDisk(Session& session, const fs::path& folder, std::string* whyNot) {
+bool SwitchDataDisk(Session& session, const fs::path& folder, std::string* whyNot,
+                    ClientFileDamage* damage) {
   const std::string setting = FilePathSetting(session.install.AppFolder, folder);
   const fs::path dataFile =
-      ResolveAppPath(session.install.AppFolder, setting + "/" + kDataFileName);
+      FoundFile(ResolveAppPath(session.install.AppFolder, setting + "/" + kDataFileName));
   ClientTable table;
-  LoadClients(table, dataFile, ClientFileAccess::ReadOnly);
+  ClientFileDamage found;
+  LoadClients(table, dataFile, ClientFileAccess::ReadOnly, &found);
   if (!WriteProfileString(session.install.IniFile, "Path", "FilePath", setting, whyNot))
     return false;
   session.install.FilePath = setting;
   session.install.DataFileName = dataFile;
   session.clients = table;
+  if (damage) *damage = found;
   return true;
 }
 

@@ -12,6 +12,8 @@
 
 namespace vlt {
 
+struct ClientFileDamage;
+
 struct Session;
 
 inline constexpr const char* kDataFileName = "DATA201.VLT";
@@ -45,7 +47,9 @@ std::string FilePathSetting(const std::filesystem::path& appFolder,
 // FilePath is written to VLT.ini, and only then does the session take both. Throws
 // ClientFileError when the client file cannot be loaded (it is never made here); returns false
 // with the reason in `whyNot` when VLT.ini could not be written. Either way the session keeps
-// its data disk.
-bool SwitchDataDisk(Session& session, const std::filesystem::path& folder, std::string* whyNot);
+// its data disk. The client file is found in any case of its name; what is wrong with its bytes
+// goes to `damage` when given.
+bool SwitchDataDisk(Session& session, const std::filesystem::path& folder, std::string* whyNot,
+                    ClientFileDamage* damage = nullptr);
 
 }  // namespace vlt

@@ -336,7 +336,9 @@ Gathered Gather(const ImportOptions& o, const fs::path& oldFolder) {
   fs::path soundRoot = oldFolder;
   if (!IsOldPlatformPath(sndPath)) {
     const fs::path named = Canonical(ResolveAppPath(oldFolder, sndPath));
-    if (named == oldFolder || Inside(named, oldFolder)) soundRoot = named;
+    // A SndPath inside the old folder is looked in first; the old folder itself after it.
+    if ((named == oldFolder || Inside(named, oldFolder)) && FoundName(named, kSoundFolder))
+      soundRoot = named;
   }
   CheckRecordings(soundRoot, tables, g);
 

@@ -130,9 +130,10 @@ TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDow
   const auto focus = events->Last(QAccessible::Focus);
   ASSERT_TRUE(focus);
   EXPECT_EQ(focus->object, main.clientList);
-  EXPECT_EQ(focus->name, main.clientList->item(0)->text());
+  // Heard without the blanks that pad the name field.
+  EXPECT_EQ(focus->name, main.clientList->item(0)->text().trimmed());
   Press(Qt::Key_Down);
-  EXPECT_EQ(events->Last(QAccessible::Focus)->name, main.clientList->item(1)->text());
+  EXPECT_EQ(events->Last(QAccessible::Focus)->name, main.clientList->item(1)->text().trimmed());
   main.close();
 }
 
@@ -151,14 +152,14 @@ TEST_F(WindowsAccessibilityTest, ClientInformation) {
                           "press Enter."},
                          {"txtAge", "Age", R::EditableText,
                           "Type age in years or N for not available, then press Enter."},
-                         // A list says its value as its name; its caption labels it.
-                         {"cmbGender", "Male", R::ComboBox,
+                         // A list is named by its caption; its choice is its value.
+                         {"cmbGender", "Sex", R::ComboBox,
                           "Use up or down arrow keys to select gender or N/A for not available, "
                           "then press Enter."},
-                         {"cmbRace", "Caucasian", R::ComboBox,
+                         {"cmbRace", "Ethnicity/Race", R::ComboBox,
                           "Use up or down arrow keys to select ethnicity/race or N/A for not "
                           "available, then press Enter."},
-                         {"cmbEducation", "High School Graduate", R::ComboBox,
+                         {"cmbEducation", "Education", R::ComboBox,
                           "Use up or down arrow keys to select education or N/A for not "
                           "available, then press Enter."},
                      });
@@ -170,6 +171,12 @@ TEST_F(WindowsAccessibilityTest, ClientInformation) {
                   {"cmbEducation", "Education:"}};
               for (const auto& [field, caption] : captions)
                 EXPECT_EQ(test::LabelledBy(d->findChild<QWidget*>(field)), caption) << field;
+              const std::pair<const char*, const char*> values[] = {
+                  {"cmbGender", "Male"},
+                  {"cmbRace", "Caucasian"},
+                  {"cmbEducation", "High School Graduate"}};
+              for (const auto& [list, value] : values)
+                EXPECT_EQ(test::ValueAt(d->findChild<QWidget*>(list)), value) << list;
               ExpectNoDecorationInTree(d);
               d->reject();
             }));
@@ -178,12 +185,19 @@ TEST_F(WindowsAccessibilityTest, ClientInformation) {
 
 TEST_F(WindowsAccessibilityTest, NewClientListsAreNamedBeforeAValueIsChosen) {
   WhenModal("frmClientInfo", test::Active([&](QDialog* d) {
-              // With no value yet a list is named by its caption.
+              // A list is named by its caption before and after a value is chosen.
               const std::pair<const char*, const char*> lists[] = {{"cmbGender", "Sex"},
                                                                    {"cmbRace", "Ethnicity/Race"},
                                                                    {"cmbEducation", "Education"}};
-              for (const auto& [list, caption] : lists)
-                EXPECT_EQ(HeardAt(d->findChild<QWidget*>(list)).name, caption) << list;
+              for (const auto& [list, caption] : lists) {
+                auto* combo = d->findChild<QWidget*>(list);
+                EXPECT_EQ(HeardAt(combo).name, caption) << list;
+                EXPECT_EQ(test::ValueAt(combo), "") << list;
+                combo->setFocus();
+                Press(Qt::Key_Down);
+                EXPECT_EQ(HeardAt(combo).name, caption) << list;
+                EXPECT_FALSE(test::ValueAt(combo).isEmpty()) << list;
+              }
               EXPECT_EQ(HeardAt(d->findChild<QWidget*>("txtName")).name, "Client Name");
               d->reject();
             }));
@@ -372,7 +386,7 @@ TEST_F(WindowsAccessibilityTest, SupervisorOptions) {
               const QString options = "Use the arrow keys or mouse to choose print operation.";
               ExpectTabStops(
                   d, {
-                         {"qt_tabwidget_tabbar", "Reports", R::PageTabList, ""},
+                         {"qt_tabwidget_tabbar", "Supervisor Options sections", R::PageTabList, ""},
                          {"optPrintOption(0)", "Print above current client's report",
                           R::RadioButton, options},
                          {"chkPrintSummarypage", "One-page summary report", R::CheckBox, options},

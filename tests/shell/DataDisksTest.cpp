@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clients/ClientFile.h"
+#include "clients/ClientFileCheck.h"
 #include "shell/DataDisks.h"
 #include "shell/IniFile.h"
 #include "shell/Session.h"
@@ -156,6 +157,21 @@ TEST_F(SwitchDataDiskTest, SwitchingLoadsTheDiskAndWritesFilePath) {
             "[Path]\r\nFilePath=two\r\nSndPath=.\r\n[Settings]\r\nOther=kept\r\n");
   // The next start comes up on it.
   EXPECT_EQ(ReadInstallation(app()).DataFileName, session.install.DataFileName);
+}
+
+// A disk copied from a FAT diskette: its client file in another case, and damaged. The switch
+// finds it and says what is wrong, as start-up does.
+TEST_F(SwitchDataDiskTest, ADiskFromADisketteIsFoundAndItsDamageSaid) {
+  fs::create_directories(app() / "old");
+  WriteFileBytes(app() / "old" / "data201.vlt",
+                 RecordBytes({Named("Ann"), Named("Bob")}) + std::string(97, 'X'));
+  std::string whyNot;
+  ClientFileDamage damage;
+  ASSERT_TRUE(SwitchDataDisk(session, app() / "old", &whyNot, &damage)) << whyNot;
+  EXPECT_EQ(session.install.DataFileName, app() / "old" / "data201.vlt");
+  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(damage.strayBytes, 97u);
+  EXPECT_FALSE(damage.strayIsARecord);
 }
 
 TEST_F(SwitchDataDiskTest, AFailedSwitchKeepsTheDiskInUse) {

@@ -142,11 +142,13 @@ class ImportInstallationTest : public ::testing::Test {
     return r;
   }
 
-  // `runner` goes before the program (another user, say).
+  // `runner` goes before the program (another user, say). No display is needed, so none is
+  // given.
   ProgramRun Import(const std::string& runner = "") {
-    return Program(runner + kVeltrane.string(),
-                   "--import-installation " + old().string() + " --data-disk " + diskA().string() +
-                       " --data-disk " + diskB().string() + " --app-folder " + target().string());
+    return Program(
+        runner + "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + kVeltrane.string(),
+        "--import-installation " + old().string() + " --data-disk " + diskA().string() +
+            " --data-disk " + diskB().string() + " --app-folder " + target().string());
   }
 
   // The old folder as it would be with the names the program writes and FilePath on `disk`.
@@ -389,6 +391,41 @@ TEST_F(ImportInstallationTest, WithoutDataDisksFilePathInsideTheOldFolderIsTheDi
   EXPECT_EQ(ReadFileBytes(target() / "disk1/DATA201.VLT"), "");
   EXPECT_NE(outcome.report.find("FilePath=a: names no folder inside"), std::string::npos)
       << outcome.report;
+}
+
+// Recordings are looked for under a SndPath inside the old folder, else in the old folder.
+TEST_F(ImportInstallationTest, RecordingsUnderSndPathOrTheOldFolder) {
+  const struct {
+    const char* sndPath;
+    const char* folder;  // where the recordings are, under the old folder
+    bool brought;
+  } cases[] = {
+      {"Sounds", "Sounds/VLTTEST", true},
+      {"Sounds", "VLTTEST", true},  // SndPath holds none: the old folder's own
+      {"c:", "VLTTEST", true},
+      {"c:", "Sounds/VLTTEST", false},  // a folder SndPath does not name is not searched
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sndPath) + " " + c.folder);
+    fs::remove_all(target());
+    fs::create_directories(old() / "Sounds");
+    for (const fs::path& at : {old() / "VLTTEST", old() / "Sounds/VLTTEST"})
+      if (fs::exists(at) && at != old() / c.folder) fs::rename(at, old() / c.folder);
+    WriteProfileString(old() / "vlt.INI", "Path", "SndPath", c.sndPath);
+    ImportOptions o;
+    o.oldFolder = old();
+    o.dataDisks = {diskA()};
+    o.appFolder = target();
+    const ImportOutcome outcome = ImportInstallation(o);
+    ASSERT_TRUE(outcome.brought) << outcome.report;
+    EXPECT_EQ(fs::exists(target() / "vlttest/SOUND/ENGLISH/INST0.WAV"), c.brought)
+        << outcome.report;
+    EXPECT_EQ(outcome.report.find("Recordings of English: all ") != std::string::npos, c.brought)
+        << outcome.report;
+    EXPECT_EQ(outcome.report.find("No recordings: there is no folder vlttest") != std::string::npos,
+              !c.brought)
+        << outcome.report;
+  }
 }
 
 TEST(OldPlatformPath, DriveLettersAndBackslashes) {

@@ -11,6 +11,7 @@
 #include "shell/Settings.h"
 #include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/SecretField.h"
 #include "shell/windows/Startup.h"
 
 namespace vlt::test {
@@ -82,7 +83,7 @@ TEST_F(SecretCodeTest, PromptMasksEightCharactersAtMost) {
         d->findChild<QLabel*>("lblHelpMsg")->text(),
         "Enter the Secret Code to continue.  For security, asterisks (*) will show as you type.");
     QTest::keyClicks(field, "abcdefghi");
-    EXPECT_EQ(field->text(), "abcdefgh");  // the ninth is refused
+    EXPECT_EQ(qobject_cast<ui::SecretField*>(field)->Typed(), "abcdefgh");  // the ninth is refused
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     EXPECT_EQ(field->displayText(), QString(8, '*'));
     checked = true;

@@ -37,6 +37,11 @@ Heard HeardAt(QWidget* w) {
   return {iface->text(QAccessible::Name), iface->role(), iface->text(QAccessible::Description)};
 }
 
+QString ValueAt(QWidget* w) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+  return iface ? iface->text(QAccessible::Value) : QString();
+}
+
 QString LabelledBy(QWidget* w) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
   if (!iface) return {};
@@ -73,7 +78,16 @@ AccessibleEventLog::~AccessibleEventLog() {
 void AccessibleEventLog::Record(QAccessibleEvent* e) {
   AccessibleEventLog* log = CurrentLog();
   if (!log) return;
-  AccessibleEvent r{e->type(), e->object(), e->child(), {}, {}};
+  AccessibleEvent r{e->type(), e->object(), e->child(), {}, {}, {}};
+  // Whatever the type says, only the event's own class is read.
+  if (auto* inserted = dynamic_cast<QAccessibleTextInsertEvent*>(e))
+    r.text = inserted->textInserted();
+  else if (auto* removed = dynamic_cast<QAccessibleTextRemoveEvent*>(e))
+    r.text = removed->textRemoved();
+  else if (auto* updated = dynamic_cast<QAccessibleTextUpdateEvent*>(e))
+    r.text = updated->textRemoved() + QLatin1Char('|') + updated->textInserted();
+  else if (auto* value = dynamic_cast<QAccessibleValueChangeEvent*>(e))
+    r.text = value->value().toString();
   if (QAccessibleInterface* iface = e->accessibleInterface()) {
     r.name = iface->text(QAccessible::Name);
     r.description = iface->text(QAccessible::Description);

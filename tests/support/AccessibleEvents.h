@@ -27,6 +27,8 @@ struct Heard {
   bool operator==(const Heard&) const = default;
 };
 Heard HeardAt(QWidget* w);
+// The value a reader gives after the name (a list's choice, a field's text).
+QString ValueAt(QWidget* w);
 // The text of the label that labels `w` (its buddy), as a reader finds it by relation.
 QString LabelledBy(QWidget* w);
 // The names of what the accessible tree lists under `w`, in order.
@@ -40,6 +42,7 @@ struct AccessibleEvent {
   int child = -1;
   QString name;         // of the object, or of its child when the event names one
   QString description;  // likewise
+  QString text;         // what a text change carries: the text inserted, removed or now held
 };
 
 // Records every accessibility event while it lives.

@@ -22,8 +22,9 @@ Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session
           QStringLiteral("Are you SURE you want to do this?"),
       }
           .join(QLatin1Char('\n'));
+  // No is the default: one Enter must not delete every name.
   if (services.MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
-                          ui::Buttons::YesNo) != ui::Answer::Yes)
+                          ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return Outcome::Cancelled;
 
   const auto file = session.install.DataFileName;

@@ -11,6 +11,7 @@
 #include "scoring/windows/ReportPrinting.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/windows/Accessibility.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt {
@@ -99,9 +100,9 @@ void PrintSelectedForm::FillList() {
   const ClientTable& table = session_.clients;
   clientList->clear();
   for (int client = 1; client <= table.ClientCount; ++client) {
-    clientList->addItem(
-        QString::number(client) + QLatin1Char('-') +
-        QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
+    ui::AddListLine(clientList, QString::number(client) + QLatin1Char('-') +
+                                    QString::fromStdString(
+                                        Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
   }
 }
 

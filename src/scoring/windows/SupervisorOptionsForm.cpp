@@ -17,6 +17,7 @@
 #include "scoring/windows/ViewReportForm.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/windows/AccessibleControls.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -157,6 +158,18 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
   AddMsgPanel();
   SetDefaultChoice(0);
   SetCancelChoice(1);
+
+  // A reader meets the tab list by what it is, and each tab with the help and comment a sighted
+  // supervisor reads when it opens.
+  QTabBar* tabs = operationTabs->tabBar();
+  tabs->setAccessibleName(QStringLiteral("Supervisor Options sections"));
+  const std::array<QLabel*, 3> comments = {nullptr, verifyComment, deleteComment};
+  for (int tab = 0; tab < 3; ++tab) {
+    QStringList said;
+    if (!kTabHelp[tab].isEmpty()) said << kTabHelp[tab];
+    if (comments[tab]) said << comments[tab]->text();
+    ui::DescribeTab(tabs, tab, said.join(QLatin1Char(' ')));
+  }
 
   setTabOrder(operationTabs->tabBar(), printOptions[0]);
   setTabOrder(printOptions[0], printOptions[1]);

@@ -4,12 +4,16 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QPalette>
+#include <QTabBar>
 #include <QTimer>
 
+#include "shell/windows/AccessibleControls.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/ScreenFit.h"
 
@@ -22,12 +26,6 @@ constexpr const char* kPosition = "vltAccessiblePosition";
 constexpr const char* kHelp = "vltAccessibleHelp";
 constexpr const char* kFlashTimer = "vltHelpLineFlash";
 constexpr int kFlashMs = 300;
-
-QString StripAmpersand(QString text) {
-  text.replace(QLatin1String("&&"), QLatin1String("\x01"));
-  text.remove(QLatin1Char('&'));
-  return text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-}
 
 // Frames, panels and the windows themselves: they list only the children a reader should
 // meet, leaving out what is decorative or hidden.
@@ -49,7 +47,7 @@ class FrameAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
       if (const auto* box = qobject_cast<const QGroupBox*>(widget()))
-        return StripAmpersand(box->title());
+        return WithoutAmpersands(box->title());
     return QAccessibleWidget::text(t);
   }
 
@@ -82,6 +80,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   if (w->property(kHelpLine).toBool())
     if (auto* line = qobject_cast<QLabel*>(w)) return new HelpLineAccessible(line);
   if (qobject_cast<Form*>(w)) return new FrameAccessible(w, QAccessible::Dialog);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return MakeComboBoxAccessible(combo);
+  if (auto* bar = qobject_cast<QTabBar*>(w)) return MakeTabListAccessible(bar);
   if (!PlacesItsChildren(w)) return nullptr;
   // A frame with a caption groups its controls; one without is only layout, as a panel is.
   const auto* box = qobject_cast<QGroupBox*>(w);
@@ -156,9 +156,16 @@ void MarkHelpLine(QLabel* line) {
 
 void LabelField(QLabel* label, QWidget* field) {
   label->setBuddy(field);
-  QString name = StripAmpersand(label->text()).trimmed();
+  QString name = WithoutAmpersands(label->text()).trimmed();
   if (name.endsWith(QLatin1Char(':'))) name.chop(1);
   field->setAccessibleName(name);
+}
+
+void AddListLine(QListWidget* list, const QString& line) {
+  auto* item = new QListWidgetItem(line, list);
+  qsizetype end = line.size();
+  while (end > 0 && line.at(end - 1).isSpace()) --end;
+  if (end != line.size()) item->setData(Qt::AccessibleTextRole, line.left(end));
 }
 
 void SetAccessiblePosition(QWidget* w, int position, int count) {

@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QListWidget;
 class QModelIndex;
 class QWidget;
 
@@ -26,6 +27,9 @@ void MarkHelpLine(QLabel* line);
 // Names `field` by its caption `label` ("Client Name:" names it "Client Name") and makes the
 // label its buddy, so a reader also finds the label by the field.
 void LabelField(QLabel* label, QWidget* field);
+
+// Adds `line` to `list`; a reader hears it without the blanks that pad a fixed-width field.
+void AddListLine(QListWidget* list, const QString& line);
 
 // The control's place among its siblings ("1 of 2"), said before its help; 0 for none.
 void SetAccessiblePosition(QWidget* w, int position, int count);

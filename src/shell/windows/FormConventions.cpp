@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/FocusRing.h"
 #include "shell/windows/ScreenFit.h"
 
 namespace vlt::ui {
@@ -99,6 +100,7 @@ Form::Form(const Services& services, QWidget* parent, const QString& formName,
   SetBackground(this, kBlue);
   SetTextColour(this, kWhite);
   InstallAccessibility(this);
+  InstallFocusRing(this);
 }
 
 QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, int top,
@@ -119,6 +121,7 @@ QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, in
   button->setDefault(false);
   button->raise();
   button->installEventFilter(this);
+  ShowsOwnFocus(button);
   connect(button, &QPushButton::clicked, this, [this, index] { MenuChoiceClick(index); });
   DescribeWithHelp(button, help);
   choices_[index] = {button, panel, help};

@@ -138,6 +138,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
+  menuBar->setAccessibleName(QStringLiteral("Main Menu menu bar"));
   // The menu bar keeps the desktop's colours, not the window's blue.
   {
     const QPalette desktop = QApplication::palette(menuBar);
@@ -433,7 +434,7 @@ void MainMenuForm::FillClientList() {
   clientList->clear();
   const int count = std::min<int>(table.ClientCount, ClientsCapacity);
   for (int slot = 1; slot <= count; ++slot)
-    clientList->addItem(ClientLine(slot, table.Clients[slot]));
+    AddListLine(clientList, ClientLine(slot, table.Clients[slot]));
 }
 
 void MainMenuForm::UpdateEditChoice() {
@@ -643,8 +644,9 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   const QString title = QStringLiteral("Data Disk");
   std::string whyNot;
   bool switched = false;
+  ClientFileDamage damage;
   try {
-    switched = SwitchDataDisk(session_, folder, &whyNot);
+    switched = SwitchDataDisk(session_, folder, &whyNot, &damage);
   } catch (const ClientFileError& e) {
     whyNot = e.what();
   }
@@ -661,6 +663,7 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   // The list keeps old lines when the table is empty; the old disk's names must go.
   clientList->clear();
   Activate();
+  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
   return true;
 }
 

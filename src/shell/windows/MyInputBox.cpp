@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/SecretField.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt::ui {
@@ -26,7 +27,7 @@ MyInputBox::MyInputBox(const Services& services, QWidget* parent)
   promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetTextColour(promptLabel, kWhite);
 
-  inputField = new QLineEdit(this);
+  inputField = new SecretField(this);
   inputField->setObjectName(QStringLiteral("txtInput"));
   inputField->setGeometry(TwipRect(kInput));
 
@@ -45,14 +46,11 @@ void MyInputBox::ApplyProperties() {
   // The field is named by the box's caption ("Secret Code") and described by its message.
   inputField->setAccessibleName(windowTitle().isEmpty() ? ApplicationTitle() : windowTitle());
   DescribeWithHelp(inputField, helpMessage_);
-  if (passwordInput_) {
-    inputField->setEchoMode(QLineEdit::Password);
-    // The mask character is "*" whatever the desktop style would use.
-    inputField->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-  } else {
-    inputField->setEchoMode(QLineEdit::Normal);
-    inputField->setStyleSheet(QString());
-  }
+  inputField->SetMasked(passwordInput_);
+  // The mask character is "*" whatever the desktop style would use.
+  inputField->setStyleSheet(passwordInput_
+                                ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }")
+                                : QString());
 }
 
 void MyInputBox::showEvent(QShowEvent* e) {
@@ -66,8 +64,8 @@ void MyInputBox::FormActivate() { ApplyProperties(); }
 void MyInputBox::MenuChoiceClick(int index) {
   switch (index) {
     case 0:
-      if (!inputField->text().isEmpty()) {
-        inputValue_ = inputField->text();
+      if (!inputField->Typed().isEmpty()) {
+        inputValue_ = inputField->Typed();
         Finish(Outcome::Completed);
         return;
       }

@@ -5,9 +5,10 @@
 #include "shell/windows/FormConventions.h"
 
 class QLabel;
-class QLineEdit;
 
 namespace vlt::ui {
+
+class SecretField;
 
 class MyInputBox : public Form {
   Q_OBJECT
@@ -33,7 +34,7 @@ class MyInputBox : public Form {
   void ApplyProperties();
 
   QLabel* promptLabel = nullptr;
-  QLineEdit* inputField = nullptr;
+  SecretField* inputField = nullptr;
 
   bool passwordInput_ = false;
   int inputLength_ = 0;

@@ -30,8 +30,8 @@ QString Services::ChooseFolder(QWidget* parent, const QString& caption,
 }
 
 Answer Services::MessageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                            Buttons buttons) const {
-  return messageBox(parent, {title, text, icon, buttons});
+                            Buttons buttons, std::optional<Answer> defaultAnswer) const {
+  return messageBox(parent, {title, text, icon, buttons, defaultAnswer});
 }
 
 int Services::ShowModal(QDialog* dialog) const { return runModal(dialog); }

@@ -64,7 +64,8 @@ struct Services {
   // A box titled `title` (the program's title when empty). Closing it without a button answers
   // Cancel (Ok for a box that has only OK, No for Yes/No).
   Answer MessageBox(QWidget* parent, const QString& title, const QString& text,
-                    Icon icon = Icon::None, Buttons buttons = Buttons::Ok) const;
+                    Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+                    std::optional<Answer> defaultAnswer = std::nullopt) const;
   int ShowModal(QDialog* dialog) const;
   // Completed when the dialog was accepted.
   Outcome ShowModalOutcome(QDialog* dialog) const;

@@ -63,7 +63,10 @@ Answer ShowMessageBox(QWidget* parent, const MessageBoxRequest& request) {
     box.setFont(f);
   }
   for (const auto& p : pairs) box.addButton(p.button);
-  box.setDefaultButton(pairs.front().button);
+  QMessageBox::StandardButton defaultButton = pairs.front().button;
+  for (const auto& p : pairs)
+    if (request.defaultAnswer == p.answer) defaultButton = p.button;
+  box.setDefaultButton(defaultButton);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (const auto& p : pairs)

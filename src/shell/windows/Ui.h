@@ -3,6 +3,7 @@
 // the button that answered. Windows show them through ui::Services, so a test can see and answer
 // each one.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ struct MessageBoxRequest {
   QString text;
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
+  // Enter presses the first button unless a box that confirms what cannot be undone makes the
+  // safe answer the default.
+  std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 // The title of boxes that have no title of their own.
