@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/Text1252.h"
+#include "shell/Trim.h"
 
 namespace vlt {
 namespace {
@@ -41,12 +42,6 @@ std::string UpperAscii(std::string_view text) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-std::string TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 int LastPosition(DemographicList list) { return static_cast<int>(ListItems(list).size()) - 1; }
@@ -117,7 +112,7 @@ int LeadingNumber(std::string_view text) {
 }
 
 std::optional<std::string> AcceptedAge(std::string_view text) {
-  const std::string age = TrimBlanks(text);
+  const std::string age(Trimmed(text, kSpacesAndTabs));
   if (age.size() == 1 && (age[0] == 'N' || age[0] == 'n')) return std::string("N");
   if (age.empty() || age.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int years = LeadingNumber(age);
@@ -126,7 +121,7 @@ std::optional<std::string> AcceptedAge(std::string_view text) {
 }
 
 std::optional<std::string> AcceptedName(std::string_view text) {
-  if (TrimBlanks(text).empty()) return std::nullopt;
+  if (Trimmed(text, kSpacesAndTabs).empty()) return std::nullopt;
   if (text == "n") return std::string("N");
   return std::string(text);
 }
@@ -188,8 +183,8 @@ bool ApplyClientInfo(ClientRecord& record, const ClientInfoValues& values) {
 }
 
 bool SameAsRecord(const ClientRecord& record, const ClientInfoValues& values) {
-  return Cp1252ToUtf8(FieldTrimmed(record.Name)) == TrimBlanks(values.Name) &&
-         Cp1252ToUtf8(FieldTrimmed(record.Age)) == TrimBlanks(values.Age) &&
+  return Cp1252ToUtf8(FieldTrimmed(record.Name)) == Trimmed(values.Name, kSpacesAndTabs) &&
+         Cp1252ToUtf8(FieldTrimmed(record.Age)) == Trimmed(values.Age, kSpacesAndTabs) &&
          LeadingNumber(std::string_view(record.Gender, 1)) == values.Gender &&
          LeadingNumber(std::string_view(record.Race, 1)) == values.Race &&
          LeadingNumber(std::string_view(record.Education, 1)) == values.Education;

@@ -62,7 +62,7 @@ ClientInfoValues ValuesFromRecord(const ClientRecord& record);
 // A field's value for change counting: the text, or the list position as a decimal number.
 std::string FieldValue(const ClientInfoValues& values, ClientField field);
 
-// RecordToDB: copies the five fields into the record, padded or cut to their widths. False
+// Copies the five fields into the record, padded or cut to their widths. False
 // (and the record untouched) when the name has no Windows-1252 form or a list is unset.
 bool ApplyClientInfo(ClientRecord& record, const ClientInfoValues& values);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/Trim.h"
+
 namespace vlt {
 
 inline constexpr int kItemCount = 153;
@@ -40,10 +42,7 @@ std::string FieldText(const char (&field)[N]) {
 // The field with leading and trailing blanks removed.
 template <std::size_t N>
 std::string FieldTrimmed(const char (&field)[N]) {
-  std::string s(field, N);
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  return std::string(Trimmed(std::string_view(field, N)));
 }
 
 // A record of 196 spaces.

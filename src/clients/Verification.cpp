@@ -1,15 +1,13 @@
 #include "clients/Verification.h"
 
 #include "clients/ClientRecord.h"
+#include "shell/Trim.h"
 #include "testing/TestLayout.h"
 
 namespace vlt {
 
 Verification::Verification(std::string_view storedResponses) : entryAnswers_(kItemCount, '0') {
-  const auto first = storedResponses.find_first_not_of(' ');
-  if (first != std::string_view::npos)
-    storedAnswers_ =
-        storedResponses.substr(first, storedResponses.find_last_not_of(' ') - first + 1);
+  storedAnswers_ = Trimmed(storedResponses);
   questionList_.reserve(kItemCount);
   for (int i = 1; i <= kItemCount; ++i) questionList_.push_back(i);
 }

@@ -21,6 +21,7 @@
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
+#include "shell/Trim.h"
 #include "testing/QuestionStore.h"
 
 namespace fs = std::filesystem;
@@ -209,8 +210,8 @@ int WriteClientReport(const Options& o) {
 // What the report makes of a scale: the profile's "Scale not scored" mark, the invalid-test
 // page, or a scored scale.
 const char* ScaleStatus(const vlt::ScoringState& s, int scale) {
-  if (s.OmittedCount[scale] > 4) return "not scored";
-  if (s.Percentile[1] >= 95) return "invalid test";
+  if (vlt::ScaleNotScored(s, scale)) return "not scored";
+  if (vlt::TestInvalid(s)) return "invalid test";
   return "scored";
 }
 
@@ -307,10 +308,7 @@ std::string ReadSecretLine() {
     std::fputs("\n", stderr);
   }
   if (!got && line.empty()) throw Failure{"No secret code was given on standard input."};
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-    line.pop_back();
-  const auto first = line.find_first_not_of(" \t");
-  return first == std::string::npos ? std::string() : line.substr(first);
+  return std::string(vlt::Trimmed(line, " \t\r"));
 }
 
 int SetSecretCode(const Options& o) {

@@ -151,7 +151,7 @@ void ReportWriter::WriteReport() {
   WriteSummaryPage(false);
   StartNewPage();
 
-  if (state_.Percentile[1] >= 95) {
+  if (TestInvalid(state_)) {
     WriteInvalidText();
     return;
   }
@@ -166,7 +166,7 @@ void ReportWriter::WriteReport() {
   ReportLineCount += 3;
 
   for (int s = 1; s <= kScaleCount; ++s) {
-    if (state_.OmittedCount[s] > 4) {
+    if (ScaleNotScored(state_, s)) {
       Indent(7);
       Put(ScaleNames[s]);
       Put(" SCALE:");
@@ -284,14 +284,14 @@ void ReportWriter::WriteProfile(int first, int last) {
   Put(kEmptyScaleLine);
   LineEnd();
 
-  const bool inaccurate = state_.Percentile[1] >= 90;
+  const bool inaccurate = ResultsInaccurate(state_);
   bool notScored = false;
   for (int s = first; s <= last; ++s) {
     const int p = state_.Percentile[s];
     Indent(7);
     Put(ScaleNames[s]);
     AtColumn(p < 10 ? 29 : 28);
-    if (state_.OmittedCount[s] > 4) {
+    if (ScaleNotScored(state_, s)) {
       Put(" **");
       AtColumn(38);
       Put("Scale not scored, insufficient answers");

@@ -71,6 +71,16 @@ std::int16_t Corrected(const ScoringTables& tables, int row, int scale, int raw)
 
 }  // namespace
 
+bool ScaleNotScored(const ScoringState& state, int scale) { return state.OmittedCount[scale] > 4; }
+
+bool TestInvalid(const ScoringState& state) {
+  return state.Percentile[kTruthfulness] >= kInvalidTruthfulness;
+}
+
+bool ResultsInaccurate(const ScoringState& state) {
+  return state.Percentile[kTruthfulness] >= kInaccurateTruthfulness;
+}
+
 bool InRange(int value, int low, int high) { return low <= value && value <= high; }
 
 std::string RiskRange(int percentile) {
@@ -175,9 +185,9 @@ void ComputePercentiles(const ScoringTables& tables, ScoringState& st) {
       if (row != 0) {
         for (int t = 2; t <= 6; ++t) {
           if (st.PointItemCount[t] >= 2) st.RawScore[t] = Corrected(tables, row, t, st.RawScore[t]);
-          if (p >= 95) st.Percentile[t] = 99;
+          if (p >= kInvalidTruthfulness) st.Percentile[t] = 99;
         }
-        if (p >= 95) return;
+        if (p >= kInvalidTruthfulness) return;
       }
       continue;
     }

@@ -27,6 +27,20 @@ struct ScoringState {
   std::int16_t TestNumber = 0;
 };
 
+// The truthfulness percentile from which the report calls every percentile inaccurate, and
+// the one from which it calls the whole test invalid.
+inline constexpr int kInaccurateTruthfulness = 90;
+inline constexpr int kInvalidTruthfulness = 95;
+
+// A scale with more than 4 of its items omitted is not scored: the report shows no percentile
+// and no paragraph for it.
+bool ScaleNotScored(const ScoringState& state, int scale);
+// The truthfulness scale says the answers cannot be relied on at all: the report gives the
+// invalid-test page instead of the paragraphs.
+bool TestInvalid(const ScoringState& state);
+// The truthfulness scale casts doubt on every percentile: the profile marks them with "*".
+bool ResultsInaccurate(const ScoringState& state);
+
 // True when low <= value <= high.
 bool InRange(int value, int low, int high);
 

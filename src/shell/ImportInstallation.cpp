@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "shell/FoundFile.h"
 #include "shell/IniFile.h"
 #include "shell/PrivateFiles.h"
+#include "shell/SecretCode.h"
 #include "shell/Settings.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionStore.h"
@@ -350,10 +352,25 @@ Gathered Gather(const ImportOptions& o, const fs::path& oldFolder) {
   // FilePath and SndPath name the new places; every other line stays as it was.
   std::optional<std::string> text = ProfileTextWithString(iniText, "Path", "FilePath", "disk1");
   if (text) text = ProfileTextWithString(*text, "Path", "SndPath", ".");
+  // A code an older version kept in the clear goes over as its hash: the supervisor keeps the
+  // letter, and the new installation's files no longer show it.
+  bool codeHashed = false;
+  const std::string code = Trim(ProfileStringFromText(iniText, "Settings", "SecretCode", "", 512));
+  if (text && code.size() == 1 && std::isalpha(static_cast<unsigned char>(code[0]))) {
+    const std::string hash = HashSecretCode(
+        std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])))));
+    std::optional<std::string> hashed =
+        hash.empty() ? std::nullopt : ProfileTextWithString(*text, "Settings", "SecretCode", hash);
+    if (hashed) {
+      text = std::move(hashed);
+      codeHashed = true;
+    }
+  }
   g.iniText = text.value_or(iniText);
-  g.brought.push_back(std::string(kSettingsFileName) +
-                      ": every line kept, but FilePath=disk1 (was " + filePath +
-                      ") and SndPath=. (was " + sndPath + ").");
+  g.brought.push_back(
+      std::string(kSettingsFileName) + ": every line kept, but FilePath=disk1 (was " + filePath +
+      ") and SndPath=. (was " + sndPath + ")" +
+      (codeHashed ? "; SecretCode is kept as its hash, no longer in the clear." : "."));
   return g;
 }
 

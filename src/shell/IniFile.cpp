@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "shell/AtomicFile.h"
+#include "shell/Trim.h"
 
 namespace vlt {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\v\f";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view s, std::string_view blanks = kBlanks) {
-  const auto first = s.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -71,17 +66,17 @@ struct Parsed {
 };
 
 Parsed Parse(std::string_view line) {
-  line = Trim(line);
+  line = Trimmed(line, kBlanks);
   if (line.empty() || line.front() == ';') return {};
   if (line.front() == '[') {
     const auto close = line.find(']');
     return {Kind::Section,
-            Trim(line.substr(1, close == std::string_view::npos ? close : close - 1)),
+            Trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1), kBlanks),
             {}};
   }
   const auto eq = line.find('=');
   if (eq == std::string_view::npos) return {};
-  return {Kind::Key, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
+  return {Kind::Key, Trimmed(line.substr(0, eq), kBlanks), Trimmed(line.substr(eq + 1), kBlanks)};
 }
 
 // The first line naming the section, or lines.size().
@@ -115,7 +110,7 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
   };
   if (hasLineEnd(section) || hasLineEnd(key) || hasLineEnd(value)) return false;
-  if (Trim(section) != section || Trim(key) != key) return false;
+  if (Trimmed(section, kBlanks) != section || Trimmed(key, kBlanks) != key) return false;
   if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos)
     return false;
   return key.empty() || (key.front() != ';' && key.front() != '[');
@@ -126,8 +121,8 @@ bool Writable(std::string_view section, std::string_view key, std::string_view v
 std::string ProfileStringFromText(std::string_view content, std::string_view section,
                                   std::string_view key, std::string_view defaultValue,
                                   std::size_t bufferSize) {
-  section = Trim(section, " ");
-  key = Trim(key, " ");
+  section = Trimmed(section);
+  key = Trimmed(key);
   const Document doc = Split(content);
   for (std::size_t i = FindSection(doc, section) + 1; i < doc.lines.size(); ++i) {
     const Parsed p = Parse(doc.lines[i].text);
@@ -139,15 +134,13 @@ std::string ProfileStringFromText(std::string_view content, std::string_view sec
       return CutToBuffer(v, bufferSize);
     }
   }
-  const auto end = defaultValue.find_last_not_of(' ');
-  return CutToBuffer(defaultValue.substr(0, end == std::string_view::npos ? 0 : end + 1),
-                     bufferSize);
+  return CutToBuffer(TrimmedRight(defaultValue), bufferSize);
 }
 
 std::optional<std::string> ProfileTextWithString(std::string_view content, std::string_view section,
                                                  std::string_view key, std::string_view value) {
-  section = Trim(section, " ");
-  key = Trim(key, " ");
+  section = Trimmed(section);
+  key = Trimmed(key);
   if (!Writable(section, key, value)) return std::nullopt;
   Document doc = Split(content);
   const std::string eol = [&] {

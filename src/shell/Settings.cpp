@@ -2,19 +2,14 @@
 
 #include "shell/FoundFile.h"
 #include "shell/IniFile.h"
+#include "shell/Trim.h"
 
 namespace vlt {
 namespace {
 
-std::string TrimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Whole: a fixed 50-byte read buffer once cut longer paths, and the program then used the cut one.
 std::string ReadPath(const std::filesystem::path& ini, const char* key, const char* def) {
-  return TrimBlanks(ReadProfileString(ini, "Path", key, def, std::string::npos));
+  return std::string(Trimmed(ReadProfileString(ini, "Path", key, def, std::string::npos)));
 }
 
 bool ReadBoolean(const std::filesystem::path& ini, const char* key) {

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 
+#include "shell/Trim.h"
+
 namespace vlt {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // The name the help line gives the digit ("1=True" -> "True").
 std::string_view HelpLineName(AnswerFormat format, int digit) {
   std::string_view line = GridHelpLine(format);
   while (!line.empty()) {
     const auto comma = line.find(',');
-    const std::string_view piece = Trim(line.substr(0, comma));
+    const std::string_view piece = Trimmed(line.substr(0, comma));
     line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
     if (piece.size() > 2 && piece[1] == '=' && piece[0] == static_cast<char>('0' + digit))
       return piece.substr(2);

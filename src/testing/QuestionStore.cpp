@@ -8,16 +8,11 @@
 
 #include "clients/ClientRecord.h"
 #include "shell/FoundFile.h"
+#include "shell/Trim.h"
 #include "testing/AccessFile.h"
 
 namespace vlt {
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -205,7 +200,7 @@ std::optional<std::string> QuestionStoreProblem(const std::filesystem::path& fil
 std::filesystem::path SoundFileName(const std::filesystem::path& soundRoot,
                                     const std::string& language, const std::string& baseName) {
   return FoundFileUnder(soundRoot, std::filesystem::path("vlttest") / "sound" / language /
-                                       (Trimmed(baseName) + ".wav"));
+                                       (std::string(Trimmed(baseName, kSpacesAndTabs)) + ".wav"));
 }
 
 }  // namespace vlt

@@ -35,6 +35,32 @@ TEST(Scorer, InRangeIsInclusiveAndRiskRangeNamesTheBands) {
   for (const auto& c : cases) EXPECT_EQ(RiskRange(c.p), c.name) << c.p;
 }
 
+// The report's verdicts at their edges: more than 4 omitted items leave a scale unscored; a
+// truthfulness percentile of 90 marks the results inaccurate, of 95 the whole test invalid.
+TEST(Scorer, StatusRulesTurnAtTheirThresholds) {
+  const struct {
+    int truthPercentile, omitted;
+    bool notScored, inaccurate, invalid;
+  } cases[] = {{0, 0, false, false, false}, {89, 4, false, false, false},
+               {90, 5, true, true, false},  {94, 4, false, true, false},
+               {95, 5, true, true, true},   {99, 153, true, true, true}};
+  for (const auto& c : cases) {
+    ScoringState s;
+    s.Percentile[TRUTH] = static_cast<std::int16_t>(c.truthPercentile);
+    s.OmittedCount[STRESS] = static_cast<std::int16_t>(c.omitted);
+    EXPECT_EQ(ScaleNotScored(s, STRESS), c.notScored) << c.omitted;
+    // Another scale's omissions say nothing of this one.
+    EXPECT_FALSE(ScaleNotScored(s, ALC)) << c.omitted;
+    EXPECT_EQ(ResultsInaccurate(s), c.inaccurate) << c.truthPercentile;
+    EXPECT_EQ(TestInvalid(s), c.invalid) << c.truthPercentile;
+  }
+  // Only truthfulness decides validity: a scale at 99 elsewhere does not.
+  ScoringState high;
+  high.Percentile[ALC] = 99;
+  EXPECT_FALSE(TestInvalid(high));
+  EXPECT_FALSE(ResultsInaccurate(high));
+}
+
 TEST(Scorer, LoadClientAnswersTrimsFieldsAndReadsNonDigitsAsOmitted) {
   ClientRecord r = NewClientRecord("  Ann Example", "34", '2', '3', '5', "03/14/2026");
   std::string answers = NeutralAnswers();

@@ -14,6 +14,7 @@
 #include "scoring/ReportWriter.h"
 #include "shell/ImportInstallation.h"
 #include "shell/IniFile.h"
+#include "shell/SecretCode.h"
 #include "support/AccessWriter.h"
 #include "support/ClientFileBytes.h"
 #include "support/FileModes.h"
@@ -186,16 +187,24 @@ TEST_F(ImportInstallationTest, BringsEverythingAndReportsAsTheOldInstallation) {
        {"Data disk 1 (", ") -> disk1: 3 clients, the current data disk.",
         "VLT32.MDB: the question database opens; tables English, Spanish read whole.",
         "Recordings of English: all ", "Recordings of Spanish: all ",
-        "VLT.ini: every line kept, but FilePath=disk1 (was a:) and SndPath=. (was c:).",
+        "VLT.ini: every line kept, but FilePath=disk1 (was a:) and SndPath=. (was c:); "
+        "SecretCode is kept as its hash, no longer in the clear.",
         "Brought. Start Veltrane on "})
     EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
   EXPECT_EQ(Tree(old()), oldBefore) << "the old folder was changed";
 
-  // VLT.ini: every line as it was, CR LF, but the two paths.
+  // VLT.ini: every line as it was, CR LF, but the two paths, and the old code in the clear
+  // replaced by its hash (salted, so read back rather than compared).
+  const std::string ini = ReadFileBytes(target() / "VLT.ini");
+  const auto hash = ReadSecretCodeHash(target() / "VLT.ini");
+  ASSERT_TRUE(hash) << ini;
+  EXPECT_TRUE(SecretCodeEntryMatches(*hash, "v"));
+  EXPECT_FALSE(SecretCodeEntryMatches(*hash, "K"));
   std::string expectedIni = kOldIni;
   expectedIni.replace(expectedIni.find("FilePath=a:"), 11, "FilePath=disk1");
   expectedIni.replace(expectedIni.find("SndPath=c:"), 10, "SndPath=.");
-  EXPECT_EQ(ReadFileBytes(target() / "VLT.ini"), expectedIni);
+  expectedIni.replace(expectedIni.find("SecretCode=V"), 12, "SecretCode=" + *hash);
+  EXPECT_EQ(ini, expectedIni);
   // Each disk in its own folder, the client file under its exact name; owner-only throughout.
   EXPECT_EQ(ReadFileBytes(target() / "disk1/DATA201.VLT"), ReadFileBytes(diskA() / "data201.vlt"));
   EXPECT_EQ(ReadFileBytes(target() / "disk2/DATA201.VLT"), ReadFileBytes(diskB() / "DATA201.VLT"));

@@ -258,13 +258,6 @@ void ClientInfoForm::RecordToScreen() {
   storedCount_ = count;
 }
 
-bool ClientInfoForm::RecordToDB() {
-  auto& s = session_;
-  const int slot = s.clients.CurrentClient;
-  if (slot < 1 || slot > ClientsCapacity) return false;
-  return ApplyClientInfo(s.clients.Clients[static_cast<std::size_t>(slot)], ScreenValues());
-}
-
 void ClientInfoForm::SetFieldsEnabled(bool on) {
   for (int i = 0; i < kClientFieldCount; ++i) {
     Field(static_cast<ClientField>(i))->setEnabled(on);

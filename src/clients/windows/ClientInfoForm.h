@@ -36,7 +36,6 @@ class ClientInfoForm : public ui::Form {
   // Fills the fields from the record in slot CurrentClient and takes them as baselines.
   void RecordToScreen();
   // Copies the fields into the record in slot CurrentClient (in memory).
-  bool RecordToDB();
 
   int ChangeCount() const { return counter_.Count(); }
 

@@ -19,7 +19,6 @@ class AboutForm : public Form {
 
   // Set before Load(): splash mode has no OK button and holds itself open when unloaded.
   void SetSplash(bool splash) { splash_ = splash; }
-  bool Splash() const { return splash_; }
   // The reveal has finished (and, while the splash closes, after each one-second tick).
   bool FadeDone() const { return fadeDone_; }
 

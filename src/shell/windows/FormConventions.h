@@ -74,7 +74,6 @@ class Form : public QDialog {
                              int width = 2235, int height = 375);
   QPushButton* MenuChoiceButton(int index) const;
   QFrame* MenuChoicePanel(int index) const;
-  int LastIndex() const { return static_cast<int>(choices_.size()) - 1; }
 
   // The help line along the foot of the window, full width, 375 twips high.
   QLabel* AddMsgPanel();

@@ -15,12 +15,9 @@ class MyInputBox : public Form {
  public:
   explicit MyInputBox(const Services& services, QWidget* parent = nullptr);
 
-  bool PasswordInput() const { return passwordInput_; }
   void SetPasswordInput(bool on) { passwordInput_ = on; }
   // Maximum number of characters; 0 = no limit.
-  int InputLength() const { return inputLength_; }
   void SetInputLength(int length) { inputLength_ = length; }
-  QString HelpMessage() const { return helpMessage_; }
   void SetHelpMessage(const QString& text) { helpMessage_ = text; }
   // The text confirmed with Information OK, exactly as typed.
   QString InputValue() const { return inputValue_; }

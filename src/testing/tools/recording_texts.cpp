@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "shell/Trim.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionStore.h"
 
@@ -19,12 +20,6 @@ std::string OneLine(const std::string& text) {
     s += (c == '\n' || c == '\t') ? ' ' : c;
   }
   return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ int main(int argc, char** argv) {
     const auto emit = [&](const std::optional<std::string>& name,
                           const std::optional<std::string>& text) {
       if (!name || !text) return;
-      const std::string base = Trimmed(*name);
+      const std::string base(vlt::Trimmed(*name, vlt::kSpacesAndTabs));
       if (base.empty() || text->empty() || !done.insert(base).second) return;
       std::cout << base << '\t' << OneLine(*text) << '\n';
     };

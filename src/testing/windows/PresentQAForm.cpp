@@ -13,6 +13,7 @@
 #include "clients/ClientFile.h"
 #include "shell/SecretCode.h"
 #include "shell/Session.h"
+#include "shell/Trim.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
@@ -87,12 +88,6 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& name, const QString& captio
   SetPointSize(frame, kCaptionPoints);
   ui::SetTextColour(frame, ui::kWhite);
   return frame;
-}
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -351,7 +346,7 @@ void PresentQAForm::LeaveInstructions() {
 void PresentQAForm::ShowItem() {
   const QuestionRow& row = rows_[static_cast<std::size_t>(sequence_->Row())];
   questionText->setPlainText(QString::number(row.ID) + QStringLiteral(". ") + Q(row.TestQuestion));
-  itemSound_ = Trim(row.QuestionAudio.value_or(std::string()));
+  itemSound_ = std::string(Trimmed(row.QuestionAudio.value_or(std::string())));
   int choices = 2, position = 0;
   for (int n = 2; n < 5; ++n)
     if (HasAnswer(row, n + 1)) ++choices;
@@ -368,7 +363,7 @@ void PresentQAForm::ShowItem() {
       continue;
     }
     text->setText(Q(row.Answers[i].value_or(std::string())));
-    answerSounds_[i] = Trim(row.ChoiceAudio[i].value_or(std::string()));
+    answerSounds_[i] = std::string(Trimmed(row.ChoiceAudio[i].value_or(std::string())));
     button->setAccessibleName(text->text());
     ui::SetAccessiblePosition(button, ++position, choices);
     MenuChoicePanel(n)->show();
