@@ -21,6 +21,7 @@ class ProgressKeeper {
   ProgressKeeper(std::filesystem::path dataFileName, TestProgress progress,
                  std::function<std::string()> now = {});
 
+  const TestProgress& Progress() const { return progress_; }
   void SetLanguage(const std::string& language) { progress_.language = language; }
 
   // The answers so far (153 digits), and the item the grid's cursor is on (0: none).
