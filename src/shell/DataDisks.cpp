@@ -59,11 +59,12 @@ std::vector<DataDisk> ListDataDisks(const fs::path& currentFolder) {
 }
 
 fs::path MakeNewDataDisk(const fs::path& parent, const CivilDate& today) {
-  char date[32];
+  char date[64];
   std::snprintf(date, sizeof date, "DATA-%04d-%02d-%02d", today.year, today.month, today.day);
   for (int n = 1; n < 1000; ++n) {
-    const fs::path folder =
-        parent / (n == 1 ? std::string(date) : date + ("-" + std::to_string(n)));
+    std::string name = date;
+    if (n > 1) name.append("-").append(std::to_string(n));
+    const fs::path folder = parent / name;
     std::error_code ec;
     if (!MakePrivateFolder(folder, ec)) {
       if (ec) throw std::system_error(ec, "Cannot make the folder " + folder.string());

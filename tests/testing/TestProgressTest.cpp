@@ -29,9 +29,10 @@ ClientRecord Client(const char* name, const char* date) {
 ClientTable Table(int count) {
   ClientTable t;
   for (int n = 1; n <= count; ++n) {
-    char date[16];
-    std::snprintf(date, sizeof date, "03/%02d/2026", n);
-    t.Clients[static_cast<std::size_t>(n)] = Client(("Client " + std::to_string(n)).c_str(), date);
+    std::string date = n < 10 ? "03/0" : "03/";
+    date.append(std::to_string(n)).append("/2026");
+    t.Clients[static_cast<std::size_t>(n)] =
+        Client(("Client " + std::to_string(n)).c_str(), date.c_str());
     SetField(t.Clients[static_cast<std::size_t>(n)].Responses, test::EveryDigitAnswerSheet());
   }
   t.ClientCount = static_cast<std::int16_t>(count);
