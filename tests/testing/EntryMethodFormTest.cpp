@@ -325,9 +325,10 @@ TEST_F(EntryMethodTest, TheLanguageIsAskedOnceAndTheOneChosenIsPresented) {
     EXPECT_EQ(boxes[0].title.toStdString(), StartNote(language).title);
     EXPECT_EQ(boxes[0].text.toStdString(), StartNote(language).text);
     EXPECT_EQ(boxes[0].captions, QStringList{QString::fromStdString(OkButton(language))});
-    if (c.button == 0)
+    if (c.button == 0) {
       EXPECT_EQ(boxes[0].text,
                 QString::fromUtf8("La prueba comenzará en cuanto usted oprima la tecla «Enter»."));
+    }
     EXPECT_EQ(Opened("frmMyInputBox"), 1);
     ExpectNoNewClient();
   }
