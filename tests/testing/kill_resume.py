@@ -19,6 +19,8 @@ import subprocess
 import sys
 import time
 
+# The shared module is imported from the source tree, which is left without compiled copies.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from desktop_session import Desktop, Failed, program_ended, require  # noqa: E402
 
