@@ -82,7 +82,7 @@ class EntryMethodTest : public GuiTest {
     session.install = ReadInstallation(install.path());
     WriteClients(2);
     before = ReadFileBytes(session.install.DataFileName);
-    slot3 = session.clients.Clients[3];
+    slot3 = session.clients.Table().Clients[3];
     FillClientForm();
     GiveSecretCode();
   }
@@ -124,7 +124,7 @@ class EntryMethodTest : public GuiTest {
   void WriteClients(int count) {
     ClientRecord r = NewClientRecord("Old Client", "50", '1', '1', '1', "01/01/2025");
     test::WriteClientFile(session.install.DataFileName, std::vector<ClientRecord>(count, r));
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
   }
   void Database(const std::vector<std::string>& tables) {
     WriteQuestionDb(session.install.DatabaseFileName, tables);
@@ -147,9 +147,9 @@ class EntryMethodTest : public GuiTest {
     EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(test::RecordBytes(slot3), test::RecordBytes(BlankRecord()));
     const ClientRecord& expected = slot3;
-    EXPECT_EQ(session.clients.ClientCount, 2);
-    EXPECT_EQ(session.clients.CurrentClient, 1);
-    EXPECT_EQ(std::memcmp(&session.clients.Clients[3], &expected, sizeof expected), 0);
+    EXPECT_EQ(session.clients.ClientCount(), 2);
+    EXPECT_EQ(session.clients.CurrentClient(), 1);
+    EXPECT_EQ(std::memcmp(&session.clients.Table().Clients[3], &expected, sizeof expected), 0);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 
@@ -218,8 +218,8 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
   QString presented;
   WhenModal("frmPresentQA", [&](QDialog* d) {
     presented = d->windowTitle();
-    EXPECT_EQ(session.clients.ClientCount, 2);  // nothing counted before the test is saved
-    d->reject();                                // abandoned
+    EXPECT_EQ(session.clients.ClientCount(), 2);  // nothing counted before the test is saved
+    d->reject();                                  // abandoned
   });
   Choose(0);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA",
@@ -364,7 +364,7 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     SCOPED_TRACE(c.says.toStdString());
     std::filesystem::remove(session.install.DatabaseFileName);
     if (c.database) Database(c.tables);
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
     modalsOpened.clear();
     boxes.clear();
     Choose(0);
@@ -407,7 +407,7 @@ TEST_F(EntryMethodTest, ADamagedAccessDatabaseIsSaidInTimeAndTheProgramGoesOn) {
     for (int choice : {0, 1}) {
       SCOPED_TRACE(std::string(c.name) + (choice == 0 ? ", on screen" : ", answer sheet"));
       test::WriteFileBytes(file, c.bytes);
-      LoadClients(session.clients, session.install.DataFileName);
+      session.clients.Load(session.install.DataFileName);
       modalsOpened.clear();
       boxes.clear();
       const auto start = std::chrono::steady_clock::now();
@@ -422,7 +422,7 @@ TEST_F(EntryMethodTest, ADamagedAccessDatabaseIsSaidInTimeAndTheProgramGoesOn) {
     }
   }
   test::WriteFileBytes(file, good);
-  LoadClients(session.clients, session.install.DataFileName);
+  session.clients.Load(session.install.DataFileName);
   modalsOpened.clear();
   boxes.clear();
   WhenModal("frmNewEntry", [](QDialog* d) { d->reject(); });
@@ -465,8 +465,8 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
   EXPECT_TRUE(wrongSaid);
   // The test was stored as client 3.
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_EQ(session.clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
+  EXPECT_EQ(session.clients.CurrentClient(), 3);
   const std::string bytes = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(bytes.size(), 3 * kRecordSize);
   EXPECT_EQ(bytes.substr(0, 2 * kRecordSize), before);
@@ -481,7 +481,7 @@ TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
   int countAtGrid = 0;
   WhenModal("frmNewEntry", [&](QDialog* d) {
     nameAtGrid = d->findChild<QLabel*>("lblClientName")->text();
-    countAtGrid = session.clients.ClientCount;
+    countAtGrid = session.clients.ClientCount();
     d->reject();
   });
   Choose(1);
@@ -608,8 +608,8 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     std::filesystem::remove(session.install.DatabaseFileName);
     if (!way.tables.empty()) Database(way.tables);
     session.install.DataFileName = dataFile;
-    LoadClients(session.clients, dataFile);
-    session.clients.CurrentClient = 2;  // the list's choice before Add New Client
+    session.clients.Load(dataFile);
+    session.clients.Select(2);  // the list's choice before Add New Client
     sound.log->usable = true;
     way.arrange();
     Choose(way.method);
@@ -636,7 +636,7 @@ TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("No new client can be added."))
         << boxes[0].text.toStdString();
-    EXPECT_EQ(session.clients.ClientCount, ClientsCapacity);
+    EXPECT_EQ(session.clients.ClientCount(), ClientsCapacity);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 }

@@ -228,9 +228,9 @@ void ClientInfoForm::Load() {
 
 void ClientInfoForm::RecordToScreen() {
   auto& s = session_;
-  const int slot = s.clients.CurrentClient;
-  if (slot < 1 || slot > ClientsCapacity) return;
-  const ClientRecord& record = s.clients.Clients[static_cast<std::size_t>(slot)];
+  const int slot = s.clients.CurrentClient();
+  if (!s.clients.IsStored(slot)) return;
+  const ClientRecord& record = s.clients.Record(slot);
   const ClientInfoValues v = ValuesFromRecord(record);
   nameField->setText(QString::fromStdString(v.Name));
   ageField->setText(QString::fromStdString(v.Age));
@@ -492,38 +492,35 @@ void ClientInfoForm::InformationOk() {
   }
   const ClientInfoValues screen = ScreenValues();
   if (!editing_) {
-    if (s.clients.ClientCount >= ClientsCapacity) {
+    if (s.clients.ClientCount() >= ClientsCapacity) {
       Critical(QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
                               "No new client can be added.")
                    .arg(ClientsCapacity));
       CancelInput();
       return;
     }
-    draft_ = DraftNewClient(s.clients, screen, Platform().today());
+    draft_ = DraftNewClient(s.clients.Table(), screen, Platform().today());
     if (!draft_) {
       Critical(QStringLiteral("The client's information cannot be stored."));
       return;
     }
   } else {
-    const int slot = s.clients.CurrentClient;
-    if (slot < 1 || slot > ClientsCapacity) {
+    const int slot = s.clients.CurrentClient();
+    if (!s.clients.IsStored(slot)) {
       CancelInput();
       return;
     }
-    const ClientRecord& stored = s.clients.Clients[static_cast<std::size_t>(slot)];
+    const ClientRecord& stored = s.clients.Record(slot);
     if (DecideEdit(stored, screen, storedCount_, nameDeleted_) == EditDecision::Write) {
-      // The table changes only once the record is safely on disk.
-      ClientTable edited = s.clients;
-      if (!ApplyEdit(edited.Clients[static_cast<std::size_t>(slot)], screen, counter_.Count())) {
+      ClientRecord edited = stored;
+      if (!ApplyEdit(edited, screen, counter_.Count())) {
         Critical(QStringLiteral("The client's information cannot be stored."));
         return;
       }
       if (!SaveWithRetry(ui::ApplicationTitle(),
                          QStringLiteral("The client's information could not be saved.\n\n%1"),
-                         [&] { SaveCurrentClient(edited, s.install.DataFileName); }))
+                         [&] { s.clients.SaveInformation(slot, edited); }))
         return;
-      s.clients.Clients[static_cast<std::size_t>(slot)] =
-          edited.Clients[static_cast<std::size_t>(slot)];
     }
   }
   Finish(Outcome::Completed);

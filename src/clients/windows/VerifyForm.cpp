@@ -73,10 +73,9 @@ VerifyForm::VerifyForm(const ui::Services& services, Session& session, QWidget* 
                QStringLiteral("Test Data Input Verification"), kFormWidth, kFormHeight),
       session_(session),
       logic_([&session] {
-        const ClientTable& t = session.clients;
-        const int slot = t.CurrentClient;
-        return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
-                                                    : std::string();
+        const ClientStore& clients = session.clients;
+        const int slot = clients.CurrentClient();
+        return clients.IsStored(slot) ? FieldText(clients.Record(slot).Responses) : std::string();
       }()) {
   verificationFrame = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
   currentFrame =
@@ -177,7 +176,7 @@ void VerifyForm::Handle(Verification::Result result) {
                             QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
       Finish(
-          SaveRecord(FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses))
+          SaveRecord(FieldText(session_.clients.Record(session_.clients.CurrentClient()).Responses))
               ? Outcome::Completed
               : Outcome::Cancelled);
       return;
@@ -206,14 +205,13 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
       QStringLiteral("Data Verification"),
       QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
                      "leaves the client's record as it was."),
-      [&] { SaveCurrentResponses(session_.clients, session_.install.DataFileName, responses); });
+      [&] { session_.clients.SaveResponses(session_.clients.CurrentClient(), responses); });
 }
 
 namespace nav {
 
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session) {
-  const ClientTable& table = session.clients;
-  if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
+  if (!session.clients.IsStored(session.clients.CurrentClient())) return Outcome::Cancelled;
   VerifyForm form(services, session, parent);
   return services.ShowModalOutcome(&form);
 }
