@@ -299,9 +299,12 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
 
 TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   WriteFile({Client("Al First", '0')});
-  session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+  // The data disk taken out: the loaded file is not there any more.
+  const auto file = session.install.DataFileName;
+  std::filesystem::rename(file, dir.path() / "DATA201.OUT");
   AnswerBoxes({ui::Answer::Yes});
   EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
+  std::filesystem::rename(dir.path() / "DATA201.OUT", file);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);

@@ -450,7 +450,8 @@ TEST_F(EditClientTest, CancelLeavesTheRecordAsItWas) {
 TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   WriteClients({Ann()});
   const ClientRecord stored = session.clients.Table().Clients[1];
-  session.install.DataFileName = install.path() / "absent" / "DATA201.VLT";
+  // The data disk taken out: the loaded file is not there any more.
+  std::filesystem::rename(session.install.DataFileName, install.path() / "DATA201.OUT");
   AnswerBoxes({ui::Answer::Retry, ui::Answer::Cancel});
   RunForm([&](ClientInfoForm* form) {
     ToName();

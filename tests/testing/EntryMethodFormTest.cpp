@@ -587,10 +587,14 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
        kOnScreen,
        {"English"},
        [&] {
-         WhenModal("frmPresentQA", [&](QDialog* d) {
-           session.install.DataFileName = install.path() / "gone" / "DATA201.VLT";
-           AnswerEveryItem(d);
-         });
+         WhenModal("frmPresentQA", [&](QDialog* d) { AnswerEveryItem(d); });
+         // The data disk taken out while the final note shows, every answer kept: the loaded
+         // file is not there any more when the client is saved.
+         services.messageBox = [&, shown = services.messageBox](QWidget* w,
+                                                                const ui::MessageBoxRequest& r) {
+           if (boxes.size() == 3) std::filesystem::rename(dataFile, install.path() / "DATA201.OUT");
+           return shown(w, r);
+         };
          // The start box, two section notes, the final note; then Cancel on Retry/Cancel.
          AnswerBoxes(
              {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel});
@@ -613,7 +617,8 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     sound.log->usable = true;
     way.arrange();
     Choose(way.method);
-    session.install.DataFileName = dataFile;
+    if (std::filesystem::exists(install.path() / "DATA201.OUT"))
+      std::filesystem::rename(install.path() / "DATA201.OUT", dataFile);
     EXPECT_TRUE(modalsOpened.contains("frmClientInfo"));
     EXPECT_EQ(modalsOpened.back(), way.last);
     ExpectNoNewClient();

@@ -394,9 +394,11 @@ TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
 TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites) {
   AddNewClient();
   const auto file = session.install.DataFileName;
+  // The data disk taken out: the loaded file is not there any more.
+  const auto away = dir.path() / "DATA201.OUT";
   Run([&](NewEntryForm* form) {
     Key('1');
-    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+    std::filesystem::rename(file, away);
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
     // Given up: the window, the answers and the count stay as they were.
     AnswerBoxes({ui::Answer::Cancel});
@@ -407,15 +409,14 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Button(form, 0)->isEnabled());
     EXPECT_EQ(session.clients.ClientCount(), 2);
-    EXPECT_EQ(ReadFileBytes(file), fileBefore);
+    EXPECT_EQ(ReadFileBytes(away), fileBefore);
     EXPECT_TRUE(Button(form, 0)->hasFocus());
     // Saved again: the disk comes back before Retry.
     services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
       boxes.push_back(r);
-      session.install.DataFileName = file;
+      std::filesystem::rename(away, file);
       return ui::Answer::Retry;
     };
-    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     Key(Qt::Key_Return);
   });
   EXPECT_EQ(boxes.size(), 2u);
