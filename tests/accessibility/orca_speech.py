@@ -239,7 +239,11 @@ def verification(listener):
     listener.press("Tab", "Execute Selection push button")
     expect(listener.press("Return", "Test Data Input Verification"), "Question #1",
            "verification")
-    listener.press("1", "1")
+    # Each key moves to the next question, which is said as it is shown.
+    for key, question in (("1", "Question #2"), ("2", "Question #3")):
+        heard = listener.press(key, question)
+        if not said_in_order(heard, key, question):
+            raise Failed("verification: after %s Orca said %r" % (key, heard))
 
 
 def run(args, folder, services):
