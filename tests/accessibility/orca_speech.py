@@ -13,19 +13,16 @@ where Orca or its services cannot start.
 import argparse
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import atspi_smoke as services_base  # noqa: E402  (the shared private buses and processes)
-
-SKIP = services_base.SKIP
-Failed = services_base.Failed
-skip = services_base.skip
+# The shared modules are imported from the source tree, which is left without compiled copies.
+sys.dont_write_bytecode = True
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [here, os.path.join(here, "..", "support")]
+from desktop_session import Desktop, Failed, require, skip  # noqa: E402
+from atspi_smoke import REGISTRYD, announce_bus, copy_installation, start_bus  # noqa: E402
 
 SPEECHD_CONF = """LogLevel 3
 LogDir "{folder}"
@@ -139,20 +136,20 @@ def said_in_order(heard, *texts):
 class Listener:
     """The program, driven one key at a time, each answered by Orca before the next."""
 
-    def __init__(self, services, transcript, env, program_env, argv):
-        self.services, self.transcript = services, transcript
-        self.env, self.program_env, self.argv = env, program_env, argv
+    def __init__(self, desktop, transcript, program_env, argv):
+        self.desktop, self.transcript = desktop, transcript
+        self.program_env, self.argv = program_env, argv
         self.program = None
         self.log = []  # (key, what Orca said in answer) for the report
 
     def start(self, name, first="Add New Client push button"):
         self.transcript.settle()
-        self.program = self.services.start("veltrane-" + name, self.argv, env=self.program_env)
+        self.program = self.desktop.start("veltrane-" + name, self.argv, env=self.program_env)
         self.hear("start", self.transcript.wait_said(first, timeout=60))
         self.hear("", self.transcript.settle())
 
     def stop(self):
-        self.services.stop(self.program)
+        self.desktop.stop(self.program)
         self.transcript.settle()
 
     def hear(self, key, heard):
@@ -164,7 +161,7 @@ class Listener:
         `expect`, where given), then whatever follows until it is quiet."""
         if self.program.poll() is not None:
             raise Failed("the program ended (exit %s)" % self.program.returncode)
-        subprocess.run(["xdotool", "key", key], env=self.env, check=True)
+        self.desktop.key(key)
         heard = []
         if expect is not None:
             heard = self.transcript.wait_said(expect, timeout)
@@ -246,20 +243,13 @@ def verification(listener):
             raise Failed("verification: after %s Orca said %r" % (key, heard))
 
 
-def run(args, folder, services):
-    for tool in ("orca", "speech-dispatcher"):
-        if not shutil.which(tool):
-            skip(tool + " is not installed")
-    xvfb = services.start("xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1366x768x24",
-                                   "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
-    display = ":" + services.first_line(xvfb, "Xvfb")
-    services.env["DISPLAY"] = display
-    services.start("openbox", ["openbox", "--sm-disable"])
-    session_bus = services.bus("session")
-    a11y_bus = services.bus("accessibility")
-    services.env.update(DBUS_SESSION_BUS_ADDRESS=session_bus)
-    services.start("registryd", [services_base.REGISTRYD],
-                   env=dict(services.env, AT_SPI_BUS_ADDRESS=a11y_bus))
+def run(args, desktop):
+    folder = desktop.folder
+    display = desktop.up()
+    session_bus = start_bus(desktop, "session")
+    a11y_bus = start_bus(desktop, "accessibility")
+    desktop.env.update(DBUS_SESSION_BUS_ADDRESS=session_bus)
+    desktop.start("registryd", [REGISTRYD], env=dict(desktop.env, AT_SPI_BUS_ADDRESS=a11y_bus))
     # Orca and the program ask the session bus where the accessibility bus is and whether a
     # screen reader listens; the answers are served while the test runs.
     os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=session_bus)
@@ -267,7 +257,7 @@ def run(args, folder, services):
         from gi.repository import GLib
     except ImportError as e:
         skip("python3-gi is not installed (%s)" % e)
-    announcer = services_base.announce_bus(session_bus, a11y_bus)  # noqa: F841
+    announcer = announce_bus(session_bus, a11y_bus)  # noqa: F841 (kept while the test runs)
     threading.Thread(target=GLib.MainLoop().run, daemon=True).start()
 
     transcript = Transcript(os.path.join(folder, "spoken.txt"))
@@ -278,7 +268,7 @@ def run(args, folder, services):
     with open(os.path.join(speechd, "modules", "recorder.conf"), "w") as f:
         f.write(RECORDER_CONF.format(transcript=transcript.path))
     socket = os.path.join(folder, "speechd.sock")
-    dispatcher = services.start("speech-dispatcher", [
+    dispatcher = desktop.start("speech-dispatcher", [
         "speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method",
         "unix_socket", "--socket-path", socket, "--config-dir", speechd, "--log-dir", folder])
     deadline = time.monotonic() + 20
@@ -291,9 +281,9 @@ def run(args, folder, services):
     os.mkdir(prefs)
     with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
         f.write(ORCA_SETTINGS)
-    orca = services.start("orca", ["orca", "--user-prefs", prefs, "--debug-file",
-                                   os.path.join(folder, "orca-debug.out")],
-                          env=dict(services.env, SPEECHD_ADDRESS="unix_socket:" + socket))
+    orca = desktop.start("orca", ["orca", "--user-prefs", prefs, "--debug-file",
+                                  os.path.join(folder, "orca-debug.out")],
+                         env=dict(desktop.env, SPEECHD_ADDRESS="unix_socket:" + socket))
     try:
         transcript.wait_said("Screen reader on", timeout=60)
     except Failed:
@@ -301,9 +291,9 @@ def run(args, folder, services):
 
     installation = os.path.join(folder, "installation")
     os.mkdir(installation)
-    services_base.copy_installation(args.installation, installation)
-    program_env = dict(services.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-    listener = Listener(services, transcript, services.env, program_env,
+    copy_installation(args.installation, installation)
+    program_env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    listener = Listener(desktop, transcript, program_env,
                         [args.program, "--app-folder", installation])
     try:
         listener.start("grid")
@@ -320,7 +310,6 @@ def run(args, folder, services):
     finally:
         print("What Orca said, key by key:\n" + listener.transcript_text())
     print("PASSED")
-    return 0
 
 
 def main():
@@ -329,27 +318,14 @@ def main():
     parser.add_argument("--installation", required=True)
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "openbox", "dbus-daemon", "xdotool"):
-        if not shutil.which(tool):
-            skip(tool + " is not installed")
-    if not os.access(services_base.REGISTRYD, os.X_OK):
-        skip(services_base.REGISTRYD + " is not installed (at-spi2-core)")
+    require("Xvfb", "openbox", "dbus-daemon", "xdotool", "orca", "speech-dispatcher")
+    if not os.access(REGISTRYD, os.X_OK):
+        skip(REGISTRYD + " is not installed (at-spi2-core)")
 
-    folder = tempfile.mkdtemp(prefix="vlt-orca-")
-    services = services_base.Services(folder)
-    try:
-        return run(args, folder, services)
-    except Failed as e:
-        print("FAILED: %s" % e)
-        if shutil.which("import") and "DISPLAY" in services.env:
-            shot = os.path.abspath("orca_speech_failure.png")
-            subprocess.run(["import", "-window", "root", shot], env=services.env)
-            print("the screen at the failure: " + shot)
-        services.print_logs()
-        return 1
-    finally:
-        services.stop_all()
-        shutil.rmtree(folder, ignore_errors=True)
+    with Desktop("vlt-orca-", "orca_speech_failure.png", drop=("AT_SPI_", "SPEECHD_")) as desktop:
+        run(args, desktop)
+        return 0
+    return 1
 
 
 if __name__ == "__main__":
