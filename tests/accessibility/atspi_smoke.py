@@ -11,15 +11,16 @@ its process id. Exits 77 (skipped) with the reason where the services cannot sta
 
 import argparse
 import os
-import select
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+# The shared module is imported from the source tree, which is left without compiled copies.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import Desktop, Failed, program_ended, require, skip  # noqa: E402
+
 REGISTRYD = "/usr/libexec/at-spi2-registryd"
 
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -49,81 +50,16 @@ A11Y_BUS_XML = """<node>
 </node>"""
 
 
-def skip(reason):
-    print("SKIPPED: " + reason)
-    sys.exit(SKIP)
-
-
-class Failed(Exception):
-    pass
-
-
-class Services:
-    """The processes this test started; ended by their ids, the last started first."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.procs = []
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("DBUS_", "AT_SPI_", "QT_", "WAYLAND_", "XDG_"))}
-        self.env.pop("DISPLAY", None)
-        self.env.update(HOME=folder, XDG_RUNTIME_DIR=folder)
-
-    def start(self, name, argv, env=None, stdout=None):
-        log = open(os.path.join(self.folder, name + ".log"), "wb")
-        proc = subprocess.Popen(argv, env=env or self.env, stdout=stdout or log, stderr=log,
-                                stdin=subprocess.DEVNULL, start_new_session=True)
-        self.procs.append(proc)
-        return proc
-
-    def stop(self, proc):
-        if proc.poll() is None:
-            os.kill(proc.pid, signal.SIGTERM)
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.kill(proc.pid, signal.SIGKILL)
-                proc.wait()
-        if proc in self.procs:
-            self.procs.remove(proc)
-
-    def stop_all(self):
-        for proc in reversed(list(self.procs)):
-            self.stop(proc)
-
-    def first_line(self, proc, name, timeout=20):
-        """The first line a process prints (an address, a display number)."""
-        deadline = time.monotonic() + timeout
-        line = b""
-        while time.monotonic() < deadline and not line.endswith(b"\n"):
-            if select.select([proc.stdout], [], [], 0.1)[0]:
-                chunk = os.read(proc.stdout.fileno(), 256)
-                line += chunk
-                if chunk:
-                    continue
-            if proc.poll() is not None:
-                skip("%s ended at start (exit %s)" % (name, proc.returncode))
-        if not line.strip():
-            skip("%s gave no address within %d s" % (name, timeout))
-        return line.decode().strip()
-
-    def bus(self, kind):
-        sockets = os.path.join(self.folder, kind)
-        os.mkdir(sockets)
-        conf = sockets + ".conf"
-        with open(conf, "w") as f:
-            f.write(BUS_CONFIG.format(kind=kind, dir=sockets))
-        proc = self.start(kind + "-bus", ["dbus-daemon", "--config-file=" + conf, "--nofork",
-                                          "--print-address=1"], stdout=subprocess.PIPE)
-        return self.first_line(proc, "dbus-daemon (%s)" % kind)
-
-    def print_logs(self):
-        for name in sorted(os.listdir(self.folder)):
-            if name.endswith(".log"):
-                with open(os.path.join(self.folder, name), errors="replace") as f:
-                    text = f.read().strip()
-                if text:
-                    print("--- %s ---\n%s" % (name, text[-3000:]))
+def start_bus(desktop, kind):
+    """A private D-Bus bus of `kind` ("session" or another name); returns its address."""
+    sockets = os.path.join(desktop.folder, kind)
+    os.mkdir(sockets)
+    conf = sockets + ".conf"
+    with open(conf, "w") as f:
+        f.write(BUS_CONFIG.format(kind=kind, dir=sockets))
+    proc = desktop.start(kind + "-bus", ["dbus-daemon", "--config-file=" + conf, "--nofork",
+                                         "--print-address=1"], stdout=subprocess.PIPE)
+    return desktop.first_line(proc, "dbus-daemon (%s)" % kind)
 
 
 def copy_installation(source, to):
@@ -229,32 +165,30 @@ def walk(root, descend):
 class Session:
     """One run of the program, driven by real key presses."""
 
-    def __init__(self, pyatspi, reader, services, env, program_env, argv):
-        self.pyatspi, self.reader, self.services = pyatspi, reader, services
-        self.env, self.program_env, self.argv = env, program_env, argv
+    def __init__(self, pyatspi, reader, desktop, program_env, argv):
+        self.pyatspi, self.reader, self.desktop = pyatspi, reader, desktop
+        self.program_env, self.argv = program_env, argv
         self.program = self.app = None
 
     def start(self, name):
         self.reader.events.clear()
-        self.program = self.services.start("veltrane-" + name, self.argv, env=self.program_env)
+        self.program = self.desktop.start("veltrane-" + name, self.argv, env=self.program_env)
         self.app = self.reader.wait_for("the program on the bus",
                                         lambda: find_app(self.pyatspi, "veltrane"))
         self.wait_focus("Add New Client", "push button")
 
     def stop(self):
-        self.services.stop(self.program)
+        self.desktop.stop(self.program)
         self.reader.wait_for("the program gone from the bus",
                              lambda: find_app(self.pyatspi, "veltrane") is None)
 
     def key(self, *keys):
-        if self.program.poll() is not None:
-            raise Failed("the program ended (exit %s)" % self.program.returncode)
-        subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), env=self.env,
-                       check=True)
+        program_ended(self.program)
+        self.desktop.key(*keys, delay=80)
         self.reader.pump(0.2)
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "80", text], env=self.env, check=True)
+        self.desktop.type(text, delay=80)
         self.reader.pump(0.2)
 
     def showing(self, o):
@@ -358,17 +292,12 @@ def answer_choices_are_named(session):
           (heard, session.reader.events))
 
 
-def run(args, folder, services):
-    xvfb = services.start("xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
-    display = ":" + services.first_line(xvfb, "Xvfb")
-    services.env["DISPLAY"] = display
-    # The window manager activates the windows as on a desktop.
-    services.start("openbox", ["openbox", "--sm-disable"])
-    session_bus = services.bus("session")
-    a11y_bus = services.bus("accessibility")
-    services.env.update(DBUS_SESSION_BUS_ADDRESS=session_bus)
-    services.start("registryd", [REGISTRYD], env=dict(services.env, AT_SPI_BUS_ADDRESS=a11y_bus))
+def run(args, desktop):
+    display = desktop.up(screen="1280x1024x24")
+    session_bus = start_bus(desktop, "session")
+    a11y_bus = start_bus(desktop, "accessibility")
+    desktop.env.update(DBUS_SESSION_BUS_ADDRESS=session_bus)
+    desktop.start("registryd", [REGISTRYD], env=dict(desktop.env, AT_SPI_BUS_ADDRESS=a11y_bus))
 
     # The reader's side of the same private buses.
     os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=session_bus,
@@ -389,12 +318,12 @@ def run(args, folder, services):
     reader = Reader(pyatspi)
     announcer = announce_bus(session_bus, a11y_bus)  # noqa: F841 (kept while the test runs)
 
-    installation = os.path.join(folder, "installation")
+    installation = os.path.join(desktop.folder, "installation")
     os.mkdir(installation)
     copy_installation(args.installation, installation)
     # The program finds the accessibility bus as on a desktop, through org.a11y.Bus.
-    program_env = dict(services.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-    session = Session(pyatspi, reader, services, services.env, program_env,
+    program_env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    session = Session(pyatspi, reader, desktop, program_env,
                       [args.program, "--app-folder", installation])
 
     session.start("grid")
@@ -407,7 +336,6 @@ def run(args, folder, services):
     answer_choices_are_named(session)
     session.stop()
     print("PASSED")
-    return 0
 
 
 def main():
@@ -416,27 +344,14 @@ def main():
     parser.add_argument("--installation", required=True)
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "openbox", "dbus-daemon", "xdotool"):
-        if not shutil.which(tool):
-            skip(tool + " is not installed")
+    require("Xvfb", "openbox", "dbus-daemon", "xdotool")
     if not os.access(REGISTRYD, os.X_OK):
         skip(REGISTRYD + " is not installed (at-spi2-core)")
 
-    folder = tempfile.mkdtemp(prefix="vlt-atspi-")
-    services = Services(folder)
-    try:
-        return run(args, folder, services)
-    except Failed as e:
-        print("FAILED: %s" % e)
-        if shutil.which("import") and "DISPLAY" in services.env:
-            shot = os.path.abspath("atspi_smoke_failure.png")
-            subprocess.run(["import", "-window", "root", shot], env=services.env)
-            print("the screen at the failure: " + shot)
-        services.print_logs()
-        return 1
-    finally:
-        services.stop_all()
-        shutil.rmtree(folder, ignore_errors=True)
+    with Desktop("vlt-atspi-", "atspi_smoke_failure.png", drop=("AT_SPI_",)) as desktop:
+        run(args, desktop)
+        return 0
+    return 1
 
 
 if __name__ == "__main__":

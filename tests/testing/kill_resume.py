@@ -15,13 +15,15 @@ import argparse
 import os
 import random
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+# The shared module is imported from the source tree, which is left without compiled copies.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import Desktop, Failed, program_ended, require  # noqa: E402
+
 RECORD_SIZE = 196
 ITEMS = 153
 RESPONSES_AT = 41  # the answers' place in a record
@@ -30,72 +32,9 @@ SECRET_CODE = "Q"
 SECTION_ENDS = (102, 142)
 
 
-def skip(reason):
-    print("SKIPPED: " + reason)
-    sys.exit(SKIP)
-
-
-class Failed(Exception):
-    pass
-
-
 def answer_of(item):
     """The answer given to each item, on screen (1 or 2 of its choices) and on the sheet."""
     return 1 + (item * 7 + item // 5) % 2
-
-
-class Desktop:
-    """Xvfb with openbox; the processes started are ended by their ids, last first."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.procs = []
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("DBUS_", "QT_", "WAYLAND_", "XDG_", "PULSE_"))}
-        self.env.update(HOME=folder, XDG_RUNTIME_DIR=folder, LC_ALL="C.UTF-8",
-                        PULSE_SERVER="unix:" + os.path.join(folder, "no-sound"))
-
-    def start(self, name, argv, stdout=None):
-        log = open(os.path.join(self.folder, name + ".log"), "ab")
-        proc = subprocess.Popen(argv, env=self.env, stdout=stdout or log, stderr=log,
-                                stdin=subprocess.DEVNULL, start_new_session=True)
-        self.procs.append(proc)
-        return proc
-
-    def kill(self, proc):
-        if proc.poll() is None:
-            os.kill(proc.pid, signal.SIGKILL)
-        proc.wait()
-        if proc in self.procs:
-            self.procs.remove(proc)
-
-    def stop_all(self):
-        for proc in reversed(list(self.procs)):
-            if proc.poll() is None:
-                os.kill(proc.pid, signal.SIGTERM)
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    self.kill(proc)
-
-    def up(self):
-        xvfb = self.start("xvfb", ["Xvfb", "-displayfd", "1", "-screen", "0", "1366x768x24",
-                                   "-nolisten", "tcp", "-noreset"], stdout=subprocess.PIPE)
-        line = b""
-        deadline = time.monotonic() + 20
-        while not line.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(xvfb.stdout.fileno(), 64)
-            if not chunk:
-                break
-            line += chunk
-        if not line.strip():
-            skip("Xvfb gave no display number")
-        self.env["DISPLAY"] = ":" + line.decode().strip()
-        self.start("openbox", ["openbox", "--sm-disable"])
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True,
-                              text=True).stdout.strip()
 
 
 class Program:
@@ -111,32 +50,20 @@ class Program:
         self.desktop.kill(self.proc)
 
     def alive(self):
-        if self.proc.poll() is not None:
-            raise Failed("the program ended (exit %s)" % self.proc.returncode)
+        program_ended(self.proc)
 
     def active(self):
-        """The id and title of the active window."""
-        wid = self.desktop.xdotool("getactivewindow")
-        if not wid:
-            return None, None
-        return wid, self.desktop.xdotool("getwindowname", wid)
+        return self.desktop.active()
 
     def wait_active(self, title, other_than=None, timeout=30):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.alive()
-            wid, name = self.active()
-            if name == title and wid != other_than:
-                return wid
-            time.sleep(0.03)
-        raise Failed("%r never became the active window (active: %r)" % (title, self.active()[1]))
+        return self.desktop.wait_active(title, other_than, timeout, alive=self.proc)
 
     def keys(self, *keys):
         self.alive()
-        self.desktop.xdotool("key", "--delay", "15", *keys)
+        self.desktop.key(*keys)
 
     def type(self, text):
-        self.desktop.xdotool("type", "--delay", "30", text)
+        self.desktop.type(text)
 
     def progress(self):
         """The answers of the test in progress (a list of 153 digits), or None."""
@@ -319,9 +246,7 @@ def main():
     parser.add_argument("--sheet-kills", type=int, default=5)
     parser.add_argument("--seed", type=int, default=None)
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool"):
-        if not shutil.which(tool):
-            skip(tool + " is not installed")
+    require("Xvfb", "openbox", "xdotool")
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     result = run(args, seed)
     if result == UNEXPLAINED_EXIT and args.seed is None:
@@ -339,73 +264,60 @@ UNEXPLAINED_EXIT = 2
 def run(args, seed):
     print("seed %d" % seed)
     rng = random.Random(seed)
-
-    folder = tempfile.mkdtemp(prefix="vlt-kill-")
-    desktop = Desktop(folder)
     started = time.monotonic()
-    try:
+    with Desktop("vlt-kill-", "kill_resume_failure.png", drop=("PULSE_",),
+                 LC_ALL="C.UTF-8") as desktop:
+        desktop.env["PULSE_SERVER"] = "unix:" + os.path.join(desktop.folder, "no-sound")
         desktop.up()
         results = []
         for sheet, kills in ((False, args.screen_kills), (True, args.sheet_kills)):
-            kind = "answer sheet" if sheet else "on screen"
-            if kills <= 0:
-                continue
-            stored = []
-            for interrupted in (False, True):
-                installation = os.path.join(folder, "%s-%s" % ("sheet" if sheet else "screen",
-                                                               "killed" if interrupted else "whole"))
-                shutil.copytree(args.installation, installation,
-                                ignore=shutil.ignore_patterns("REPORT.PRN", "*.pdf"))
-                code = subprocess.run(
-                    [args.report_tool, "--app-folder", installation, "--set-secret-code"],
-                    input=SECRET_CODE + "\n", text=True, capture_output=True)
-                if code.returncode != 0:
-                    raise Failed("the secret code could not be set: " + code.stderr)
-                program = Program(desktop, [args.program, "--app-folder", installation],
-                                  installation)
-                before = program.records()
-                if interrupted:
-                    killed = run_interrupted(program, rng, kills, sheet)
-                    if len(killed) != kills:
-                        raise Failed("%d kills of %d" % (len(killed), kills))
-                    print("%s: killed at %s" % (kind, killed))
-                else:
-                    run_whole(program, sheet)
-                after = program.records()
-                if after[:len(before)] != before or len(after) != len(before) + 1:
-                    raise Failed("%s: %d records before, %d after" % (kind, len(before),
-                                                                     len(after)))
-                if program.progress() is not None:
-                    raise Failed("%s: a test in progress was left after the save" % kind)
-                stored.append(after[-1])
-                desktop.kill(program.proc)
-            if stored[0] != stored[1]:
-                raise Failed("%s: the resumed record differs:\n%r\n%r" % (kind, stored[0],
-                                                                          stored[1]))
-            answers = bytes(48 + answer_of(i) for i in range(1, ITEMS + 1))
-            if stored[1][RESPONSES_AT:RESPONSES_AT + ITEMS] != answers:
-                raise Failed("%s: the answers stored are not those given" % kind)
-            results.append("%s: %d kills, record equal" % (kind, kills))
+            if kills > 0:
+                results.append(compare(args, desktop, rng, sheet, kills))
         print("; ".join(results))
         print("PASSED in %.0f s" % (time.monotonic() - started))
         return 0
-    except Failed as e:
-        print("FAILED: %s" % e)
-        unexplained = str(e).startswith("the program ended (exit 0)")
-        if shutil.which("import") and "DISPLAY" in desktop.env:
-            shot = os.path.abspath("kill_resume_failure.png")
-            subprocess.run(["import", "-window", "root", shot], env=desktop.env)
-            print("the screen at the failure: " + shot)
-        for name in sorted(os.listdir(folder)):
-            if name.endswith(".log"):
-                with open(os.path.join(folder, name), errors="replace") as f:
-                    text = f.read().strip()
-                if text:
-                    print("--- %s ---\n%s" % (name, text[-3000:]))
-        return UNEXPLAINED_EXIT if unexplained else 1
-    finally:
-        desktop.stop_all()
-        shutil.rmtree(folder, ignore_errors=True)
+    if desktop.failed.startswith("the program ended (exit 0)"):
+        return UNEXPLAINED_EXIT
+    return 1
+
+
+def compare(args, desktop, rng, sheet, kills):
+    """The record of a test killed `kills` times against that of the same answers given
+    without interruption."""
+    kind = "answer sheet" if sheet else "on screen"
+    stored = []
+    for interrupted in (False, True):
+        installation = os.path.join(desktop.folder, "%s-%s" % (
+            "sheet" if sheet else "screen", "killed" if interrupted else "whole"))
+        shutil.copytree(args.installation, installation,
+                        ignore=shutil.ignore_patterns("REPORT.PRN", "*.pdf"))
+        code = subprocess.run(
+            [args.report_tool, "--app-folder", installation, "--set-secret-code"],
+            input=SECRET_CODE + "\n", text=True, capture_output=True)
+        if code.returncode != 0:
+            raise Failed("the secret code could not be set: " + code.stderr)
+        program = Program(desktop, [args.program, "--app-folder", installation], installation)
+        before = program.records()
+        if interrupted:
+            killed = run_interrupted(program, rng, kills, sheet)
+            if len(killed) != kills:
+                raise Failed("%d kills of %d" % (len(killed), kills))
+            print("%s: killed at %s" % (kind, killed))
+        else:
+            run_whole(program, sheet)
+        after = program.records()
+        if after[:len(before)] != before or len(after) != len(before) + 1:
+            raise Failed("%s: %d records before, %d after" % (kind, len(before), len(after)))
+        if program.progress() is not None:
+            raise Failed("%s: a test in progress was left after the save" % kind)
+        stored.append(after[-1])
+        desktop.kill(program.proc)
+    if stored[0] != stored[1]:
+        raise Failed("%s: the resumed record differs:\n%r\n%r" % (kind, stored[0], stored[1]))
+    answers = bytes(48 + answer_of(i) for i in range(1, ITEMS + 1))
+    if stored[1][RESPONSES_AT:RESPONSES_AT + ITEMS] != answers:
+        raise Failed("%s: the answers stored are not those given" % kind)
+    return "%s: %d kills, record equal" % (kind, kills)
 
 
 if __name__ == "__main__":
