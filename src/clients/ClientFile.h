@@ -33,9 +33,9 @@ class ClientFileError : public std::runtime_error {
     WrongKind,       // a folder where the file belongs, or a file where a folder belongs
     Other,
   };
-  ClientFileError(Kind kind, int errorNumber, const std::string& what,
-                  std::filesystem::path file = {})
-      : std::runtime_error(what), kind(kind), errorNumber(errorNumber), file(std::move(file)) {}
+  ClientFileError(Kind failure, int number, const std::string& what,
+                  std::filesystem::path failedFile = {})
+      : std::runtime_error(what), kind(failure), errorNumber(number), file(std::move(failedFile)) {}
   Kind kind;
   int errorNumber;             // the classic run-time error number the message boxes print
   std::filesystem::path file;  // the path that failed, for boxes that name it

@@ -90,8 +90,8 @@ std::string ProgressSummary(const TestProgress& progress, const ClientTable& tab
 // A progress file that could not be written, read, removed or set aside. The file is as it was.
 class ProgressFileError : public std::runtime_error {
  public:
-  ProgressFileError(int errorNumber, const std::string& what)
-      : std::runtime_error(what), errorNumber(errorNumber) {}
+  ProgressFileError(int number, const std::string& what)
+      : std::runtime_error(what), errorNumber(number) {}
   int errorNumber;
 };
 

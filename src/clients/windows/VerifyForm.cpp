@@ -9,6 +9,7 @@
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/Announcement.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 
@@ -123,6 +124,7 @@ void VerifyForm::ShowQuestion() {
     previousFrame->hide();
   }
   answerBox->clear();
+  if (answerBox->hasFocus()) ui::Announce(this, QuestionLabel(logic_.CurrentItem()));
 }
 
 bool VerifyForm::eventFilter(QObject* watched, QEvent* e) {

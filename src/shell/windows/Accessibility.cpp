@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "shell/windows/AccessibleControls.h"
+#include "shell/windows/Announcement.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/ScreenFit.h"
 
@@ -77,6 +78,7 @@ bool InsideForm(const QWidget* w) { return qobject_cast<const Form*>(w->window()
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* w = qobject_cast<QWidget*>(object);
   if (!w || !InsideForm(w)) return nullptr;
+  if (auto* note = MakeAnnouncementAccessible(w)) return note;
   if (w->property(kHelpLine).toBool())
     if (auto* line = qobject_cast<QLabel*>(w)) return new HelpLineAccessible(line);
   if (qobject_cast<Form*>(w)) return new FrameAccessible(w, QAccessible::Dialog);
