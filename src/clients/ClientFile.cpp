@@ -150,9 +150,8 @@ bool IsTheLoadedFile(const std::string& bytes, const ClientTable& table) {
 int WriteInPlace(int fd, const std::string& before, const std::string& after, std::size_t from,
                  std::size_t to) {
   int err = 0;
-  if (!PWriteAll(fd, std::string_view(after).substr(from, to - from), static_cast<off_t>(from)))
-    err = errno;
-  else if (::fsync(fd) != 0)
+  if (!PWriteAll(fd, std::string_view(after).substr(from, to - from), static_cast<off_t>(from)) ||
+      ::fsync(fd) != 0)
     err = errno;
   if (err != 0) {
     if (from < before.size())

@@ -40,8 +40,8 @@ std::string Label(const std::array<const char*, N>& labels, const std::string& c
 // The bar of a percentile: b + 1 asterisks, then the rest of the dotted scale (41 in all).
 std::string Bar(int percentile) {
   const int b = std::clamp(percentile, 0, 99) * 10 / 25;
-  return std::string(static_cast<std::size_t>(b + 1), '*') +
-         std::string(kDottedScale.substr(static_cast<std::size_t>(b + 1)));
+  const std::size_t stars = static_cast<std::size_t>(b) + 1;
+  return std::string(stars, '*') + std::string(kDottedScale.substr(stars));
 }
 
 // A new report replaces the old one only whole. Not flushed: a lost report is written again

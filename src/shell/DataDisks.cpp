@@ -64,7 +64,7 @@ fs::path MakeNewDataDisk(const fs::path& parent, const CivilDate& today) {
   for (int n = 1; n < 1000; ++n) {
     std::string name = date;
     if (n > 1) name.append("-").append(std::to_string(n));
-    const fs::path folder = parent / name;
+    fs::path folder = parent / name;
     std::error_code ec;
     if (!MakePrivateFolder(folder, ec)) {
       if (ec) throw std::system_error(ec, "Cannot make the folder " + folder.string());

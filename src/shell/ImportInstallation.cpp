@@ -20,6 +20,7 @@
 #include "shell/PrivateFiles.h"
 #include "shell/SecretCode.h"
 #include "shell/Settings.h"
+#include "shell/Trim.h"
 #include "testing/InstructionTexts.h"
 #include "testing/QuestionStore.h"
 
@@ -58,12 +59,6 @@ fs::path Canonical(const fs::path& p) {
   std::error_code ec;
   fs::path c = fs::weakly_canonical(fs::absolute(p, ec), ec);
   return ec ? fs::absolute(p).lexically_normal() : c;
-}
-
-std::string Trim(std::string s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // One file to copy: from the old place to a path relative to the new folder.
@@ -180,10 +175,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> CheckQuestionStore
       std::set<std::string> bases;
       for (int section = 0; section <= 3; ++section) bases.insert(InstructionSoundName(section));
       for (const QuestionRow& row : store.ReadTable(table)) {
-        if (row.QuestionAudio && !Trim(*row.QuestionAudio).empty())
-          bases.insert(Trim(*row.QuestionAudio));
+        if (row.QuestionAudio && !Trimmed(*row.QuestionAudio).empty())
+          bases.insert(std::string(Trimmed(*row.QuestionAudio)));
         for (const auto& a : row.ChoiceAudio)
-          if (a && !Trim(*a).empty()) bases.insert(Trim(*a));
+          if (a && !Trimmed(*a).empty()) bases.insert(std::string(Trimmed(*a)));
       }
       recordings.push_back({table, {bases.begin(), bases.end()}});
       names += (names.empty() ? "" : ", ") + table;
@@ -326,8 +321,8 @@ Gathered Gather(const ImportOptions& o, const fs::path& oldFolder) {
       g.refused.push_back(std::string(kSettingsFileName) + " cannot be read: " +
                           (oldFolder / *iniName).string() + ": " + ErrnoText(err) + ".");
     }
-    filePath = Trim(ProfileStringFromText(iniText, "Path", "FilePath", "a:", 50));
-    sndPath = Trim(ProfileStringFromText(iniText, "Path", "SndPath", "c:", 50));
+    filePath = std::string(Trimmed(ProfileStringFromText(iniText, "Path", "FilePath", "a:", 50)));
+    sndPath = std::string(Trimmed(ProfileStringFromText(iniText, "Path", "SndPath", "c:", 50)));
   } else {
     g.notes.push_back(std::string(kSettingsFileName) + " is missing in " + oldFolder.string() +
                       ": a new one is made, with every setting at its default.");
@@ -355,7 +350,8 @@ Gathered Gather(const ImportOptions& o, const fs::path& oldFolder) {
   // A code an older version kept in the clear goes over as its hash: the supervisor keeps the
   // letter, and the new installation's files no longer show it.
   bool codeHashed = false;
-  const std::string code = Trim(ProfileStringFromText(iniText, "Settings", "SecretCode", "", 512));
+  const std::string code =
+      std::string(Trimmed(ProfileStringFromText(iniText, "Settings", "SecretCode", "", 512)));
   if (text && code.size() == 1 && std::isalpha(static_cast<unsigned char>(code[0]))) {
     const std::string hash = HashSecretCode(
         std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])))));

@@ -42,7 +42,7 @@ std::vector<TemplateEntry> ListTemplate(const fs::path& templateFolder) {
 
 fs::path CheckedAppFolder(const fs::path& given) {
   std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(given, ec), ec);
+  fs::path folder = fs::weakly_canonical(fs::absolute(given, ec), ec);
   if (ec || !fs::is_directory(folder, ec))
     throw InstallationFolderError("The application folder " + given.string() + " does not exist.");
   const fs::path ini = folder / kSettingsFileName;

@@ -50,7 +50,7 @@ constexpr int kErrPathFileAccess = 75;
 // Settings text holds no NUL byte, and its settings sit under "[section]" lines.
 bool LooksLikeSettings(const std::filesystem::path& ini) {
   std::ifstream in(ini, std::ios::binary);
-  std::string text(64 * 1024, '\0');
+  std::string text(std::size_t{64} * 1024, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.find('\0') != std::string::npos) return false;

@@ -84,6 +84,7 @@ class CodePageText {
   }
   CodePageText(const CodePageText&) = delete;
   CodePageText& operator=(const CodePageText&) = delete;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open reports failure.
   bool usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
   const std::string& name() const { return name_; }
 

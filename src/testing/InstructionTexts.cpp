@@ -7,7 +7,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Each entry is one line; adjacent literals are the pieces the line is made of.
+// Each entry is one line; adjacent literals are the pieces the line is made of, so the
+// missing-comma check, which takes them for a forgotten comma, is off for these tables.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const Lines& EnglishInstructions(int section) {
   static const Lines general = {
       "General Instructions",
@@ -125,6 +127,7 @@ const Lines& SpanishInstructions(int section) {
   static const Lines* all[] = {&general, &section1, &section2, &section3};
   return *all[section];
 }
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 }  // namespace
 

@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kFirstLine = "VELTRANE TEST IN PROGRESS";
 constexpr int kVersion = 1;
 // A progress file is well under a kilobyte; anything much larger is not one.
-constexpr std::size_t kLargest = 16 * 1024;
+constexpr std::size_t kLargest = std::size_t{16} * 1024;
 // Both the disk mark and the check are the first 16 hex digits of a SHA-256.
 constexpr std::size_t kDigestDigits = 16;
 

@@ -11,6 +11,7 @@
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
+#include "shell/Trim.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/ScreenFit.h"
@@ -67,9 +68,8 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
   clientName->setAlignment(Qt::AlignCenter);
   ui::SetBold(clientName, true);
   if (record) {
-    std::string name = FieldText(record->Name);
-    name.erase(name.find_last_not_of(' ') + 1);
-    clientName->setText(QString::fromStdString(Cp1252ToUtf8(name)));
+    const std::string name = FieldText(record->Name);
+    clientName->setText(QString::fromStdString(Cp1252ToUtf8(TrimmedRight(name))));
   }
 
   gridsFrame = new QGroupBox(this);
