@@ -71,6 +71,14 @@ class DataDiskChoiceTest : public ShellTest {
     ASSERT_TRUE(FocusReaches(d->findChild<QWidget*>("txtInput")));
     Type("K\r");
   }
+  // In Choose Data Disk…'s list, `key` (Home, End) picks a disk and Enter takes it.
+  void PickDisk(Qt::Key key) {
+    WhenModal("frmChooseDataDisk", Active([key](QDialog* d) {
+                ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
+                Press(key);
+                Press(Qt::Key_Return);
+              }));
+  }
   // The supervisor types the code when it is asked.
   void GiveCode() {
     WhenModal("frmMyInputBox", Active([](QDialog* d) { TypeCode(d); }));
@@ -219,11 +227,7 @@ TEST_F(DataDiskChoiceTest, ATestInProgressOnTheChosenDiskIsOfferedAtOnce) {
     modalsOpened.clear();
     boxes.clear();
     GiveCode();
-    WhenModal("frmChooseDataDisk", Active([](QDialog* d) {
-                ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
-                Press(Qt::Key_End);  // two
-                Press(Qt::Key_Return);
-              }));
+    PickDisk(Qt::Key_End);  // the second disk
     // The grid with the corrections is the resumed work; it is left without saving here.
     SkipModal("frmNewEntry");
     AnswerBoxes(c.answers);
@@ -232,17 +236,14 @@ TEST_F(DataDiskChoiceTest, ATestInProgressOnTheChosenDiskIsOfferedAtOnce) {
     EXPECT_EQ(modalsOpened.join(",").toStdString(), c.modals);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0].title, "Test in Progress");
-    EXPECT_TRUE(boxes[0].text.contains("Client: 2-Second 2 (stored client")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("Client: 2-Second 2 (stored client"))
+        << boxes[0].text.toStdString();
     EXPECT_EQ(fs::exists(ProgressFileOf(two)), c.left);
     EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Second 1", "2-Second 2", "3-Second 3"}));
     // Back to the first disk for the next case.
     ForgetModalActions();
     GiveCode();
-    WhenModal("frmChooseDataDisk", Active([](QDialog* d) {
-                ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
-                Press(Qt::Key_Home);
-                Press(Qt::Key_Return);
-              }));
+    PickDisk(Qt::Key_Home);
     Options(Qt::Key_C);
     ASSERT_EQ(IniFilePath(), "data");
     main->close();
@@ -291,11 +292,7 @@ TEST_F(DataDiskChoiceTest, OtherFolderTakesOnlyAFolderWithAClientFile) {
 TEST_F(DataDiskChoiceTest, AnUnwritableSettingsFileKeepsTheDiskInUseAndSaysSo) {
   Start();
   BreakSettingsAtTheCode();
-  WhenModal("frmChooseDataDisk", Active([](QDialog* d) {
-              ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
-              Press(Qt::Key_End);
-              Press(Qt::Key_Return);
-            }));
+  PickDisk(Qt::Key_End);
   Options(Qt::Key_C);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Data Disk");
