@@ -212,6 +212,31 @@ def grid_answers(listener):
             raise Failed("the grid: after %s Orca said %r" % (key, heard))
 
 
+def test_screen(listener):
+    new_client(listener, "on screen")
+    listener.press("Return", "English")
+    listener.press("Return", "Yes push button")  # no sound output: the supervisor is asked
+    listener.press("Return", "OK push button")
+    heard = listener.press("Return", "General Instructions")
+    # A page that turns is said whole, to its last line.
+    heard = listener.press("Return", "Press Enter to begin")
+    if not said_in_order(heard, "Section 1", "answered TRUE or FALSE", "Press Enter to begin"):
+        raise Failed("the test screen: the turned page was said as %r" % heard)
+    heard = listener.press("Return", "Question read only text")
+    # The question is said as its number and its statement.
+    if "1." not in heard or heard.index("1.") + 1 >= len(heard):
+        raise Failed("the test screen: the first question was said as %r" % heard)
+    first = heard[heard.index("1.") + 1].strip()
+    listener.press("Down", "True push button")
+    heard = listener.press("Return", "2.")
+    if first in " ".join(heard):
+        raise Failed("the test screen: the second question was said as the first: %r" % heard)
+    # Back a question: the question now shown is said.
+    heard = listener.press("F10", first)
+    if not said_in_order(heard, "F10", first):
+        raise Failed("the test screen: after F10 Orca said %r" % heard)
+
+
 def save_grid(listener):
     listener.press("Tab", "Section 2")
     listener.press("Tab", "Section 3")
@@ -219,16 +244,42 @@ def save_grid(listener):
     listener.press("Return", "Add New Client push button")
 
 
-def secret_code_is_not_said(listener):
+def secret_code_is_not_said(listener, then):
     heard = listener.press("v", "star")
-    heard += listener.press("Return", "Test in Progress")
+    heard += listener.press("Return", then)
     for line in heard:
         if re.search(r"\b[vV]\b", line):
             raise Failed("the secret letter was said: %r" % heard)
 
 
-def verification(listener):
+def print_selected(listener):
     listener.press("Tab", "Supervisor Options push button")
+    listener.press("Return", "Supervisor Options dialog")
+    listener.press("Tab", "Print above current client's report")
+    listener.press("Down", "Select and print multiple clients' reports")
+    listener.press("Tab", "One-page summary report")
+    listener.press("Tab", "Execute Selection push button")
+    listener.press("Return", "Secret Code")
+    secret_code_is_not_said(listener, "Print Selected Reports")
+    # Space is heard with the line it selects and what the line now is.
+    heard = listener.press("Down")
+    line = heard[-1].rstrip(".").strip() if heard else ""
+    if not line:
+        raise Failed("Print Selected: Down said nothing")
+    for state in ("selected", "not selected"):
+        expect(listener.press("space", "%s, %s" % (line, state)), "%s, %s" % (line, state),
+               "Print Selected")
+    listener.press("Tab", "Print Selected push button")
+    listener.press("Return", "No client is selected")
+    # After the box the reader is back in the list, where Space selects one client.
+    heard = listener.press("Return", "Client List")
+    if any("Select All" in said for said in heard):
+        raise Failed("Print Selected: after the box the focus went to %r" % heard)
+    expect(listener.press("space", ", selected"), ", selected", "Print Selected")
+    listener.press("Escape", "Supervisor Options push button")
+
+
+def verification(listener):
     listener.press("Return", "Supervisor Options dialog")
     # Each tab is heard with the help and comment a sighted person reads under it.
     expect(listener.press("Right", "Verify Data page tab"),
@@ -296,15 +347,21 @@ def run(args, desktop):
     listener = Listener(desktop, transcript, program_env,
                         [args.program, "--app-folder", installation])
     try:
+        listener.start("test-screen")
+        test_screen(listener)
+        listener.stop()
+        os.remove(os.path.join(installation, "data", "PROGRESS.VLT"))
+
         listener.start("grid")
         grid_answers(listener)
         listener.stop()
         # The answers typed were kept as a test in progress: the next start asks the
         # supervisor's code before it offers to resume.
         listener.start("secret", first="Secret Code")
-        secret_code_is_not_said(listener)
+        secret_code_is_not_said(listener, "Test in Progress")
         listener.press("Return", "Edit Client Responses")  # Resume
         save_grid(listener)
+        print_selected(listener)
         verification(listener)
         listener.stop()
     finally:

@@ -15,6 +15,7 @@
 #include "shell/Settings.h"
 #include "shell/windows/ChooseDataDiskForm.h"
 #include "support/FileModes.h"
+#include "testing/TestProgress.h"
 
 namespace vlt::test {
 namespace {
@@ -69,6 +70,14 @@ class DataDiskChoiceTest : public ShellTest {
   static void TypeCode(QDialog* d) {
     ASSERT_TRUE(FocusReaches(d->findChild<QWidget*>("txtInput")));
     Type("K\r");
+  }
+  // In Choose Data Disk…'s list, `key` (Home, End) picks a disk and Enter takes it.
+  void PickDisk(Qt::Key key) {
+    WhenModal("frmChooseDataDisk", Active([key](QDialog* d) {
+                ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
+                Press(key);
+                Press(Qt::Key_Return);
+              }));
   }
   // The supervisor types the code when it is asked.
   void GiveCode() {
@@ -193,6 +202,55 @@ TEST_F(DataDiskChoiceTest, NoCodeOrEscapeKeepsTheDiskInUse) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(DataDiskChoiceTest, ATestInProgressOnTheChosenDiskIsOfferedAtOnce) {
+  // The second disk holds a stored client's corrections, left unsaved.
+  const fs::path two = inst.dir.path() / "two" / "DATA201.VLT";
+  ClientTable table;
+  LoadClients(table, two, ClientFileAccess::ReadOnly);
+  TestProgress corrected = ProgressOfStoredClient(table, 2, "03/14/2026 09:00");
+  corrected.record.Responses[0] = corrected.record.Responses[0] == '1' ? '2' : '1';
+  fs::copy_file(fs::path(VLT_APP_DIR) / "VLT32.MDB", inst.dir.path() / "VLT32.MDB");
+  const struct {
+    const char* name;
+    std::initializer_list<ui::Answer> answers;  // to the offer, and to "Discard?"
+    const char* modals;                         // the windows opened
+    bool left;                                  // the progress file is still there
+  } cases[] = {
+      {"discard", {ui::Answer::No, ui::Answer::Yes}, "frmMyInputBox,frmChooseDataDisk", false},
+      {"resume", {ui::Answer::Yes}, "frmMyInputBox,frmChooseDataDisk,frmNewEntry", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteProgressFile(two, corrected);
+    Start();
+    ForgetModalActions();
+    modalsOpened.clear();
+    boxes.clear();
+    GiveCode();
+    PickDisk(Qt::Key_End);  // the second disk
+    // The grid with the corrections is the resumed work; it is left without saving here.
+    SkipModal("frmNewEntry");
+    AnswerBoxes(c.answers);
+    Options(Qt::Key_C);
+    // The code given for the switch is not asked a second time.
+    EXPECT_EQ(modalsOpened.join(",").toStdString(), c.modals);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "Test in Progress");
+    EXPECT_TRUE(boxes[0].text.contains("Client: 2-Second 2 (stored client"))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(fs::exists(ProgressFileOf(two)), c.left);
+    EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Second 1", "2-Second 2", "3-Second 3"}));
+    // Back to the first disk for the next case.
+    ForgetModalActions();
+    GiveCode();
+    PickDisk(Qt::Key_Home);
+    Options(Qt::Key_C);
+    ASSERT_EQ(IniFilePath(), "data");
+    main->close();
+    main.reset();
+  }
+}
+
 TEST_F(DataDiskChoiceTest, OtherFolderTakesOnlyAFolderWithAClientFile) {
   const fs::path stick = inst.dir.path() / "media" / "stick";
   Disk(stick, Clients(4, "Stick "));
@@ -234,11 +292,7 @@ TEST_F(DataDiskChoiceTest, OtherFolderTakesOnlyAFolderWithAClientFile) {
 TEST_F(DataDiskChoiceTest, AnUnwritableSettingsFileKeepsTheDiskInUseAndSaysSo) {
   Start();
   BreakSettingsAtTheCode();
-  WhenModal("frmChooseDataDisk", Active([](QDialog* d) {
-              ASSERT_TRUE(FocusReaches(d->findChild<QListWidget*>("lbDataDisks")));
-              Press(Qt::Key_End);
-              Press(Qt::Key_Return);
-            }));
+  PickDisk(Qt::Key_End);
   Options(Qt::Key_C);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].title, "Data Disk");

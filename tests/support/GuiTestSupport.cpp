@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 
+#include "shell/SecretCode.h"
+#include "support/FileBytes.h"
+#include "support/Keys.h"
 #include "support/TestSession.h"
 
 namespace vlt::test {
@@ -93,6 +97,23 @@ void GuiTest::SkipModal(const QString& objectName, int result) { skipped_[object
 void GuiTest::ForgetModalActions() {
   actions_.clear();
   skipped_.clear();
+}
+
+void GuiTest::AnswerSecretCodePrompts(const QString& code) {
+  WhenModal(QStringLiteral("frmMyInputBox"), [code](QDialog* d) {
+    auto* input = d->findChild<QLineEdit*>(QStringLiteral("txtInput"));
+    ASSERT_NE(input, nullptr) << "no secret-code field";
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == input; }));
+    Type(code);
+    Press(input, Qt::Key_Return);
+  });
+}
+
+void GuiTest::GiveSecretCode(Session& session, const std::filesystem::path& folder) {
+  session.install.IniFile = folder / "VLT.ini";
+  WriteFileBytes(session.install.IniFile, "[Path]\n");
+  ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "K"));
+  AnswerSecretCodePrompts();
 }
 
 TempInstallation::TempInstallation(const std::filesystem::path& source) {

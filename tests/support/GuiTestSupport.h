@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/Session.h"
 #include "shell/windows/Services.h"
 
 namespace vlt::test {
@@ -34,6 +35,12 @@ class GuiTest : public ::testing::Test {
   void SkipModal(const QString& objectName, int result = QDialog::Rejected);
   // Forgets every WhenModal action and SkipModal, for the next case of a table.
   void ForgetModalActions();
+  // The supervisor answers every secret-code prompt with `code` (typed once the field has the
+  // keyboard, then Enter).
+  void AnswerSecretCodePrompts(const QString& code = QStringLiteral("k"));
+  // Gives `session` a settings file in `folder` that holds the secret code K, and answers every
+  // prompt with it.
+  void GiveSecretCode(Session& session, const std::filesystem::path& folder);
 
   // What the windows of this test ask of the platform; a test may replace more of it.
   ui::Services services;

@@ -84,18 +84,9 @@ class EntryMethodTest : public GuiTest {
     before = ReadFileBytes(session.install.DataFileName);
     slot3 = session.clients.Clients[3];
     FillClientForm();
-    GiveSecretCode();
+    AnswerSecretCodePrompts();  // every end of a presentation asks for it
   }
 
-  // The supervisor's code, which every end of a presentation asks for.
-  void GiveSecretCode() {
-    WhenModal("frmMyInputBox", [](QDialog* d) {
-      auto* input = d->findChild<QLineEdit*>("txtInput");
-      ASSERT_TRUE(WaitFor([&] { return Focused() == input; }));
-      Type("k");
-      Press(Qt::Key_Return);
-    });
-  }
   bool ProgressLeft() const {
     return std::filesystem::exists(ProgressFileOf(session.install.DataFileName));
   }
@@ -602,7 +593,7 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     SCOPED_TRACE(way.name);
     ForgetModalActions();
     FillClientForm();
-    GiveSecretCode();
+    AnswerSecretCodePrompts();
     boxes.clear();
     modalsOpened.clear();
     std::filesystem::remove(session.install.DatabaseFileName);

@@ -437,17 +437,6 @@ class GridInProgressTest : public NewEntryFormTest {
     return disk.state == ProgressOnDisk::State::Found ? FieldText(disk.progress.record.Responses)
                                                       : "none";
   }
-  void GiveSecretCode() {
-    session.install.IniFile = dir.path() / "VLT.ini";
-    test::WriteFileBytes(session.install.IniFile, "[Path]\n");
-    ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "K"));
-    WhenModal("frmMyInputBox", [](QDialog* d) {
-      auto* input = d->findChild<QLineEdit*>("txtInput");
-      ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == input; }));
-      test::Type("k");
-      test::Press(input, Qt::Key_Return);
-    });
-  }
 };
 
 TEST_F(GridInProgressTest, EachTypedAnswerIsOnTheDiskBeforeTheCursorMovesOn) {
@@ -510,7 +499,7 @@ TEST_F(GridInProgressTest, AStoredClientsCorrectionsAreKeptUntilSaveOrCancel) {
 }
 
 TEST_F(GridInProgressTest, ResumedTheGridReopensWithWhatWasTypedAndSavesTheSameRecord) {
-  GiveSecretCode();
+  GiveSecretCode(session, dir.path());
   const std::string sheet = EveryDigitAnswerSheet();
   // A new client killed after 40 answers, and a stored client's two corrections.
   AddNewClient();

@@ -692,15 +692,7 @@ class TestInProgressTest : public PresentQATest {
  protected:
   void SetUp() override {
     PresentQATest::SetUp();
-    session.install.IniFile = dir.path() / "VLT.ini";
-    test::WriteFileBytes(session.install.IniFile, "[Path]\n");
-    ASSERT_TRUE(StoreSecretCode(session.install.IniFile, "K"));
-    WhenModal("frmMyInputBox", [](QDialog* d) {
-      auto* input = d->findChild<QLineEdit*>("txtInput");
-      ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == input; }));
-      test::Type("k");
-      test::Press(input, Qt::Key_Return);
-    });
+    GiveSecretCode(session, dir.path());
   }
 
   std::filesystem::path ProgressFile() const {

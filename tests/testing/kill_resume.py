@@ -174,6 +174,9 @@ def answer_on_screen(program, rng, kill_at):
             program.keys("Return")
             program.wait_active("Question Presentation")
             program.keys("Return")  # the next section's instructions
+    if kill_at is not None:
+        raise Failed("the kill planned at %s was never reached (the test went on at %d)" %
+                     (kill_at, first))
     program.wait_active("Presentation Note")
     program.keys("Return")
     program.secret_code()
@@ -196,18 +199,31 @@ def type_sheet(program, rng, kill_at):
             program.kill()
             return True
         program.wait_answered(item)
+    if kill_at is not None:
+        raise Failed("the kill planned at %s was never reached (the grid went on at %d)" %
+                     (kill_at, start))
     program.keys("Tab", "Return")  # Save
     program.main_menu()
     return False
 
 
+def kill_plan(rng, kills, sheet):
+    """Where the kills fall: items (killed right after their answer key) and, on screen, one
+    section-end note (item + 0.5)."""
+    if sheet:
+        return sorted(rng.sample(range(2, ITEMS), kills))
+    # The note after item k shows only when k is answered in the same run. A kill at k itself
+    # often lands after k's answer is kept, and the resumed test goes on at k + 1, past the note:
+    # so no item kill where the note kill is.
+    note = rng.choice(SECTION_ENDS)
+    items = rng.sample([i for i in range(2, ITEMS) if i != note], kills - 1)
+    return sorted(items + [note + 0.5])
+
+
 def run_interrupted(program, rng, kills, sheet):
     """One client's test with `kills` kills at random items; returns the items killed at."""
-    spots = sorted(rng.sample(range(2, ITEMS), kills))
-    if not sheet:
-        # One in a note, one right after an answer with no wait at all.
-        spots[0] = rng.choice(SECTION_ENDS) + 0.5
-        spots = sorted(spots)
+    spots = kill_plan(rng, kills, sheet)
+    print("%s: kills planned at %s" % ("answer sheet" if sheet else "on screen", spots))
     program.start()
     program.new_client(sheet)
     killed = []
@@ -248,17 +264,7 @@ def main():
     args = parser.parse_args()
     require("Xvfb", "openbox", "xdotool")
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
-    result = run(args, seed)
-    if result == UNEXPLAINED_EXIT and args.seed is None:
-        # Once in a few runs on a loaded machine the program has ended with status 0 where it
-        # should be running; the cause is not found yet. The first failure is printed above; a
-        # second one fails the test.
-        print("the program ended unexpectedly; once more with another seed")
-        result = run(args, random.randrange(1 << 30))
-    return 0 if result == 0 else 1
-
-
-UNEXPLAINED_EXIT = 2
+    return run(args, seed)
 
 
 def run(args, seed):
@@ -276,8 +282,6 @@ def run(args, seed):
         print("; ".join(results))
         print("PASSED in %.0f s" % (time.monotonic() - started))
         return 0
-    if desktop.failed.startswith("the program ended (exit 0)"):
-        return UNEXPLAINED_EXIT
     return 1
 
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/Announcement.h"
 #include "shell/windows/Ui.h"
 
 namespace vlt {
@@ -74,6 +76,9 @@ PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& sess
   clientList->installEventFilter(this);
   clientList->viewport()->installEventFilter(this);
   connect(clientList, &QListWidget::currentRowChanged, this, [this] { UpdatePrintChoice(); });
+  // A reader hears Space only as "space": the line and its new state are said.
+  connect(clientList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { SayCurrentState(); });
 
   AddMenuChoice(0, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
                 QStringLiteral("Print selected client reports"), selectionFrame);
@@ -136,12 +141,23 @@ void PrintSelectedForm::PrintSelected() {
         QStringLiteral("No client is selected.\nSelect clients with the Space bar or "
                        "the mouse, or choose Select All."),
         ui::Icon::Information);
+    // Back where Space selects one client at a time, not on a button where it selects all.
+    clientList->setFocus(Qt::OtherFocusReason);
     return;
   }
   PrintClientReports(Platform(), this, session_, clients, onePageSummary_, [this](int, int client) {
     clientList->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   Finish(Outcome::Completed);
+}
+
+void PrintSelectedForm::SayCurrentState() {
+  if (!clientList->hasFocus()) return;
+  const QListWidgetItem* item = clientList->currentItem();
+  if (!item) return;
+  ui::Announce(this,
+               item->text().trimmed() + (item->isSelected() ? QStringLiteral(", selected")
+                                                            : QStringLiteral(", not selected")));
 }
 
 bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {

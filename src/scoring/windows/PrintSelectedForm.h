@@ -31,6 +31,7 @@ class PrintSelectedForm : public ui::Form {
  private:
   void FillList();
   void UpdatePrintChoice();
+  void SayCurrentState();
   void PrintSelected();
 
   Session& session_;

@@ -514,9 +514,10 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
   if (!ended_ && isVisible()) activateWindow();
 }
 
-void MainMenuForm::OfferTestInProgress() {
-  RunWithMenuHidden([this] {
-    if (nav::OfferTestInProgress(Platform(), this, session_) == Outcome::Completed) Activate();
+void MainMenuForm::OfferTestInProgress(bool codeJustGiven) {
+  RunWithMenuHidden([this, codeJustGiven] {
+    if (nav::OfferTestInProgress(Platform(), this, session_, codeJustGiven) == Outcome::Completed)
+      Activate();
   });
 }
 
@@ -672,6 +673,9 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
   clientList->clear();
   Activate();
   TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  // A test left unfinished on that disk is offered now, not when the menu next comes back; the
+  // supervisor gave the code for the switch a moment ago.
+  OfferTestInProgress(true);
   return true;
 }
 

@@ -64,7 +64,7 @@ class MainMenuForm : public Form {
   void UnloadOtherForms();
   void RunWithMenuHidden(const std::function<void()>& action);
   // A test in progress left on the data disk is offered before the menu is used again.
-  void OfferTestInProgress();
+  void OfferTestInProgress(bool codeJustGiven = false);
   void ClientListFocusIn();
   void ClientListFocusOut();
   void ClientSelected();

@@ -63,8 +63,10 @@ Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Sessi
                             ProgressKeeper& progress);
 // A test in progress left on the data disk (testing/windows/ProgressOffer.cpp): an unusable one
 // is said and set aside; a usable one is offered to the supervisor (after the secret code) to
-// resume or discard. Completed when a resumed client was saved.
-Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Session& session);
+// resume or discard. Completed when a resumed client was saved. `codeJustGiven`: the supervisor
+// gave the code for the step that led here (a data disk switch) and is not asked again.
+Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Session& session,
+                            bool codeJustGiven = false);
 
 // frmVerify (clients/windows/VerifyForm.cpp): Completed once the verified answers are saved.
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session);

@@ -15,6 +15,7 @@
 #include "shell/Session.h"
 #include "shell/Trim.h"
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/Announcement.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
@@ -322,6 +323,9 @@ void PresentQAForm::TestInstructions(int section) {
         FieldText(InstructionText(LanguageOfTable(Language().toStdString()), section)));
   instructionsText->moveCursor(QTextCursor::Start);
   instructionsText->setFocus(Qt::OtherFocusReason);
+  // A page that turns under the focus is not heard by itself; the whole page is said, as a
+  // sighted client sees all of it at once. On arrival the window is said with its page.
+  if (isActiveWindow()) ui::Announce(this, instructionsText->toPlainText());
   SetHelp(Spanish() ? QStringLiteral("Oprima la tecla «Enter» para seguir.")
                     : QStringLiteral("When ready press Enter to continue."));
   for (auto* t : answerTexts) ui::SetBold(t, false);
@@ -428,6 +432,7 @@ void PresentQAForm::GoBack() {
   // Through the first choice to the question, so the question is highlighted and heard anew.
   MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
   questionText->setFocus(Qt::OtherFocusReason);
+  ui::Announce(this, questionText->toPlainText());
 }
 
 void PresentQAForm::Abandon() {

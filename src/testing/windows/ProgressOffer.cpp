@@ -73,7 +73,8 @@ Outcome Resume(const ui::Services& services, QWidget* parent, Session& session,
 
 }  // namespace
 
-Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Session& session) {
+Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Session& session,
+                            bool codeJustGiven) {
   const auto& dataFile = session.install.DataFileName;
   const ProgressOnDisk found = ReadProgressFile(dataFile);
   if (found.state == ProgressOnDisk::State::None) return Outcome::Cancelled;
@@ -97,7 +98,7 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
 
   // Who was tested is for the supervisor's eyes only. Without a stored code there is nothing to
   // ask (the prompt has said how to set one), and the test is offered all the same.
-  if (AskSecretCode(services, parent, session) != Outcome::Completed &&
+  if (!codeJustGiven && AskSecretCode(services, parent, session) != Outcome::Completed &&
       ReadSecretCodeHash(session.install.IniFile))
     return Outcome::Cancelled;
 
