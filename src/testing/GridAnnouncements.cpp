@@ -61,4 +61,20 @@ std::vector<int> UnansweredItems(std::string_view responses) {
   return items;
 }
 
+std::string HeardRowName(const ResponseGrid& grid, int index, int row) {
+  const int item = grid.ItemAt(index, row);
+  if (item == 0) return {};
+  std::string name = GridRowName(grid.Grids()[index].format, item, grid.AnswerOf(item));
+  if (grid.HighlightedRow(index) == row && grid.OnAnsweredLastItem(index, row))
+    name += ". " + LastItemNote(UnansweredItems(grid.Responses()));
+  return name;
+}
+
+std::string GridHelpText(const ResponseGrid& grid, int index) {
+  if (index < 0 || index >= grid.GridCount()) return {};
+  if (grid.OnAnsweredLastItem(index, grid.HighlightedRow(index)))
+    return LastItemNote(UnansweredItems(grid.Responses()));
+  return std::string(GridHelpLine(grid.Grids()[index].format));
+}
+
 }  // namespace vlt

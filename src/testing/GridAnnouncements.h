@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clients/ClientRecord.h"
+#include "testing/ResponseGrid.h"
 #include "testing/TestLayout.h"
 
 namespace vlt {
@@ -23,5 +24,11 @@ std::string LastItemNote(const std::vector<int>& unanswered);
 
 // The items of a response string that have no answer ("0" or anything but a digit).
 std::vector<int> UnansweredItems(std::string_view responses);
+
+// A row of the grid as heard; the cursor's row on the answered last item adds the note.
+std::string HeardRowName(const ResponseGrid& grid, int index, int row);
+// The help line while grid `index` has the keyboard: the note on the answered last item, else
+// the grid's digits.
+std::string GridHelpText(const ResponseGrid& grid, int index);
 
 }  // namespace vlt

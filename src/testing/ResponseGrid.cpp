@@ -60,6 +60,19 @@ int ResponseGrid::HighlightedRow(int grid) const {
   return grid == focused_ && ValidRow(grid, grids_[grid].currentRow) ? grids_[grid].currentRow : 0;
 }
 
+bool ResponseGrid::OnAnsweredLastItem(int grid, int row) const {
+  return IsLastGrid(grid) && row >= 1 && row == RowCount(grid) && MarkColumn(grid, row) > 0;
+}
+
+ResponseGrid::Place ResponseGrid::PlaceOf(int item) const {
+  for (int g = 0; g < GridCount(); ++g) {
+    const std::vector<int>& rows = grids_[g].items;
+    const auto at = std::find(rows.begin(), rows.end(), item);
+    if (at != rows.end()) return {g, static_cast<int>(at - rows.begin()) + 1};
+  }
+  return {};
+}
+
 void ResponseGrid::Enter(int grid) {
   if (grid < 0 || grid >= GridCount()) return;
   focused_ = grid;

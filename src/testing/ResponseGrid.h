@@ -53,6 +53,14 @@ class ResponseGrid {
   // The cyan row of a grid: its current row while it has the focus, else 0.
   int HighlightedRow(int grid) const;
   bool IsLastGrid(int grid) const { return grid == GridCount() - 1; }
+  // The row is the last item of the test, and that item has an answer.
+  bool OnAnsweredLastItem(int grid, int row) const;
+  // Where an item sits: its grid (-1 when no grid holds it) and row.
+  struct Place {
+    int grid = -1;
+    int row = 0;
+  };
+  Place PlaceOf(int item) const;
 
   // The grid got the focus (Tab, a click, a move): its current row lights up.
   void Enter(int grid);

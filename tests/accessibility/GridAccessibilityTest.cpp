@@ -2,7 +2,7 @@
 // move and every typed answer puts the accessible focus on the row's cell and says the item
 // and its answer; the last item says how the answer sheet stands.
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "accessibility/AccessibilityFixture.h"
 #include "shell/windows/Accessibility.h"
@@ -43,7 +43,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
     const auto e = events->Last(QAccessible::Focus);
     if (!e) return {};
     FocusHeard heard{e->object, 0, e->name};
-    auto* grid = qobject_cast<QTableWidget*>(e->object.data());
+    auto* grid = qobject_cast<QTableView*>(e->object.data());
     QAccessibleInterface* table = grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
     if (table && e->child >= 0)
       if (QAccessibleInterface* cell = table->child(e->child); cell && cell->tableCellInterface())
@@ -55,7 +55,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
   QStringList RowsSaid() const {
     QStringList names;
     for (const auto& e : events->Events())
-      if (e.type == QAccessible::NameChanged && qobject_cast<QTableWidget*>(e.object.data()))
+      if (e.type == QAccessible::NameChanged && qobject_cast<QTableView*>(e.object.data()))
         names << e.name;
     return names;
   }
@@ -63,7 +63,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
 
 TEST_F(GridAccessibilityTest, EveryMoveIsHeardOnTheRowsCell) {
   RunForNewClient([&](NewEntryForm* form) {
-    QTableWidget* grid0 = form->Grid(0);
+    QTableView* grid0 = form->Grid(0);
     EXPECT_EQ(LastFocus().name, "Item 1, no answer");
     struct Case {
       int key;
@@ -82,7 +82,7 @@ TEST_F(GridAccessibilityTest, EveryMoveIsHeardOnTheRowsCell) {
       EXPECT_EQ(heard.row, c.row) << c.heard;
       EXPECT_EQ(heard.name, c.heard);
       // The cell the reader is on is the grid's current cell.
-      EXPECT_EQ(grid0->currentRow() + 1, c.row);
+      EXPECT_EQ(grid0->currentIndex().row() + 1, c.row);
     }
   });
 }
@@ -98,7 +98,7 @@ TEST_F(GridAccessibilityTest, ATypedAnswerIsSaidThenTheNextRow) {
     std::size_t named = 0, focused = 0;
     for (std::size_t i = 0; i < events->Events().size(); ++i) {
       const auto& e = events->Events()[i];
-      if (e.type == QAccessible::NameChanged && qobject_cast<QTableWidget*>(e.object.data()))
+      if (e.type == QAccessible::NameChanged && qobject_cast<QTableView*>(e.object.data()))
         named = i;
       if (e.type == QAccessible::Focus) focused = i;
     }
@@ -108,7 +108,7 @@ TEST_F(GridAccessibilityTest, ATypedAnswerIsSaidThenTheNextRow) {
     EXPECT_EQ(LastFocus().name, "Item 2, True");
     Type('0');
     EXPECT_EQ(RowsSaid().last(), "Item 2, no answer");
-    EXPECT_EQ(form->Grid(0)->currentRow() + 1, 3);
+    EXPECT_EQ(form->Grid(0)->currentIndex().row() + 1, 3);
   });
 }
 
@@ -120,7 +120,7 @@ TEST_F(GridAccessibilityTest, ARefusedDigitSaysNothingNewAndFlashesTheHelpLine) 
     EXPECT_TRUE(ui::HelpLineFlashing(form));
     EXPECT_FALSE(events->Last(QAccessible::Focus));
     EXPECT_TRUE(RowsSaid().isEmpty());
-    EXPECT_EQ(form->Grid(0)->currentRow(), 0);
+    EXPECT_EQ(form->Grid(0)->currentIndex().row(), 0);
   });
 }
 

@@ -60,5 +60,33 @@ TEST(GridAnnouncementsTest, UnansweredItemsAreTheZerosAndAnythingButADigit) {
   EXPECT_TRUE(UnansweredItems(std::string(153, '2')).empty());
 }
 
+TEST(GridAnnouncementsTest, TheCursorOnTheAnsweredLastItemAddsTheNoteToRowAndHelpLine) {
+  std::vector<GridItem> items;
+  for (int i = 1; i <= 153; ++i)
+    items.push_back({i, i <= 102 ? AnswerFormat::TrueFalse : AnswerFormat::OneToFour});
+  std::string answers(153, '1');
+  answers[16] = '0';  // item 17
+  ResponseGrid grid(items, answers);
+  const std::string note = "Last item. 1 item has no answer: 17. Press Tab to reach Save.";
+  // Not highlighted: the last row is only its item and answer.
+  EXPECT_EQ(HeardRowName(grid, 1, 51), "Item 153, 1");
+  grid.Select(1, 50);
+  EXPECT_EQ(HeardRowName(grid, 1, 50), "Item 152, 1");
+  EXPECT_EQ(GridHelpText(grid, 1), "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid");
+  grid.Select(1, 51);
+  EXPECT_EQ(HeardRowName(grid, 1, 51), "Item 153, 1. " + note);
+  EXPECT_EQ(GridHelpText(grid, 1), note);
+  grid.Select(0, 17);
+  grid.Type(0, '2');
+  grid.Select(1, 51);
+  EXPECT_EQ(GridHelpText(grid, 1), "All 153 items have an answer. Press Tab to reach Save.");
+  grid.Type(1, '0');  // the last answer taken away
+  EXPECT_EQ(HeardRowName(grid, 1, 51), "Item 153, no answer");
+  EXPECT_EQ(GridHelpText(grid, 1), "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid");
+  // Rows and grids that are not there say nothing.
+  EXPECT_EQ(HeardRowName(grid, 1, 52), "");
+  EXPECT_EQ(GridHelpText(grid, 2), "");
+}
+
 }  // namespace
 }  // namespace vlt

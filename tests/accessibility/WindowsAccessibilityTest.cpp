@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "accessibility/AccessibilityFixture.h"
 #include "clients/windows/ClientInfoForm.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "clients/ClientFile.h"
@@ -27,6 +27,16 @@ namespace vlt {
 namespace {
 
 const QColor kCyan(0, 255, 255), kGreen(0, 255, 0), kWhite(255, 255, 255);
+
+// A cell (0-based row and column) of a grid as the view draws it: its text and its colour.
+QString CellText(const QTableView* grid, int row, int column) {
+  return grid->model()->index(row, column).data().toString();
+}
+QColor CellColour(const QTableView* grid, int row, int column) {
+  return grid->model()->index(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
+}
+int Rows(const QTableView* grid) { return grid->model()->rowCount(); }
+int Columns(const QTableView* grid) { return grid->model()->columnCount(); }
 
 // An "English" table laid out like this test's: items 1-102 True/False, 103-142 frequency
 // ratings, 143-153 interview statements.
@@ -131,19 +141,19 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
     } expected[] = {{102, 3, 75, "1."}, {40, 5, 103, "103."}, {11, 5, 103, "143."}};
     EXPECT_EQ(form->Grid(3), nullptr);
     for (int g = 0; g < 3; ++g) {
-      QTableWidget* grid = form->Grid(g);
+      QTableView* grid = form->Grid(g);
       ASSERT_NE(grid, nullptr);
       EXPECT_TRUE(grid->isVisible());
       EXPECT_EQ(grid->objectName(), QStringLiteral("grdResponses(%1)").arg(g));
       EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblSection(%1)").arg(g))->text(),
                 QStringLiteral("Section %1").arg(g + 1));
-      EXPECT_EQ(grid->rowCount(), expected[g].rows);
-      EXPECT_EQ(grid->columnCount(), expected[g].columns);
+      EXPECT_EQ(Rows(grid), expected[g].rows);
+      EXPECT_EQ(Columns(grid), expected[g].columns);
       EXPECT_EQ(grid->width(), expected[g].widthPx);
-      EXPECT_EQ(grid->item(0, 0)->text(), expected[g].first);
-      EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Num");
-      EXPECT_EQ(grid->horizontalHeaderItem(grid->columnCount() - 1)->text(),
-                QString::number(grid->columnCount() - 1));
+      EXPECT_EQ(CellText(grid, 0, 0), expected[g].first);
+      EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Num");
+      EXPECT_EQ(grid->model()->headerData(Columns(grid) - 1, Qt::Horizontal).toString(),
+                QString::number(Columns(grid) - 1));
       EXPECT_EQ(grid->columnWidth(0), 28);
       EXPECT_EQ(grid->columnWidth(1), 13);
       if (g > 0) {
@@ -157,17 +167,17 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
       }
     }
     // The stored answers are marked: item 17 (17 % 3 = 2) in column 2, item 103 (103 % 5 = 3).
-    EXPECT_EQ(form->Grid(0)->item(16, 0)->text(), "17.");
-    EXPECT_EQ(form->Grid(0)->item(16, 2)->text(), "X");
-    EXPECT_EQ(form->Grid(0)->item(16, 2)->background().color(), kGreen);
-    EXPECT_EQ(form->Grid(0)->item(16, 1)->text(), "");
-    EXPECT_EQ(form->Grid(0)->item(16, 1)->background().color(), kWhite);
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "X");
+    EXPECT_EQ(CellText(form->Grid(0), 16, 0), "17.");
+    EXPECT_EQ(CellText(form->Grid(0), 16, 2), "X");
+    EXPECT_EQ(CellColour(form->Grid(0), 16, 2), kGreen);
+    EXPECT_EQ(CellText(form->Grid(0), 16, 1), "");
+    EXPECT_EQ(CellColour(form->Grid(0), 16, 1), kWhite);
+    EXPECT_EQ(CellText(form->Grid(1), 0, 3), "X");
     // Item 1's row is the cyan one, its mark still showing; the label cell stays white.
-    EXPECT_EQ(form->Grid(0)->item(0, 1)->text(), "X");
-    EXPECT_EQ(form->Grid(0)->item(0, 1)->background().color(), kCyan);
-    EXPECT_EQ(form->Grid(0)->item(0, 2)->background().color(), kCyan);
-    EXPECT_EQ(form->Grid(0)->item(0, 0)->background().color(), kWhite);
+    EXPECT_EQ(CellText(form->Grid(0), 0, 1), "X");
+    EXPECT_EQ(CellColour(form->Grid(0), 0, 1), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(0), 0, 2), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(0), 0, 0), kWhite);
     EXPECT_EQ(Help(form), "0=No answer, 1=True, 2=False, Tab=Next grid");
     EXPECT_FALSE(Button(form, 2)->isVisible());
     // Tab order: the grids, Save, Cancel.
@@ -176,8 +186,8 @@ TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
     EXPECT_EQ(Help(form),
               "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     // Grid 0 lost its highlight; grid 1 shows its current row.
-    EXPECT_EQ(form->Grid(0)->item(0, 2)->background().color(), kWhite);
-    EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(0), 0, 2), kWhite);
+    EXPECT_EQ(CellColour(form->Grid(1), 0, 1), kCyan);
     Key(Qt::Key_Tab);
     EXPECT_EQ(Help(form), "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid");
     Key(Qt::Key_Tab);
@@ -197,9 +207,9 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
   Run([&](NewEntryForm* form) {
     // Nothing marked for a new client.
     for (int g = 0; g < 3; ++g)
-      for (int r = 0; r < form->Grid(g)->rowCount(); ++r)
-        for (int c = 1; c < form->Grid(g)->columnCount(); ++c)
-          ASSERT_EQ(form->Grid(g)->item(r, c)->text(), "");
+      for (int r = 0; r < Rows(form->Grid(g)); ++r)
+        for (int c = 1; c < Columns(form->Grid(g)); ++c)
+          ASSERT_EQ(CellText(form->Grid(g), r, c), "");
     for (char ch : sheet) Key(ch);
     EXPECT_EQ(beeps, 1);  // the digit on item 153 only
     EXPECT_TRUE(form->Grid(2)->hasFocus());
@@ -233,18 +243,18 @@ TEST_F(NewEntryFormTest, OneOnItem102LandsOnItem103InTheSecondGrid) {
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(form->Grid(1)->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 1);
-    EXPECT_EQ(form->Grid(1)->item(0, 1)->background().color(), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(1), 0, 1), kCyan);
     EXPECT_EQ(Help(form),
               "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     // Item 102 keeps its mark, no longer cyan.
-    EXPECT_EQ(form->Grid(0)->item(101, 1)->text(), "X");
-    EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kGreen);
-    EXPECT_EQ(form->Grid(0)->item(101, 2)->background().color(), kWhite);
+    EXPECT_EQ(CellText(form->Grid(0), 101, 1), "X");
+    EXPECT_EQ(CellColour(form->Grid(0), 101, 1), kGreen);
+    EXPECT_EQ(CellColour(form->Grid(0), 101, 2), kWhite);
     // Up goes back to item 102 in the first grid.
     Key(Qt::Key_Up);
     EXPECT_TRUE(form->Grid(0)->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 102);
-    EXPECT_EQ(form->Grid(0)->item(101, 1)->background().color(), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(0), 101, 1), kCyan);
   });
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
@@ -269,14 +279,14 @@ TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
     ASSERT_TRUE(form->Grid(1)->hasFocus());
     Key('3');
     EXPECT_EQ(beeps, 4);
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "X");
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kGreen);
+    EXPECT_EQ(CellText(form->Grid(1), 0, 3), "X");
+    EXPECT_EQ(CellColour(form->Grid(1), 0, 3), kGreen);
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 2);
     Key(Qt::Key_Up);
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kCyan);
+    EXPECT_EQ(CellColour(form->Grid(1), 0, 3), kCyan);
     Key('0');
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->text(), "");
-    EXPECT_EQ(form->Grid(1)->item(0, 3)->background().color(), kWhite);
+    EXPECT_EQ(CellText(form->Grid(1), 0, 3), "");
+    EXPECT_EQ(CellColour(form->Grid(1), 0, 3), kWhite);
     EXPECT_EQ(form->Logic()->Responses(), std::string(153, '0'));
   });
 }
@@ -284,13 +294,13 @@ TEST_F(NewEntryFormTest, DigitsByFormatAndZeroClears) {
 TEST_F(NewEntryFormTest, AClickMovesTheCursorToTheRowClicked) {
   AddNewClient();
   Run([&](NewEntryForm* form) {
-    QTableWidget* grid = form->Grid(1);
-    const QRect cell = grid->visualItemRect(grid->item(4, 2));
+    QTableView* grid = form->Grid(1);
+    const QRect cell = grid->visualRect(grid->model()->index(4, 2));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(1), 5);
     EXPECT_EQ(form->Logic()->HighlightedRow(0), 0);
-    EXPECT_EQ(grid->item(4, 1)->background().color(), kCyan);
+    EXPECT_EQ(CellColour(grid, 4, 1), kCyan);
     EXPECT_EQ(Help(form),
               "0=No answer, 1=Rare/Never, 2=Sometimes, 3=Often, 4=Very Often, Tab=Next grid");
     Key('4');
@@ -313,8 +323,8 @@ TEST_F(NewEntryFormTest, DigitOnItem153StoresStaysAndBeeps) {
     EXPECT_TRUE(form->Grid(2)->hasFocus());
     EXPECT_EQ(form->Logic()->HighlightedRow(2), 11);
     EXPECT_EQ(form->Logic()->AnswerOf(153), '4');
-    EXPECT_EQ(form->Grid(2)->item(10, 4)->text(), "X");
-    EXPECT_EQ(form->Grid(2)->item(10, 4)->background().color(), kCyan);
+    EXPECT_EQ(CellText(form->Grid(2), 10, 4), "X");
+    EXPECT_EQ(CellColour(form->Grid(2), 10, 4), kCyan);
     Key(Qt::Key_Down);
     EXPECT_EQ(beeps, 2);
   });

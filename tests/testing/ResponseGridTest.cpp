@@ -195,5 +195,42 @@ TEST(ResponseGrid, ScrollTopRow) {
     EXPECT_EQ(ScrollTopRow(c.row, c.rows), c.top) << c.row << "/" << c.rows;
 }
 
+TEST(ResponseGrid, PlaceOfAnItemIsItsGridAndRow) {
+  const ResponseGrid grid(TestItems(), kBlank);
+  const std::vector<GridItem> mixed = {{1, AnswerFormat::YesNo},
+                                       {2, AnswerFormat::Frequency5},
+                                       {3, AnswerFormat::YesNo},
+                                       {5, AnswerFormat::Frequency5}};
+  const ResponseGrid interleaved(mixed, kBlank);
+  const struct {
+    const ResponseGrid& grid;
+    int item, gridIndex, row;
+  } cases[] = {
+      {grid, 1, 0, 1},        {grid, 102, 0, 102},    {grid, 103, 1, 1},
+      {grid, 153, 2, 11},     {grid, 0, -1, 0},       {grid, 154, -1, 0},
+      {interleaved, 3, 0, 2}, {interleaved, 5, 1, 2}, {interleaved, 4, -1, 0},
+  };
+  for (const auto& c : cases) {
+    const ResponseGrid::Place place = c.grid.PlaceOf(c.item);
+    EXPECT_EQ(place.grid, c.gridIndex) << c.item;
+    EXPECT_EQ(place.row, c.row) << c.item;
+  }
+}
+
+TEST(ResponseGrid, OnlyTheLastItemWithAnAnswerItsGridShowsIsTheAnsweredLastItem) {
+  std::string answers = kBlank;
+  answers[101] = '1';  // item 102, the first grid's last row
+  ResponseGrid grid(TestItems(), answers);
+  EXPECT_FALSE(grid.OnAnsweredLastItem(2, 11));   // no answer yet
+  EXPECT_FALSE(grid.OnAnsweredLastItem(0, 102));  // answered, but not the test's last item
+  EXPECT_FALSE(grid.OnAnsweredLastItem(2, 0));
+  answers[152] = '5';  // a digit the 1-4 grid has no column for
+  EXPECT_FALSE(ResponseGrid(TestItems(), answers).OnAnsweredLastItem(2, 11));
+  grid.Select(2, 11);
+  grid.Type(2, '4');
+  EXPECT_TRUE(grid.OnAnsweredLastItem(2, 11));
+  EXPECT_FALSE(grid.OnAnsweredLastItem(2, 10));
+}
+
 }  // namespace
 }  // namespace vlt

@@ -1,26 +1,20 @@
 #include "testing/windows/GridAccessibility.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
-#include <QTableWidget>
 #include <QTimer>
 
 #include "shell/windows/Accessibility.h"
 
 namespace vlt {
 
-void NameGridRow(QTableWidget* grid, int row, const QString& name) {
-  QTableWidgetItem* label = grid->item(row - 1, 0);
-  if (label && label->data(Qt::AccessibleTextRole).toString() != name)
-    label->setData(Qt::AccessibleTextRole, name);
-}
-
-void AnnounceGridRow(QTableWidget* grid, int row) {
+void AnnounceGridRow(QAbstractItemView* grid, int row) {
   if (grid->hasFocus()) ui::AnnounceItemName(grid, grid->model()->index(row - 1, 0));
 }
 
-void GridFocusFollower::Watch(QTableWidget* grid) { grid->installEventFilter(this); }
+void GridFocusFollower::Watch(QAbstractItemView* grid) { grid->installEventFilter(this); }
 
-void GridFocusFollower::Follow(QTableWidget* grid, int row) {
+void GridFocusFollower::Follow(QAbstractItemView* grid, int row) {
   grid_ = grid;
   row_ = row;
   Queue();

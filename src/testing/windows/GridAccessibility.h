@@ -1,19 +1,17 @@
 #pragma once
-// The response grid as a screen reader meets it: each row's label cell carries the row's name
-// ("Item 4, True"), and the accessible focus follows the highlighted row of the grid with the
-// keyboard.
+// The response grid as a screen reader meets it: each row is heard on its label cell, whose
+// name the grid's model gives ("Item 4, True"), and the accessible focus follows the highlighted
+// row of the grid with the keyboard.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QTableWidget;
+class QAbstractItemView;
 
 namespace vlt {
 
-// Names the row (1-based) by its label cell.
-void NameGridRow(QTableWidget* grid, int row, const QString& name);
 // Says the row's name again at once: its answer changed while the reader is on it.
-void AnnounceGridRow(QTableWidget* grid, int row);
+void AnnounceGridRow(QAbstractItemView* grid, int row);
 
 // Keeps the accessible focus on the row the cursor is on. The row is said once the event that
 // moved the cursor is done, so it comes after the grid's own focus change; it is said again
@@ -22,9 +20,9 @@ void AnnounceGridRow(QTableWidget* grid, int row);
 class GridFocusFollower : public QObject {
  public:
   explicit GridFocusFollower(QObject* parent) : QObject(parent) {}
-  void Watch(QTableWidget* grid);
+  void Watch(QAbstractItemView* grid);
   // The cursor is on `row` of `grid`, the grid with the keyboard.
-  void Follow(QTableWidget* grid, int row);
+  void Follow(QAbstractItemView* grid, int row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -33,9 +31,9 @@ class GridFocusFollower : public QObject {
   void Queue();
   void Say();
 
-  QPointer<QTableWidget> grid_;
+  QPointer<QAbstractItemView> grid_;
   int row_ = 0;
-  QPointer<QTableWidget> spokenGrid_;
+  QPointer<QAbstractItemView> spokenGrid_;
   int spokenRow_ = 0;
   bool queued_ = false;
 };

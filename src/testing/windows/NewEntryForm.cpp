@@ -1,16 +1,9 @@
 #include "testing/windows/NewEntryForm.h"
 
-#include <QFocusEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <algorithm>
 #include <stdexcept>
 
@@ -27,6 +20,8 @@
 #include "testing/ProgressKeeper.h"
 #include "testing/QuestionStore.h"
 #include "testing/windows/GridAccessibility.h"
+#include "testing/windows/ResponseGridModel.h"
+#include "testing/windows/ResponseGridView.h"
 
 namespace vlt {
 namespace {
@@ -42,86 +37,12 @@ constexpr int kEntryWidth = 7200;  // the grids' frame; placed when the window b
 constexpr int kEntryHeight = 5200;
 constexpr int kGrid0Left = 200;  // grid 0 as designed, inside the grids' frame
 constexpr int kGridTop = 600;
-constexpr int kRowHeight = 240;
-constexpr int kGridHeight = (kGridVisibleRows + 1) * kRowHeight + 30;  // header, 17 rows, border
+constexpr int kGridHeight = (kGridVisibleRows + 1) * kGridRowTwips + 30;  // header, 17 rows, border
 constexpr int kSectionHeight = 255;  // the caption directly above each grid
 constexpr int kGridGap = 200;
-constexpr int kLabelColumn = 425;
-constexpr int kAnswerColumn = 200;
 constexpr Place kSave{2265, 5950, 2235, 375};
 constexpr Place kCancel{5100, 5950, 2235, 375};
 constexpr Place kCheck{7800, 5950, 1000, 375};
-const QColor kFixedGrey(212, 208, 200);
-
-int GridWidthTwips(AnswerFormat format) {
-  switch (MaxDigit(format)) {
-    case 2:
-      return 1120;
-    case 4:
-      return 1550;
-    default:
-      return 1750;
-  }
-}
-
-// Cells drawn the way a flex grid draws them: the cell's colour edge to edge and its text with
-// a one-pixel margin, so "153." fits its 425-twip column; no focus rectangle, since the cyan
-// row is the cursor.
-class GridCellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    painter->save();
-    const QVariant background = index.data(Qt::BackgroundRole);
-    painter->fillRect(option.rect, background.canConvert<QBrush>() ? background.value<QBrush>()
-                                                                   : option.palette.base());
-    const QVariant foreground = index.data(Qt::ForegroundRole);
-    painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
-                                                    : option.palette.text().color());
-    painter->setFont(option.font);
-    const int align = index.column() == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-    painter->drawText(option.rect.adjusted(1, 0, -1, 0), align,
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
-  }
-};
-
-// grdResponses(i): the table reports focus, clicks and keys to the window, which asks the
-// grid logic and paints the answer.
-class ResponseGridView : public QTableWidget {
- public:
-  ResponseGridView(NewEntryForm* form, int index, QWidget* parent)
-      : QTableWidget(parent), form_(form), index_(index) {}
-
- protected:
-  void focusInEvent(QFocusEvent* e) override {
-    QTableWidget::focusInEvent(e);
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-      form_->GridEntered(index_);
-  }
-  void focusOutEvent(QFocusEvent* e) override {
-    QTableWidget::focusOutEvent(e);
-    // A message box or another program taking the window's focus is not leaving the grid.
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-      form_->GridLeft(index_);
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    const int row = rowAt(e->position().toPoint().y());
-    setFocus(Qt::MouseFocusReason);
-    if (row >= 0) form_->GridClicked(index_, row + 1);
-    e->accept();
-  }
-  void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-  void keyPressEvent(QKeyEvent* e) override { form_->GridKey(index_, e); }
-
- private:
-  NewEntryForm* form_;
-  int index_;
-};
 
 }  // namespace
 
@@ -176,59 +97,22 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
 
 NewEntryForm::~NewEntryForm() = default;
 
-QTableWidget* NewEntryForm::Grid(int index) const {
+QTableView* NewEntryForm::Grid(int index) const {
   return index >= 0 && index < static_cast<int>(grids.size()) ? grids[index] : nullptr;
 }
 
-QTableWidget* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwips) {
-  const int columns = MaxDigit(format) + 1;
-  auto* grid = new ResponseGridView(this, index, gridsFrame);
+ResponseGridView* NewEntryForm::MakeGrid(int index, AnswerFormat format, int leftTwips) {
+  auto* grid = new ResponseGridView(new ResponseGridModel(*logic_, index), format, gridsFrame);
   grid->setObjectName(QStringLiteral("grdResponses(%1)").arg(index));
-  accessibleFocus_->Watch(grid);
   grid->setProperty("Tag", static_cast<int>(format));
   grid->setGeometry(ui::TwipRect(leftTwips, kGridTop, GridWidthTwips(format), kGridHeight));
-  grid->setItemDelegate(new GridCellDelegate(grid));
-  QFont font = grid->font();
-  font.setPointSize(8);
-  grid->setFont(font);
-  grid->setFrameShape(QFrame::Box);
-  grid->setFrameShadow(QFrame::Plain);
-  grid->setLineWidth(1);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionMode(QAbstractItemView::NoSelection);
-  grid->setTabKeyNavigation(false);
-  grid->setAutoScroll(false);
-  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid->setWordWrap(false);
-  grid->setCornerButtonEnabled(false);
-  grid->verticalHeader()->hide();
-  grid->verticalHeader()->setMinimumSectionSize(1);
-  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setDefaultSectionSize(ui::Twips(kRowHeight));
-  QHeaderView* header = grid->horizontalHeader();
-  header->setMinimumSectionSize(1);
-  header->setSectionResizeMode(QHeaderView::Fixed);
-  header->setFixedHeight(ui::Twips(kRowHeight));
-  header->setHighlightSections(false);
-  header->setSectionsClickable(false);
-  header->setFont(font);
-  QPalette p = grid->palette();
-  p.setColor(QPalette::Base, ui::kWhite);
-  p.setColor(QPalette::Text, ui::kNavy);
-  // The header and the corners in the grey of a fixed row, apart from the answer cells.
-  p.setColor(QPalette::Window, kFixedGrey);
-  p.setColor(QPalette::Button, kFixedGrey);
-  p.setColor(QPalette::WindowText, ui::kBlack);
-  p.setColor(QPalette::ButtonText, ui::kBlack);
-  grid->setPalette(p);
-
-  grid->setColumnCount(columns);
-  QStringList labels{QStringLiteral("Num")};
-  for (int c = 1; c < columns; ++c) labels << QString::number(c);
-  grid->setHorizontalHeaderLabels(labels);
-  grid->setColumnWidth(0, ui::Twips(kLabelColumn));
-  for (int c = 1; c < columns; ++c) grid->setColumnWidth(c, ui::Twips(kAnswerColumn));
+  accessibleFocus_->Watch(grid);
+  connect(grid, &ResponseGridView::Entered, this, [this, index] { GridEntered(index); });
+  connect(grid, &ResponseGridView::Left, this, [this, index] { GridLeft(index); });
+  connect(grid, &ResponseGridView::RowClicked, this,
+          [this, index](int row) { GridClicked(index, row); });
+  connect(grid, &ResponseGridView::KeyPressed, this,
+          [this, index](QKeyEvent* e) { GridKey(index, e); });
 
   auto* caption = new QLabel(QStringLiteral("Section %1").arg(index + 1), gridsFrame);
   caption->setObjectName(QStringLiteral("lblSection(%1)").arg(index));
@@ -264,29 +148,6 @@ void NewEntryForm::BuildGrids() {
     leftTwips += GridWidthTwips(format) + kGridGap;
   }
 
-  placeOfItem_.assign(kItemCount + 1, {-1, 0});
-  painted_.assign(logic_->GridCount(), 0);
-  for (int g = 0; g < logic_->GridCount(); ++g) {
-    QTableWidget* grid = grids[g];
-    const int rows = logic_->RowCount(g);
-    const int columns = grid->columnCount();
-    grid->setRowCount(rows);
-    for (int r = 1; r <= rows; ++r) {
-      const int item = logic_->ItemAt(g, r);
-      if (item >= 1 && item <= kItemCount) placeOfItem_[item] = {g, r};
-      auto* label = new QTableWidgetItem(QStringLiteral("%1.").arg(item));
-      label->setFlags(Qt::ItemIsEnabled);
-      grid->setItem(r - 1, 0, label);
-      for (int c = 1; c < columns; ++c) {
-        auto* cell = new QTableWidgetItem;
-        cell->setFlags(Qt::ItemIsEnabled);
-        cell->setTextAlignment(Qt::AlignCenter);
-        grid->setItem(r - 1, c, cell);
-      }
-      PaintRow(g, r);
-    }
-  }
-
   // The whole row of grids centred in the frame.
   // leftTwips is now the last grid's right edge plus the gap.
   const int shift = (kEntryWidth - leftTwips) / 2;
@@ -316,67 +177,14 @@ void NewEntryForm::BuildGrids() {
     const int resumeAt = progress_ && progress_->Progress().cursorItem > 0
                              ? std::min(progress_->Progress().cursorItem + 1, kItemCount)
                              : 0;
-    const auto [grid, row] = resumeAt > 0 ? placeOfItem_[resumeAt] : std::pair{0, 1};
-    const int g = grid >= 0 ? grid : 0;
-    logic_->Select(g, grid >= 0 ? row : 1);
+    const ResponseGrid::Place place =
+        resumeAt > 0 ? logic_->PlaceOf(resumeAt) : ResponseGrid::Place{0, 1};
+    const int g = place.grid >= 0 ? place.grid : 0;
+    logic_->Select(g, place.grid >= 0 ? place.row : 1);
     grids[g]->setFocus(Qt::OtherFocusReason);
     Sync();
   }
   ui::WaitCursorOff();
-}
-
-void NewEntryForm::PaintRow(int grid, int row) {
-  if (grid < 0 || grid >= static_cast<int>(grids.size()) || row < 1 || row > logic_->RowCount(grid))
-    return;
-  QTableWidget* table = grids[grid];
-  const bool lit = logic_->HighlightedRow(grid) == row;
-  const int mark = logic_->MarkColumn(grid, row);
-  if (QTableWidgetItem* label = table->item(row - 1, 0)) {
-    label->setBackground(ui::kWhite);
-    label->setForeground(ui::kNavy);
-  }
-  NameGridRow(table, row, RowName(grid, row));
-  for (int c = 1; c < table->columnCount(); ++c) {
-    QTableWidgetItem* cell = table->item(row - 1, c);
-    if (!cell) continue;
-    const bool marked = c == mark;
-    cell->setText(marked ? QStringLiteral("X") : QString());
-    cell->setBackground(lit ? ui::kCyan : marked ? ui::kGreen : ui::kWhite);
-    cell->setForeground(lit || marked ? ui::kBlack : ui::kNavy);
-  }
-}
-
-void NewEntryForm::ScrollToRow(int grid, int row) {
-  QTableWidget* table = grids[grid];
-  const int top = table->rowAt(0);
-  const int viewportHeight = table->viewport()->height();
-  const int y = table->rowViewportPosition(row - 1);
-  const bool visible = top >= 0 && y >= 0 && y + table->rowHeight(row - 1) <= viewportHeight;
-  if (visible) return;
-  const int newTop = ScrollTopRow(row, logic_->RowCount(grid) + 1);
-  table->verticalScrollBar()->setValue(newTop - 1);
-}
-
-bool NewEntryForm::OnAnsweredLastItem(int grid, int row) const {
-  return logic_->IsLastGrid(grid) && row == logic_->RowCount(grid) &&
-         logic_->MarkColumn(grid, row) > 0;
-}
-
-QString NewEntryForm::RowName(int grid, int row) const {
-  const int item = logic_->ItemAt(grid, row);
-  QString name = QString::fromStdString(
-      GridRowName(logic_->Grids()[grid].format, item, logic_->AnswerOf(item)));
-  if (logic_->HighlightedRow(grid) == row && OnAnsweredLastItem(grid, row))
-    name += QStringLiteral(". ") +
-            QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
-  return name;
-}
-
-QString NewEntryForm::GridHelp(int grid) const {
-  const int row = logic_->HighlightedRow(grid);
-  if (OnAnsweredLastItem(grid, row))
-    return QString::fromStdString(LastItemNote(UnansweredItems(logic_->Responses())));
-  return QString::fromUtf8(GridHelpLine(logic_->Grids()[grid].format));
 }
 
 void NewEntryForm::KeepAnswers(int item) {
@@ -398,28 +206,20 @@ void NewEntryForm::Sync(const ResponseGrid::Outcome& outcome) {
   // On the disk before the cursor moves on.
   if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount)
     KeepAnswers(outcome.changedItem);
-  if (outcome.changedItem >= 1 && outcome.changedItem <= kItemCount) {
-    const auto [g, r] = placeOfItem_[outcome.changedItem];
-    PaintRow(g, r);
+  if (const ResponseGrid::Place typed = logic_->PlaceOf(outcome.changedItem); typed.grid >= 0) {
+    grids[typed.grid]->GridModel()->RowChanged(typed.row);
     // The reader hears the answer typed on the row it is on, before the cursor moves on.
-    AnnounceGridRow(grids[g], r);
+    AnnounceGridRow(grids[typed.grid], typed.row);
   }
-  for (int g = 0; g < static_cast<int>(painted_.size()); ++g) {
-    const int want = logic_->HighlightedRow(g);
-    if (want == painted_[g]) continue;
-    const int before = painted_[g];
-    painted_[g] = want;
-    PaintRow(g, before);
-    PaintRow(g, want);
-  }
+  for (ResponseGridView* grid : grids) grid->GridModel()->HighlightMoved();
   const int focused = logic_->FocusedGrid();
   if (focused >= 0) {
-    const QString help = GridHelp(focused);
+    const QString help = QString::fromStdString(GridHelpText(*logic_, focused));
     if (helpGrid_ != focused || MsgPanel()->text() != help) {
       helpGrid_ = focused;
       SetHelp(help);
     }
-    ScrollToRow(focused, logic_->HighlightedRow(focused));
+    grids[focused]->ScrollToRow(logic_->HighlightedRow(focused));
     accessibleFocus_->Follow(grids[focused], logic_->HighlightedRow(focused));
   }
   if (outcome.focusGrid >= 0) grids[outcome.focusGrid]->setFocus(Qt::OtherFocusReason);

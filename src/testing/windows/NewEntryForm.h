@@ -4,7 +4,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "clients/NewClient.h"
@@ -15,11 +14,12 @@
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace vlt {
 
 class ProgressKeeper;
+class ResponseGridView;
 struct Session;
 
 class NewEntryForm : public ui::Form {
@@ -40,7 +40,7 @@ class NewEntryForm : public ui::Form {
   void BuildGrids();
   bool Built() const { return built_; }
   const ResponseGrid* Logic() const { return logic_.get(); }
-  QTableWidget* Grid(int index) const;
+  QTableView* Grid(int index) const;
 
   // What the grids report to the window.
   void GridEntered(int index);
@@ -60,16 +60,9 @@ class NewEntryForm : public ui::Form {
   void Cancel();
   void Check();
   void KeepAnswers(int item);
-  QTableWidget* MakeGrid(int index, AnswerFormat format, int leftTwips);
-  // Repaints whatever the last event changed and scrolls the focused grid's row into view.
+  ResponseGridView* MakeGrid(int index, AnswerFormat format, int leftTwips);
+  // Shows whatever the last event changed and scrolls the focused grid's row into view.
   void Sync(const ResponseGrid::Outcome& outcome = {});
-  void PaintRow(int grid, int row);
-  // The cursor is on the last item of the test, and it has an answer.
-  bool OnAnsweredLastItem(int grid, int row) const;
-  // The row as a screen reader says it; the grid's help line as it stands.
-  QString RowName(int grid, int row) const;
-  QString GridHelp(int grid) const;
-  void ScrollToRow(int grid, int row);
 
   Session& session_;
   std::optional<NewClientDraft> newClient_;
@@ -78,10 +71,8 @@ class NewEntryForm : public ui::Form {
   std::unique_ptr<ResponseGrid> logic_;
   QLabel* clientName = nullptr;
   QGroupBox* gridsFrame = nullptr;
-  std::vector<QTableWidget*> grids;
+  std::vector<ResponseGridView*> grids;
   std::vector<QLabel*> sectionCaptions;
-  std::vector<int> painted_;                      // the row painted cyan per grid, 0 for none
-  std::vector<std::pair<int, int>> placeOfItem_;  // item -> (grid, row), to repaint a typed item
   int helpGrid_ = -1;                             // the grid whose help line is showing
   GridFocusFollower* accessibleFocus_ = nullptr;  // the screen reader's cursor
   bool built_ = false;
