@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
 
   std::vector<int> steps;
   for (const auto& s : seen) steps.push_back(s.step);
-  EXPECT_EQ(steps, (std::vector<int>{8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(steps, (std::vector<int>{8, 10, 11, 12, 13, 14, 16, 17, 18}));
   const auto at = [&](int step) {
     for (const auto& s : seen)
       if (s.step == step) return s;

@@ -332,7 +332,8 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   session_.install = ReadInstallation(appFolder);
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
-  // Steps 10-19 go through the start-up error handler.
+  // Steps 10-18 go through the start-up error handler. The demographic labels and the section
+  // table are constants, so no step fills them (15 and 19 are gone).
   ClientFileDamage damage;
   const bool ok = RunStartupStep(10,
                                  [this] {
@@ -366,12 +367,9 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                                    if (splash_) splash_->Unload();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
-                  RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
                   RunStartupStep(17, [this] { ApplySettings(); }) &&
-                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
-                  // The section table is a constant of the test layout; nothing to fill.
-                  RunStartupStep(19, [] {});
+                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
   // Said over the client list it speaks of, once the menu is up.
   if (ok && !ended_)
     TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
