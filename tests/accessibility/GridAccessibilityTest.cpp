@@ -59,6 +59,20 @@ class GridAccessibilityTest : public test::AccessibilityTest {
         names << e.name;
     return names;
   }
+  // Where in the event log the first notification with `text` appeared, and where the last
+  // focus event is; -1 for none.
+  std::pair<int, int> NoteAndFocusAt(const QString& text) const {
+    int note = -1, focus = -1;
+    const auto& all = events->Events();
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+      const auto& e = all[static_cast<std::size_t>(i)];
+      if (e.type == QAccessible::Focus) focus = i;
+      if (note >= 0 || e.type != QAccessible::ObjectShow || e.name != text || !e.object) continue;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e.object.data());
+      if (iface && iface->role() == QAccessible::Notification) note = i;
+    }
+    return {note, focus};
+  }
 };
 
 TEST_F(GridAccessibilityTest, EveryMoveIsHeardOnTheRowsCell) {
@@ -171,6 +185,46 @@ TEST_F(GridAccessibilityTest, TheLastItemWithAnAnswerSaysWhereTheAnswerSheetStan
     Type('0');
     EXPECT_EQ(RowsSaid().last(), "Item 153, no answer");
     EXPECT_EQ(HelpLine(form), "0=No answer, 1=1, 2=2,  3=3, 4=4, Tab=Next grid");
+  });
+}
+
+// Readers skip a table cell's new name, so the typed answer is also said as a notification, in
+// the words the grid and its help line show, before the row the cursor moved to.
+TEST_F(GridAccessibilityTest, TheTypedAnswerIsSaidAloudBeforeTheNextRow) {
+  RunForNewClient([&](NewEntryForm* form) {
+    const struct {
+      std::function<void()> reach;  // puts the cursor on the item
+      char digit;
+      QString said;
+      QString next;  // the row heard after it; empty where the cursor stays
+    } cases[] = {
+        {[] { Press(Qt::Key_Down); }, '1', "Item 2, True", "Item 3, no answer"},
+        {[] { Press(Qt::Key_End); }, '2', "Item 102, False", "Item 103, no answer"},
+        {[] { Press(Qt::Key_Down); }, '4', "Item 104, Very Often", "Item 105, no answer"},
+        {[] {
+           Press(Qt::Key_Tab);
+           Press(Qt::Key_End);
+         },
+         '3',
+         "Item 153, 3. Last item. 149 items have no answer: 1, 3, 4, 5, 6, 7, 8, 9, 10, 11 "
+         "and 139 more. Press Tab to reach Save.",
+         ""},
+    };
+    for (const auto& c : cases) {
+      c.reach();
+      events->Clear();
+      Type(c.digit);
+      const auto [note, focus] = NoteAndFocusAt(c.said);
+      ASSERT_GE(note, 0) << c.said.toStdString();
+      if (c.next.isEmpty()) {
+        EXPECT_EQ(focus, -1) << c.said.toStdString();
+      } else {
+        EXPECT_LT(note, focus) << c.said.toStdString();
+        EXPECT_EQ(LastFocus().name, c.next);
+      }
+    }
+    // The note is the help line's own words.
+    EXPECT_TRUE(cases[3].said.endsWith(HelpLine(form)));
   });
 }
 

@@ -219,8 +219,19 @@ def grid_answers(listener):
     new_client(listener, "answer sheet")
     expect(listener.press("Return", "Item 1, no answer"), "Edit Client Responses",
            "the grid opening")
-    each_key_says_next(listener, "the grid",
-                       (("1", "Item 2, no answer"), ("2", "Item 3, no answer")))
+    # The answer typed is said as the grid shows it, then the item the cursor moved to.
+    for key, typed, then in (("1", "Item 1, True", "Item 2, no answer"),
+                             ("2", "Item 2, False", "Item 3, no answer")):
+        heard = listener.press(key, then)
+        if not said_in_order(heard, key, typed, then):
+            raise Failed("the grid: after %s Orca said %r" % (key, heard))
+    # On the last item the note under the grid is said too, in its own words.
+    walk(listener, (("Tab", "Section 2"), ("Tab", "Section 3"), ("End", "Item 153, no answer")))
+    heard = listener.press("3", "Press Tab to reach Save")
+    if not said_in_order(heard, "3", "Item 153, 3", "Last item",
+                         "150 items have no answer: 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 140 more",
+                         "Press Tab to reach Save"):
+        raise Failed("the grid: on the last item Orca said %r" % heard)
 
 
 def test_screen(listener):
@@ -249,8 +260,8 @@ def test_screen(listener):
 
 
 def save_grid(listener):
-    walk(listener, (("Tab", "Section 2"), ("Tab", "Section 3"), ("Tab", "Save push button"),
-                    ("Return", "Add New Client push button")))
+    # The test in progress goes on at the last item typed, in the last grid.
+    walk(listener, (("Tab", "Save push button"), ("Return", "Add New Client push button")))
 
 
 def secret_code_is_not_said(listener, then):

@@ -5,11 +5,17 @@
 #include <QTimer>
 
 #include "shell/windows/Accessibility.h"
+#include "shell/windows/Announcement.h"
 
 namespace vlt {
 
 void AnnounceGridRow(QAbstractItemView* grid, int row) {
-  if (grid->hasFocus()) ui::AnnounceItemName(grid, grid->model()->index(row - 1, 0));
+  if (!grid->hasFocus()) return;
+  const QModelIndex cell = grid->model()->index(row - 1, 0);
+  ui::AnnounceItemName(grid, cell);
+  // Readers ignore a table cell's new name, so the row is also said aloud as it reads now: the
+  // answer, and on the last item how the answer sheet stands.
+  ui::Announce(grid, cell.data(Qt::AccessibleTextRole).toString());
 }
 
 void GridFocusFollower::Watch(QAbstractItemView* grid) { grid->installEventFilter(this); }
