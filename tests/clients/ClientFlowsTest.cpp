@@ -30,6 +30,10 @@ using test::RetryAnswer;
 using test::WindowStep;
 
 const std::string kAnswersOfTwo(153, '2');
+constexpr bool kDiskFull = true, kDiskFree = false;
+// At the retry box, with the disk as it is.
+const RetryAnswer kRetry{true, {}};
+const RetryAnswer kGiveUp{false, {}};
 const std::string kVerified = test::EveryDigitAnswerSheet();
 
 std::vector<ClientRecord> Stored() {
@@ -75,7 +79,7 @@ struct FlowCase {
   int slot;
   bool diskFull;
   std::vector<WindowStep> steps;
-  std::vector<RetryAnswer> retries;  // `mend` below: empties the disk, then the answer
+  std::vector<RetryAnswer> retries;
   Outcome outcome;
   std::vector<std::string> calls;
   std::vector<ClientRecord> fileAfter;
@@ -103,8 +107,12 @@ class ClientFlowsTest : public ::testing::Test {
     if (full) faults[0].fault();
   }
 
-  RetryAnswer Mend(bool retry) {
-    return {retry, [this] { faults[0].mend(); }};
+  // At the retry box, once the disk has room again.
+  RetryAnswer MendThenRetry() {
+    return {true, [this] { faults[0].mend(); }};
+  }
+  RetryAnswer MendThenGiveUp() {
+    return {false, [this] { faults[0].mend(); }};
   }
 
   // Runs `flow` on a row's script and checks what it showed, how it ended and the file.
@@ -139,10 +147,17 @@ TEST_F(ClientFlowsTest, EditingAClientsInformation) {
   const std::string form = "EditClientInfo Bea Second of 3";
   const std::string retry = "RetrySave ClientInformation";
   const std::vector<FlowCase> cases = {
-      {"cancelled at the form", 2, false, {CancelStep()}, {}, Outcome::Cancelled, {form}, Stored()},
+      {"cancelled at the form",
+       2,
+       kDiskFree,
+       {CancelStep()},
+       {},
+       Outcome::Cancelled,
+       {form},
+       Stored()},
       {"accepted with a change: saved",
        2,
-       false,
+       kDiskFree,
        {AcceptRecord(Edited())},
        {},
        Outcome::Completed,
@@ -150,7 +165,7 @@ TEST_F(ClientFlowsTest, EditingAClientsInformation) {
        WithEditedTwo()},
       {"accepted unchanged: nothing written",
        2,
-       false,
+       kDiskFree,
        {AcceptUnchanged()},
        {},
        Outcome::Completed,
@@ -158,38 +173,38 @@ TEST_F(ClientFlowsTest, EditingAClientsInformation) {
        Stored()},
       {"the save fails, Retry once the disk is mended",
        2,
-       true,
+       kDiskFull,
        {AcceptRecord(Edited())},
-       {Mend(true)},
+       {MendThenRetry()},
        Outcome::Completed,
        {form, retry},
        WithEditedTwo()},
       {"the save fails twice, then Retry works",
        2,
-       true,
+       kDiskFull,
        {AcceptRecord(Edited())},
-       {{true, {}}, Mend(true)},
+       {kRetry, MendThenRetry()},
        Outcome::Completed,
        {form, retry, retry},
        WithEditedTwo()},
       {"the save fails, Cancel at the box, then Cancel Input",
        2,
-       true,
+       kDiskFull,
        {AcceptRecord(Edited()), CancelStep()},
-       {{false, {}}},
+       {kGiveUp},
        Outcome::Cancelled,
        {form, retry},
        Stored()},
       {"the save fails, Cancel at the box, the form stays open and OK saves",
        2,
-       true,
+       kDiskFull,
        {AcceptRecord(Edited()), AcceptRecord(Edited())},
-       {Mend(false)},
+       {MendThenGiveUp()},
        Outcome::Completed,
        {form, retry},
        WithEditedTwo()},
-      {"no client in slot 0: no window", 0, false, {}, {}, Outcome::Cancelled, {}, Stored()},
-      {"no client in slot 4: no window", 4, false, {}, {}, Outcome::Cancelled, {}, Stored()},
+      {"no client in slot 0: no window", 0, kDiskFree, {}, {}, Outcome::Cancelled, {}, Stored()},
+      {"no client in slot 4: no window", 4, kDiskFree, {}, {}, Outcome::Cancelled, {}, Stored()},
   };
   for (const FlowCase& c : cases) Check<EditClientFlow>(c, &test::ScriptedScreens::clientForm);
 }
@@ -200,7 +215,7 @@ TEST_F(ClientFlowsTest, VerifyingAClientsAnswers) {
   const std::vector<FlowCase> cases = {
       {"cancelled at the window",
        2,
-       false,
+       kDiskFree,
        {CancelStep()},
        {},
        Outcome::Cancelled,
@@ -208,7 +223,7 @@ TEST_F(ClientFlowsTest, VerifyingAClientsAnswers) {
        Stored()},
       {"corrected answers: saved",
        2,
-       false,
+       kDiskFree,
        {AcceptResponses(kVerified)},
        {},
        Outcome::Completed,
@@ -216,7 +231,7 @@ TEST_F(ClientFlowsTest, VerifyingAClientsAnswers) {
        WithVerifiedTwo()},
       {"no corrections: the stored answers written back",
        2,
-       false,
+       kDiskFree,
        {AcceptUnchanged()},
        {},
        Outcome::Completed,
@@ -224,30 +239,30 @@ TEST_F(ClientFlowsTest, VerifyingAClientsAnswers) {
        Stored()},
       {"the save fails, Retry once the disk is mended",
        2,
-       true,
+       kDiskFull,
        {AcceptResponses(kVerified)},
-       {Mend(true)},
+       {MendThenRetry()},
        Outcome::Completed,
        {window, retry},
        WithVerifiedTwo()},
       {"the save fails twice, then Retry works",
        2,
-       true,
+       kDiskFull,
        {AcceptResponses(kVerified)},
-       {{true, {}}, Mend(true)},
+       {kRetry, MendThenRetry()},
        Outcome::Completed,
        {window, retry, retry},
        WithVerifiedTwo()},
       {"the save fails, Cancel at the box: the window ends, nothing written",
        2,
-       true,
+       kDiskFull,
        {AcceptResponses(kVerified)},
-       {{false, {}}},
+       {kGiveUp},
        Outcome::Cancelled,
        {window, retry},
        Stored()},
-      {"no client in slot 0: no window", 0, false, {}, {}, Outcome::Cancelled, {}, Stored()},
-      {"no client in slot 4: no window", 4, false, {}, {}, Outcome::Cancelled, {}, Stored()},
+      {"no client in slot 0: no window", 0, kDiskFree, {}, {}, Outcome::Cancelled, {}, Stored()},
+      {"no client in slot 4: no window", 4, kDiskFree, {}, {}, Outcome::Cancelled, {}, Stored()},
   };
   for (const FlowCase& c : cases) Check<VerifyFlow>(c, &test::ScriptedScreens::verifyWindow);
 }
