@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -754,6 +756,34 @@ TEST_F(MainMenuTest, OptionsItemsWriteTheSettingAtOnceAndKeepTheirCheckMarks) {
   EXPECT_TRUE(main->numLockAction->isChecked());
   EXPECT_FALSE(session.install.PrintDOS);
   EXPECT_FALSE(main->printToPortAction->isChecked());
+}
+
+// Under a screen reader Qt's accessibility bridge sends each key again once the reader has seen
+// it: the Alt of Alt+O then reaches the menu the O key has already opened.
+TEST_F(MainMenuTest, TheOptionsMenuStaysOpenWhenItsAltComesAgainLate) {
+  const auto records = Clients(1);
+  ShellInstallation inst(&records);
+  auto main = Start(inst);
+  QWindow* window = main->windowHandle();
+  const auto lateAlt = [&] {
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QApplication::processEvents();
+  };
+  QTest::keyPress(main.get(), Qt::Key_O, Qt::AltModifier);  // Alt down, then O
+  ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QWidget* menu = QApplication::activePopupWidget();
+  lateAlt();
+  EXPECT_EQ(QApplication::activePopupWidget(), menu);
+  // Still usable by keyboard: Down moves through the items.
+  QTest::keyRelease(menu, Qt::Key_O, Qt::AltModifier);
+  QTest::keyRelease(menu, Qt::Key_Alt);
+  QTest::keyClick(menu, Qt::Key_Down);
+  EXPECT_EQ(QApplication::activePopupWidget(), menu);
+  EXPECT_EQ(main->optionsMenu->activeAction(), main->printToPortAction);
+  // Alt pressed anew, once the Alt that opened the menu is up, still closes it.
+  lateAlt();
+  EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 }
 
 TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {

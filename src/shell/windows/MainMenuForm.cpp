@@ -33,6 +33,7 @@
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/ChooseDataDiskForm.h"
 #include "shell/windows/Logos.h"
+#include "shell/windows/MenuKeys.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
 #include "shell/windows/SingleInstance.h"
@@ -153,6 +154,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   exitAction->setObjectName(QStringLiteral("mnuExit"));
   optionsMenu = menuBar->addMenu(QStringLiteral("&Options"));
   optionsMenu->setObjectName(QStringLiteral("mnuAudio"));
+  KeepOpenThroughLateAlt(optionsMenu);
   numLockAction = optionsMenu->addAction(QStringLiteral("&Num Lock Always On"));
   numLockAction->setObjectName(QStringLiteral("mnuOptionsNumLock"));
   numLockAction->setCheckable(true);
