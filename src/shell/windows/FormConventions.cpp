@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextEdit>
 
 #include "shell/Screens.h"
@@ -55,14 +54,7 @@ void SetFrameHighlight(QWidget* frame, bool on) {
 }
 
 void CenterForm(QWidget* form) {
-  if (form->isMaximized()) return;
-  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->geometry();
-  const QSize size = form->frameGeometry().size();
-  form->move(area.x() + area.width() / 2 - size.width() / 2,
-             area.y() + area.height() / 2 - size.height() / 2);
-  KeepOnScreen(form);
+  if (!form->isMaximized()) CenterOnScreen(form);
 }
 
 void CenterFrame(QWidget* frame, int height) {

@@ -39,13 +39,11 @@ QSize Scaled(const QSize& z, double s) {
 // on the screen, else a typical title bar where a window manager draws one.
 QMargins FrameMargins(const QWidget* window) {
   auto margins = [](const QWidget* w) {
-    const QRect f = w->frameGeometry(), g = w->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                    f.bottom() - g.bottom());
+    return SettledFrameMargins(w->frameGeometry(), w->geometry());
   };
-  if (margins(window) != QMargins()) return margins(window);
+  if (const auto m = margins(window)) return *m;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != window && w->isVisible() && margins(w) != QMargins()) return margins(w);
+    if (const auto m = w != window && w->isVisible() ? margins(w) : std::nullopt) return *m;
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
     return QMargins(4, 30, 4, 4);
@@ -130,6 +128,16 @@ bool PlacesItsChildren(const QWidget* w) {
          mo == &QGroupBox::staticMetaObject;
 }
 
+std::optional<QMargins> SettledFrameMargins(QRect frame, QRect client) {
+  const QMargins m(client.left() - frame.left(), client.top() - frame.top(),
+                   frame.right() - client.right(), frame.bottom() - client.bottom());
+  // Read while the window manager is still framing a window, the frame can be its first 1x1
+  // window: a side below zero. That frame is not known yet.
+  if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+    return std::nullopt;
+  return m;
+}
+
 double FitScale(QSize size, QMargins frame, QRect available) {
   if (size.isEmpty() || available.isEmpty()) return 1.0;
   const double across =
@@ -164,6 +172,24 @@ void FitAddedControls(QWidget* window) {
 double WindowScale(const QWidget* window) {
   const QVariant s = window->property(kScale);
   return s.isValid() ? s.toDouble() : 1.0;
+}
+
+QPoint CenteredFramePosition(QRect area, QSize client, QMargins frame) {
+  const QSize outer = client.grownBy(frame);
+  return {area.x() + area.width() / 2 - outer.width() / 2,
+          area.y() + area.height() / 2 - outer.height() / 2};
+}
+
+void CenterOnScreen(QWidget* window) {
+  QScreen* screen = ScreenOf(window);
+  if (!screen) return;
+  // From the window's own size, known from the start, and its frame only once that is known; the
+  // client area is placed, so a frame still being made (which once put the window's top-left
+  // corner at the screen's centre) shifts nothing.
+  const QMargins frame = FrameMargins(window);
+  const QPoint corner = CenteredFramePosition(screen->geometry(), window->size(), frame);
+  window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
+  KeepOnScreen(window);
 }
 
 void KeepOnScreen(QWidget* window) {

@@ -3,8 +3,10 @@
 // as a whole, so every control and the help line stay in sight. A window that fits is left
 // exactly as designed.
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QWidget;
 
@@ -24,6 +26,15 @@ double WindowScale(const QWidget* window);
 // A plain container (a bare widget, frame or group box) whose children the windows place
 // themselves, twip by twip.
 bool PlacesItsChildren(const QWidget* w);
+
+// The margins a window's frame rectangle shows around its client rectangle; none where there is
+// no frame, or the frame is not laid out yet (smaller than the window it holds).
+std::optional<QMargins> SettledFrameMargins(QRect frame, QRect client);
+
+// Where the frame of a window of size `client` goes to be centred in `area`.
+QPoint CenteredFramePosition(QRect area, QSize client, QMargins frame);
+// Centres a window on its screen, frame included, and keeps it inside the screen's free area.
+void CenterOnScreen(QWidget* window);
 
 // Moves a window whose frame would reach past the free area of its screen back inside it.
 void KeepOnScreen(QWidget* window);
