@@ -215,6 +215,12 @@ def new_client(listener, method):
     listener.press("Return", "Information OK")
 
 
+def options_menu(listener):
+    """Alt+O opens the Options menu, which stays open for the keys that follow."""
+    walk(listener, (("alt+o", "Num Lock Always On"), ("Down", "Print to DOS port"),
+                    ("Escape", "Options"), ("Escape", "Add New Client push button")))
+
+
 def grid_answers(listener):
     new_client(listener, "answer sheet")
     expect(listener.press("Return", "Item 1, no answer"), "Edit Client Responses",
@@ -355,7 +361,10 @@ def run(args, desktop):
     try:
         transcript.wait_said("Screen reader on", timeout=60)
     except Failed:
-        skip("Orca did not start speaking within 60 s (exit %s)" % orca.poll())
+        # Orca says why on its output, e.g. that another Orca of this user already runs.
+        with open(os.path.join(folder, "orca.log"), errors="replace") as f:
+            said = " ".join(f.read().split())[-300:]
+        skip("Orca did not start speaking within 60 s (exit %s): %s" % (orca.poll(), said))
 
     installation = os.path.join(folder, "installation")
     os.mkdir(installation)
@@ -365,6 +374,7 @@ def run(args, desktop):
                         [args.program, "--app-folder", installation])
     try:
         listener.start("test-screen")
+        options_menu(listener)
         test_screen(listener)
         listener.stop()
         os.remove(os.path.join(installation, "data", "PROGRESS.VLT"))
