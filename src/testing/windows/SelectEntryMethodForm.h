@@ -3,6 +3,7 @@
 // paper answer sheet; both ways start with the client information form. This window owns the
 // client being added: it commits through the window that takes the answers, or is dropped here.
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "clients/NewClient.h"
@@ -23,13 +24,14 @@ class SelectEntryMethodForm : public ui::Form {
   SelectEntryMethodForm(const ui::Services& services, Session& session, QWidget* parent = nullptr);
 
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
 
   // Closing the window is the Cancel choice; while a choice runs, it ends the window itself.
   void CancelRequested() override;
 
  private:
+  // Runs a choice once; the window ends Completed when it committed a new client.
+  void Choose(const std::function<bool()>& action);
   // The client form, then the answers; every end that commits nothing drops the new client.
   // From the accepted client form on, the test is kept on the data disk as a test in progress.
   // True when the new client was committed.
