@@ -181,7 +181,7 @@ class Form : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  struct Choice {
+  struct ChoiceSlot {
     QPushButton* button = nullptr;
     QFrame* panel = nullptr;
     QString help;
@@ -190,7 +190,7 @@ class Form : public QDialog {
   int IndexOf(QObject* button) const;
 
   const Services& services_;
-  std::vector<Choice> choices_;
+  std::vector<ChoiceSlot> choices_;
   QLabel* msgPanel_ = nullptr;
   int defaultChoice_ = -1;
   int cancelChoice_ = -1;
