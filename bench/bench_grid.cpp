@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "../tests/support/TempDir.h"
 #include "BenchSupport.h"
 #include "clients/ClientFile.h"
 #include "shell/Session.h"
@@ -21,19 +22,20 @@ std::vector<vlt::GridItem> Items() {
   return items;
 }
 
-void SetUpClient(vlt::Session& session) {
-  vlt::ClientTable& t = session.clients;
+// One client on a data disk in `dir`, current.
+void SetUpClient(vlt::Session& session, const vlt::test::TempDir& dir) {
   vlt::ClientRecord r = vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026");
   for (int i = 0; i < vlt::kItemCount; ++i) r.Responses[i] = static_cast<char>('1' + i % 2);
-  t.Clients[1] = r;
-  t.ClientCount = 1;
-  t.CurrentClient = 1;
+  session.install.DataFileName = dir.path() / "DATA201.VLT";
+  session.clients.Load(session.install.DataFileName);
+  session.clients.CommitNewClient(*session.clients.DraftForNextSlot(r));
 }
 
 // The grids alone: what the window does when it first becomes active.
 void BM_BuildGrids(benchmark::State& state) {
   vlt::Session session;
-  SetUpClient(session);
+  const vlt::test::TempDir dir;
+  SetUpClient(session, dir);
   const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {
@@ -53,7 +55,8 @@ BENCHMARK(BM_BuildGrids)->Unit(benchmark::kMillisecond);
 // The whole opening: the window made, shown and its grids built and painted.
 void BM_OpenWindow(benchmark::State& state) {
   vlt::Session session;
-  SetUpClient(session);
+  const vlt::test::TempDir dir;
+  SetUpClient(session, dir);
   const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {

@@ -46,10 +46,9 @@ void BM_EnterToNextItem(benchmark::State& state) {
     vlt::test::WriteFakeRecording(
         vlt::SoundFileName(install.SoundRoot, "English", "A" + std::to_string(id) + "_1"));
   }
-  auto& clients = session.clients;
-  clients = vlt::ClientTable{};
-  const auto draft = vlt::DraftForNextSlot(
-      clients, vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026"));
+  session.clients.Load(install.DataFileName);
+  const auto draft = session.clients.DraftForNextSlot(
+      vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026"));
   vlt::ui::Services services;
   services.soundDevice = [] { return std::make_unique<SilentDevice>(); };
 

@@ -35,15 +35,15 @@ class Installation {
     vlt::WriteProfileString(dir_ / "VLT.ini", "Settings", "PrintDOS", "False");
     vlt::Session& st = session;
     st.install = vlt::ReadInstallation(dir_);
+    st.clients.Load(st.install.DataFileName);
     for (int i = 1; i <= vlt::ClientsCapacity; ++i) {
       vlt::ClientRecord r = vlt::SampleClientRecord("03/14/2026");
       vlt::SetField(r.Name, "Bench Client " + std::to_string(i));
       // Vary the answers so the reports differ in ranges, paragraphs and length.
       for (int k = 0; k < vlt::kItemCount; k += 7 + i % 5) r.Responses[k] = k < 102 ? '1' : '4';
-      st.clients.Clients[i] = r;
+      st.clients.CommitNewClient(*st.clients.DraftForNextSlot(r));
     }
-    st.clients.ClientCount = vlt::ClientsCapacity;
-    st.clients.CurrentClient = 1;
+    st.clients.Select(1);
   }
   const fs::path& path() const { return dir_; }
 
@@ -93,7 +93,7 @@ BENCHMARK(BM_PrintAll51ToPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OneReportToPdf(benchmark::State& state) {
   Installation inst;
-  vlt::ScoreAndReport(inst.session.install, inst.session.clients, 7, false);
+  vlt::ScoreAndReport(inst.session.install, inst.session.clients.Table(), 7, false);
   const QString pdf = QString::fromStdString((inst.path() / "pdf" / "one.pdf").string());
   for (auto _ : state) {
     QString error;

@@ -80,7 +80,4 @@ void SaveCurrentClient(const ClientTable& table, const std::filesystem::path& da
 void SaveCurrentResponses(ClientTable& table, const std::filesystem::path& dataFileName,
                           std::string_view responses);
 
-// The labels are constant tables (ClientRecord.h); kept for the start-up order's sake.
-inline void FillDemographicLabels() {}
-
 }  // namespace vlt

@@ -69,6 +69,11 @@ void ClientStore::SaveInformation(int slot, const ClientRecord& edited) {
 
 int ClientStore::DeleteNames(const RandomBytes& random) {
   const std::filesystem::path& file = dataFileName_;
+  // Client 1 is current afterwards, or none on an empty disk, whatever happens.
+  struct SelectFirst {
+    ClientTable& table;
+    ~SelectFirst() { table.CurrentClient = table.ClientCount > 0 ? 1 : 0; }
+  } selectFirst{table_};
   return DeleteClientNames(
       table_, [&file](const ClientTable& table) { SaveCurrentClient(table, file); }, random);
 }

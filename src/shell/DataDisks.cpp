@@ -98,14 +98,14 @@ bool SwitchDataDisk(Session& session, const fs::path& folder, std::string* whyNo
   const std::string setting = FilePathSetting(session.install.AppFolder, folder);
   const fs::path dataFile =
       FoundFile(ResolveAppPath(session.install.AppFolder, setting + "/" + kDataFileName));
-  ClientTable table;
+  ClientStore loaded;
   ClientFileDamage found;
-  LoadClients(table, dataFile, ClientFileAccess::ReadOnly, &found);
+  loaded.Load(dataFile, ClientFileAccess::ReadOnly, &found);
   if (!WriteProfileString(session.install.IniFile, "Path", "FilePath", setting, whyNot))
     return false;
   session.install.FilePath = setting;
   session.install.DataFileName = dataFile;
-  session.clients = table;
+  session.clients = loaded;
   if (damage) *damage = found;
   return true;
 }

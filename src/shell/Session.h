@@ -1,14 +1,14 @@
 #pragma once
 // One running program's data: the installation it works on and the client table. Start-up owns
 // the one session and passes it to the main window, which passes it on to every window.
-#include "clients/ClientFile.h"
+#include "clients/ClientStore.h"
 #include "shell/Settings.h"
 
 namespace vlt {
 
 struct Session {
   Installation install;  // paths and settings read at start-up
-  ClientTable clients;   // Clients, ClientCount, CurrentClient
+  ClientStore clients;   // Clients, ClientCount, CurrentClient, and the file they are saved to
 };
 
 }  // namespace vlt

@@ -37,8 +37,8 @@ class AccessibilityTest : public GuiTest {
     GuiTest::SetUp();
     CopySampleInstallation(dir.path());
     session = MakeSession(dir.path());
-    LoadClients(session.clients, session.install.DataFileName);
-    session.clients.CurrentClient = 2;
+    session.clients.Load(session.install.DataFileName);
+    session.clients.Select(2);
     sound.log->usable = false;  // a machine without sound: the presentation goes on silently
     events = std::make_unique<AccessibleEventLog>();
   }

@@ -17,8 +17,8 @@ class GridAccessibilityTest : public test::AccessibilityTest {
   // Opens the grid for a client being added (no answers yet) and runs `drive` once grid 0 has
   // the focus.
   void RunForNewClient(const std::function<void(NewEntryForm*)>& drive) {
-    auto draft = DraftForNextSlot(session.clients,
-                                  NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
+    auto draft =
+        session.clients.DraftForNextSlot(NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
     ASSERT_TRUE(draft);
     bool ran = false;
     WhenModal(

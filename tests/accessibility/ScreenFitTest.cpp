@@ -62,7 +62,7 @@ class ScreenFitTest : public test::AccessibilityTest {
 
 TEST_F(ScreenFitTest, TheTestScreenShrinksWithItsHelpLineInSight) {
   auto draft =
-      DraftForNextSlot(session.clients, NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
+      session.clients.DraftForNextSlot(NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
   ASSERT_TRUE(draft);
   WhenModal("frmPresentQA", test::Active([&](QDialog* d) {
               Press(Qt::Key_Return);

@@ -245,8 +245,8 @@ TEST_F(WindowsAccessibilityTest, Language) {
 class PresentationAccessibilityTest : public WindowsAccessibilityTest {
  protected:
   void Present(int enters, const std::function<void(QDialog*)>& check) {
-    auto draft = DraftForNextSlot(session.clients,
-                                  NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
+    auto draft =
+        session.clients.DraftForNextSlot(NewClientRecord("NEW", "34", '1', '2', '3', "03/14/2026"));
     ASSERT_TRUE(draft);
     WhenModal("frmPresentQA", test::Active([&](QDialog* d) {
                 for (int i = 0; i < enters; ++i) Press(Qt::Key_Return);

@@ -180,6 +180,20 @@ def expect(heard, text, where):
         raise Failed("%s: Orca did not say %r; it said %r" % (where, text, heard))
 
 
+def walk(listener, steps):
+    """Presses each key and waits for what Orca says of where it leads."""
+    for key, leads_to in steps:
+        listener.press(key, leads_to)
+
+
+def each_key_says_next(listener, where, steps):
+    """Each key must be echoed and then followed by what it moves to."""
+    for key, next_said in steps:
+        heard = listener.press(key, next_said)
+        if not said_in_order(heard, key, next_said):
+            raise Failed("%s: after %s Orca said %r" % (where, key, heard))
+
+
 def new_client(listener, method):
     listener.press("Return", "Administer Test to Client")
     if method == "answer sheet":
@@ -205,11 +219,8 @@ def grid_answers(listener):
     new_client(listener, "answer sheet")
     expect(listener.press("Return", "Item 1, no answer"), "Edit Client Responses",
            "the grid opening")
-    for key, this_item, next_item in (("1", "Item 1, True", "Item 2, no answer"),
-                                      ("2", "Item 2, False", "Item 3, no answer")):
-        heard = listener.press(key, next_item)
-        if not said_in_order(heard, key, next_item):
-            raise Failed("the grid: after %s Orca said %r" % (key, heard))
+    each_key_says_next(listener, "the grid",
+                       (("1", "Item 2, no answer"), ("2", "Item 3, no answer")))
 
 
 def test_screen(listener):
@@ -238,10 +249,8 @@ def test_screen(listener):
 
 
 def save_grid(listener):
-    listener.press("Tab", "Section 2")
-    listener.press("Tab", "Section 3")
-    listener.press("Tab", "Save push button")
-    listener.press("Return", "Add New Client push button")
+    walk(listener, (("Tab", "Section 2"), ("Tab", "Section 3"), ("Tab", "Save push button"),
+                    ("Return", "Add New Client push button")))
 
 
 def secret_code_is_not_said(listener, then):
@@ -253,13 +262,13 @@ def secret_code_is_not_said(listener, then):
 
 
 def print_selected(listener):
-    listener.press("Tab", "Supervisor Options push button")
-    listener.press("Return", "Supervisor Options dialog")
-    listener.press("Tab", "Print above current client's report")
-    listener.press("Down", "Select and print multiple clients' reports")
-    listener.press("Tab", "One-page summary report")
-    listener.press("Tab", "Execute Selection push button")
-    listener.press("Return", "Secret Code")
+    walk(listener, (("Tab", "Supervisor Options push button"),
+                    ("Return", "Supervisor Options dialog"),
+                    ("Tab", "Print above current client's report"),
+                    ("Down", "Select and print multiple clients' reports"),
+                    ("Tab", "One-page summary report"),
+                    ("Tab", "Execute Selection push button"),
+                    ("Return", "Secret Code")))
     secret_code_is_not_said(listener, "Print Selected Reports")
     # Space is heard with the line it selects and what the line now is.
     heard = listener.press("Down")
@@ -288,10 +297,7 @@ def verification(listener):
     expect(listener.press("Return", "Test Data Input Verification"), "Question #1",
            "verification")
     # Each key moves to the next question, which is said as it is shown.
-    for key, question in (("1", "Question #2"), ("2", "Question #3")):
-        heard = listener.press(key, question)
-        if not said_in_order(heard, key, question):
-            raise Failed("verification: after %s Orca said %r" % (key, heard))
+    each_key_says_next(listener, "verification", (("1", "Question #2"), ("2", "Question #3")))
 
 
 def run(args, desktop):

@@ -33,15 +33,15 @@ class ClientFileFixture : public test::GuiTest {
     GuiTest::SetUp();
     session.install.AppFolder = dir.path();
     session.install.DataFileName = dir.path() / "DATA201.VLT";
-    session.clients = ClientTable{};
+    session.clients = ClientStore{};
   }
   void TearDown() override {
     GuiTest::TearDown();
-    session.clients = ClientTable{};
+    session.clients = ClientStore{};
   }
   void WriteFile(const std::vector<ClientRecord>& records) {
     test::WriteClientFile(session.install.DataFileName, records);
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
     fileBefore = ReadFileBytes(session.install.DataFileName);
   }
   std::string Record(int n) {
@@ -62,7 +62,7 @@ class VerifyFormTest : public ClientFileFixture {
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
     SetField(second.Responses, EveryDigitAnswerSheet());
     WriteFile({first, second});
-    session.clients.CurrentClient = 2;
+    session.clients.Select(2);
   }
 
   void Run(std::function<void(VerifyForm*)> drive) {
@@ -171,12 +171,12 @@ TEST_F(VerifyFormTest, DifferencesAt7And130AreAskedAgainAndStored) {
   std::string expected = second;
   expected[6] = '0';
   expected[129] = '4';
-  ClientRecord record = session.clients.Clients[2];
+  ClientRecord record = session.clients.Table().Clients[2];
   EXPECT_EQ(FieldText(record.Responses), expected);
   EXPECT_EQ(Record(2).substr(41, 153), expected);
   EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
   EXPECT_EQ(Record(2).substr(0, 41), fileBefore.substr(kRecordSize, 41));
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
 }
 
 TEST_F(VerifyFormTest, KeysAllowedBySection) {
@@ -202,7 +202,7 @@ TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
   std::string second = EveryDigitAnswerSheet();
   second[0] = '0';
   second[1] = '0';
-  const ClientRecord before = session.clients.Clients[2];
+  const ClientRecord before = session.clients.Table().Clients[2];
   Run([&](VerifyForm* form) {
     Type(second);
     ASSERT_EQ(boxes.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(VerifyFormTest, CancelDuringTheCorrectionPassWritesNothing) {
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[2]), RecordBytes(before));
 }
 
 // ---- Deleting names -------------------------------------------------------------------
@@ -233,7 +233,7 @@ class DeleteNamesTest : public ClientFileFixture {
 
 TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
   WriteFile({Client("Al First", '0'), Client("Bea Second", '0')});
-  session.clients.CurrentClient = 2;
+  session.clients.Select(2);
   AnswerBoxes({ui::Answer::No});
   EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 1u);
@@ -248,14 +248,14 @@ TEST_F(DeleteNamesTest, NoLeavesTheFileAsItWas) {
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-  EXPECT_EQ(session.clients.CurrentClient, 2);
-  EXPECT_EQ(session.clients.Clients[1].NameDeleted[0], '0');
+  EXPECT_EQ(session.clients.CurrentClient(), 2);
+  EXPECT_EQ(session.clients.Table().Clients[1].NameDeleted[0], '0');
 }
 
 TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   WriteFile({Client("X$k4 zz", '1'), Client("Bea Q Second", '0'), Client("q#R  w", '1'),
              Client("", '0')});
-  session.clients.CurrentClient = 3;
+  session.clients.Select(3);
   AnswerBoxes({ui::Answer::Yes});
   EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Completed);
   ASSERT_EQ(boxes.size(), 2u);
@@ -265,9 +265,10 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
             "The names of 2 clients were deleted. No report or copy of a report with client names "
             "was left to remove.\n\nReports saved as PDF files are not changed.");
   EXPECT_EQ(boxes[1].icon, ui::Icon::None);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
-  EXPECT_EQ(session.clients.ClientCount, 4);
-  for (int n = 1; n <= 4; ++n) EXPECT_EQ(session.clients.Clients[n].NameDeleted[0], '1') << n;
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
+  EXPECT_EQ(session.clients.ClientCount(), 4);
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(session.clients.Table().Clients[n].NameDeleted[0], '1') << n;
 
   EXPECT_EQ(Record(1), fileBefore.substr(0, kRecordSize));
   EXPECT_EQ(Record(3), fileBefore.substr(2 * kRecordSize, kRecordSize));
@@ -293,20 +294,23 @@ TEST_F(DeleteNamesTest, OnlyRecordsNotYetDeletedAreRewritten) {
   EXPECT_EQ(Record(4)[195], '1');
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName).size(), fileBefore.size());
   // The table holds what the file holds.
-  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), after2);
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[2]), after2);
 }
 
 TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   WriteFile({Client("Al First", '0')});
-  session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+  // The data disk taken out: the loaded file is not there any more.
+  const auto file = session.install.DataFileName;
+  std::filesystem::rename(file, dir.path() / "DATA201.OUT");
   AnswerBoxes({ui::Answer::Yes});
   EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
+  std::filesystem::rename(dir.path() / "DATA201.OUT", file);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);
-  EXPECT_EQ(session.clients.Clients[1].NameDeleted[0], '0');
-  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Al First");
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.Table().Clients[1].NameDeleted[0], '0');
+  EXPECT_EQ(FieldTrimmed(session.clients.Table().Clients[1].Name), "Al First");
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class ClientInfoFormTest : public GuiTest {
 
   void WriteClients(const std::vector<ClientRecord>& records) {
     test::WriteClientFile(session.install.DataFileName, records);
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
   }
   std::string FileBytes() const { return ReadFileBytes(session.install.DataFileName); }
 
@@ -195,7 +195,7 @@ TEST_F(ClientInfoFormTest, KeysTable) {
         combo->hidePopup();
       }
       // Nothing was accepted: no slot is filled.
-      EXPECT_EQ(session.clients.CurrentClient, 0);
+      EXPECT_EQ(session.clients.CurrentClient(), 0);
     });
   }
 }
@@ -230,9 +230,10 @@ TEST_F(ClientInfoFormTest, NewClientIsHandedOverAsADraftAndNothingElseChanges) {
   RunForm([&](ClientInfoForm*) { Type("Jos\u00e9 Pe\u00f1a\rn\r1\r5\r7\r\r"); });
   ASSERT_TRUE(draft);
   EXPECT_EQ(draft->slot, 3);
-  EXPECT_EQ(session.clients.ClientCount, 2);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
-  EXPECT_EQ(test::RecordBytes(session.clients.Clients[3]), test::RecordBytes(BlankRecord()));
+  EXPECT_EQ(session.clients.ClientCount(), 2);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
+  EXPECT_EQ(test::RecordBytes(session.clients.Table().Clients[3]),
+            test::RecordBytes(BlankRecord()));
   EXPECT_EQ(FileBytes(), before);
   const ClientRecord& r = draft->record;
   EXPECT_EQ(FieldText(r.Name), std::string("Jos\xe9 Pe\xf1"
@@ -251,7 +252,7 @@ TEST_F(ClientInfoFormTest, NewClientIsHandedOverAsADraftAndNothingElseChanges) {
 TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
   WriteClients({Ann()});
   const std::string before = FileBytes();
-  const ClientRecord slot2 = session.clients.Clients[2];
+  const ClientRecord slot2 = session.clients.Table().Clients[2];
   RunForm([&](ClientInfoForm*) {
     Type("Bob\r55\r1\r");
     auto* cancel =
@@ -261,9 +262,9 @@ TEST_F(ClientInfoFormTest, CancelForANewClientChangesNothing) {
   });
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_FALSE(draft);
-  EXPECT_EQ(session.clients.ClientCount, 1);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
-  EXPECT_EQ(std::memcmp(&session.clients.Clients[2], &slot2, sizeof slot2), 0);
+  EXPECT_EQ(session.clients.ClientCount(), 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
+  EXPECT_EQ(std::memcmp(&session.clients.Table().Clients[2], &slot2, sizeof slot2), 0);
   EXPECT_EQ(FileBytes(), before);
   EXPECT_TRUE(boxes.empty());
 }
@@ -294,7 +295,7 @@ TEST_F(ClientInfoFormTest, InformationOkChecksNameAgeRaceGenderEducationInThatOr
             (std::vector<QString>{kNameMsg, kAgeMsg, kRaceMsg, kGenderMsg, kEducationMsg}));
   EXPECT_EQ(beeps, 5);
   EXPECT_EQ(outcome, Outcome::Cancelled);
-  EXPECT_EQ(session.clients.CurrentClient, 0);
+  EXPECT_EQ(session.clients.CurrentClient(), 0);
 }
 
 class EditClientTest : public ClientInfoFormTest {
@@ -310,7 +311,7 @@ class EditClientTest : public ClientInfoFormTest {
 TEST_F(EditClientTest, EditCountStory) {
   // Two changes with one left before the limit: the second locks the fields.
   WriteClients({Ann(), Ann('1')});
-  session.clients.CurrentClient = 2;
+  session.clients.Select(2);
   const std::string before = FileBytes();
   RunForm([&](ClientInfoForm* form) {
     EXPECT_EQ(Focused()->objectName(), "cmdMenuChoice(0)");
@@ -357,7 +358,7 @@ TEST_F(EditClientTest, EditCountStory) {
   EXPECT_EQ(rec.substr(41, 153), std::string(153, '1'));
   EXPECT_EQ(rec.substr(194, 1), "3");
   EXPECT_EQ(rec.substr(195, 1), "0");
-  EXPECT_EQ(std::memcmp(&session.clients.Clients[2], rec.data(), kRecordSize), 0);
+  EXPECT_EQ(std::memcmp(&session.clients.Table().Clients[2], rec.data(), kRecordSize), 0);
 
   // The next visit: both boxes, nothing editable, nothing written.
   boxes.clear();
@@ -393,7 +394,7 @@ TEST_F(EditClientTest, WithTwoChangesStoredTheNextChangeLocks) {
 
 TEST_F(EditClientTest, AVisitWithoutChangesWritesNothing) {
   WriteClients({Ann(), Ann('1')});
-  session.clients.CurrentClient = 2;
+  session.clients.Select(2);
   const std::string before = FileBytes();
   const auto file = session.install.DataFileName;
   // Any attempt to write would fail here and say so in a box.
@@ -443,13 +444,14 @@ TEST_F(EditClientTest, CancelLeavesTheRecordAsItWas) {
   });
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Ann Smith");
+  EXPECT_EQ(FieldTrimmed(session.clients.Table().Clients[1].Name), "Ann Smith");
 }
 
 TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
   WriteClients({Ann()});
-  const ClientRecord stored = session.clients.Clients[1];
-  session.install.DataFileName = install.path() / "absent" / "DATA201.VLT";
+  const ClientRecord stored = session.clients.Table().Clients[1];
+  // The data disk taken out: the loaded file is not there any more.
+  std::filesystem::rename(session.install.DataFileName, install.path() / "DATA201.OUT");
   AnswerBoxes({ui::Answer::Retry, ui::Answer::Cancel});
   RunForm([&](ClientInfoForm* form) {
     ToName();
@@ -466,7 +468,7 @@ TEST_F(EditClientTest, AFailedSaveKeepsTheFormOpenAndTheTableUnchanged) {
     EXPECT_EQ(box.icon, ui::Icon::Critical);
   }
   EXPECT_EQ(outcome, Outcome::Cancelled);
-  EXPECT_EQ(std::memcmp(&session.clients.Clients[1], &stored, sizeof stored), 0);
+  EXPECT_EQ(std::memcmp(&session.clients.Table().Clients[1], &stored, sizeof stored), 0);
 }
 
 }  // namespace

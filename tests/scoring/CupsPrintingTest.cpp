@@ -124,7 +124,7 @@ class CupsPrintingTest : public test::GuiTest {
     GuiTest::SetUp();
     if (!cupsProblem.empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cupsProblem;
     UseQueue(kQueue);
-    ScoreAndReport(inst.session.install, inst.session.clients, 1, false);
+    ScoreAndReport(inst.session.install, inst.session.clients.Table(), 1, false);
   }
   void TearDown() override {
     if (cupsProblem.empty()) {
@@ -208,7 +208,7 @@ TEST_F(CupsPrintingTest, PrintAllMakesOneJobPerClientInClientOrder) {
     for (int k = 1; k <= 3; ++k) {
       if (!text.contains(QStringLiteral("NAME: Client %1 ").arg(k))) continue;
       clientsSeen.insert(k);
-      ScoreAndReport(inst.session.install, inst.session.clients, k, false);
+      ScoreAndReport(inst.session.install, inst.session.clients.Table(), k, false);
       const std::string report = ReadFileBytes(inst.Report());
       EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(SplitReportPages(report).size())) << k;
     }

@@ -237,7 +237,7 @@ TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
 
 TEST_F(ReportPrintingTest, ReportsPdfsAndPrinterFilesMadeNewAreOwnerOnlyAndOldOnesKeepTheirMode) {
   test::ScopedUmask umask;
-  ScoreAndReport(inst.session.install, inst.session.clients, 1, false);
+  ScoreAndReport(inst.session.install, inst.session.clients.Table(), 1, false);
   EXPECT_EQ(test::ModeOf(inst.Report()), 0600);
 
   QString error;
@@ -263,7 +263,7 @@ TEST_F(ReportPrintingTest, ReportsPdfsAndPrinterFilesMadeNewAreOwnerOnlyAndOldOn
 }
 
 TEST_F(ReportPrintingTest, TheRealReportOfTheSampleClientPrintsOneSheetPerPage) {
-  ScoreAndReport(inst.session.install, inst.session.clients, 1, false);
+  ScoreAndReport(inst.session.install, inst.session.clients.Table(), 1, false);
   const std::string report = ReadFileBytes(inst.Report());
   const auto pieces = SplitReportPages(report);
   ASSERT_GE(pieces.size(), 2u);

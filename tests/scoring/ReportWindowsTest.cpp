@@ -62,7 +62,7 @@ class ReportWindowsTest : public test::GuiTest {
 
 TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachActivation) {
   test::ReportsInstallation inst(2);
-  inst.session.clients.CurrentClient = 2;
+  inst.session.clients.Select(2);
   bool ran = false;
   WhenModal("frmViewReport", test::Active([&](QDialog* d) {
               auto* v = static_cast<ViewReportForm*>(d);
@@ -81,7 +81,9 @@ TEST_F(ReportWindowsTest, ViewerShowsTheCurrentClientsReportAndRescoresOnEachAct
               EXPECT_FALSE(v->reportText->toPlainText().contains(QLatin1Char('\f')));
 
               // Another window comes to the front and goes; the report is made again.
-              SetField(inst.session.clients.Clients[2].Name, "Renamed Client");
+              ClientRecord renamed = inst.session.clients.Record(2);
+              SetField(renamed.Name, "Renamed Client");
+              inst.session.clients.SaveInformation(2, renamed);
               QWidget other;
               other.show();
               other.activateWindow();
@@ -232,13 +234,13 @@ TEST_F(ReportWindowsTest, PrintSelectedEntriesThreeAndFivePrintsClientsFourAndSi
   EXPECT_NE(printer.reports[1].find("NAME           : Client 6"), std::string::npos);
   // The copies, full reports with the names, went with the run.
   EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
-  EXPECT_EQ(inst.session.clients.CurrentClient, 6);
+  EXPECT_EQ(inst.session.clients.CurrentClient(), 6);
   for (const auto& pdf : printer.pdfs) EXPECT_GE(test::PdfPageCount(pdf), 2);
 }
 
 TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOneCurrent) {
   test::ReportsInstallation inst(3);
-  inst.session.clients.CurrentClient = 2;
+  inst.session.clients.Select(2);
   // The folder of a run that was cut off goes when the next run starts.
   fs::create_directory(inst.path() / "print-run.cutoff");
   test::WriteFileBytes(inst.path() / "print-run.cutoff/temp1", "stale");
@@ -256,7 +258,7 @@ TEST_F(ReportWindowsTest, PrintAllWritesEveryCopyBeforePrintingAndLeavesClientOn
     EXPECT_EQ(printer.reports[i], copy);
   }
   EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
-  EXPECT_EQ(inst.session.clients.CurrentClient, 1);
+  EXPECT_EQ(inst.session.clients.CurrentClient(), 1);
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -304,7 +306,7 @@ TEST_F(ReportWindowsTest, PrintSelectedThatFailsHalfWayLeavesNoCopies) {
 TEST_F(ReportWindowsTest,
        SwitchingTabsShowsAllClientsAndBackTheCurrentNameWithTheRememberedOption) {
   test::ReportsInstallation inst(3);
-  inst.session.clients.CurrentClient = 2;
+  inst.session.clients.Select(2);
   WhenModal(
       "frmSupervisorOptions", test::Active([&](QDialog* d) {
         auto* label = Child<QLabel>(d, "lblNameDisplay");
@@ -388,18 +390,18 @@ TEST_F(ReportWindowsTest, DeleteNamesAsksAndKeepsTheNamesOnNo) {
   ExecuteDeleteNames(inst);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
-  EXPECT_EQ(FieldTrimmed(inst.session.clients.Clients[1].Name), "Client 1");
+  EXPECT_EQ(FieldTrimmed(inst.session.clients.Table().Clients[1].Name), "Client 1");
 }
 
 TEST_F(ReportWindowsTest, DeleteNamesLeavesNoRealNameInAnyFileAndSaysWhatItRemoved) {
   test::ReportsInstallation inst(3);
   const char* stored[] = {"Ada Quimby", "Bo Zettelmeyer", "Cy Varganova"};
-  ClientTable& table = inst.session.clients;
   for (int n = 1; n <= 3; ++n) {
-    SetField(table.Clients[n].Name, stored[n - 1]);
-    table.CurrentClient = static_cast<std::int16_t>(n);
-    SaveCurrentClient(table, inst.session.install.DataFileName);
+    ClientRecord named = inst.session.clients.Record(n);
+    SetField(named.Name, stored[n - 1]);
+    inst.session.clients.SaveInformation(n, named);
   }
+  const ClientTable& table = inst.session.clients.Table();
   // What printing and saving leave about: the last report, copies left by an older version, and
   // a save and a report write that were cut off (the saves of the scrambled names take that
   // save's place).

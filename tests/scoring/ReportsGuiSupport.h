@@ -47,15 +47,13 @@ class ReportsInstallation {
 
     Session& st = session;
     st = MakeSession(path());
+    st.clients.Load(st.install.DataFileName);
     for (int i = 1; i <= clients; ++i) {
       ClientRecord r = SampleClientRecord("03/14/2026");
       SetField(r.Name, "Client " + std::to_string(i));
-      st.clients.Clients[i] = r;
-      st.clients.CurrentClient = static_cast<std::int16_t>(i);
-      SaveCurrentClient(st.clients, st.install.DataFileName);
+      st.clients.CommitNewClient(*st.clients.DraftForNextSlot(r));
     }
-    st.clients.ClientCount = static_cast<std::int16_t>(clients);
-    st.clients.CurrentClient = clients > 0 ? 1 : 0;
+    if (clients > 0) st.clients.Select(1);
   }
 
   const fs::path& path() const { return dir_.path(); }

@@ -53,7 +53,7 @@ TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAn
   TabTo(main.clientList);
   Press(Qt::Key_Down);
   Press(Qt::Key_Down);
-  ASSERT_EQ(session.clients.CurrentClient, 2);
+  ASSERT_EQ(session.clients.CurrentClient(), 2);
   NewClientByAnswerSheet(QStringLiteral("Dropped Client"));
   WhenModal("frmNewEntry", Active([](QDialog* d) {
               ASSERT_TRUE(FocusReaches(d->findChild<QWidget*>("grdResponses(0)")));
@@ -64,8 +64,8 @@ TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAn
   TabTo(Choice(&main, 1));
   Press(Qt::Key_Return);
   ASSERT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmNewEntry"}));
-  EXPECT_EQ(session.clients.CurrentClient, 1);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()), fileBefore);
   EXPECT_EQ(main.clientList->count(), 2);
   // Offscreen, no window manager hands the activation back when the last dialog closes.

@@ -157,7 +157,7 @@ TEST_F(DataDiskChoiceTest, ChooseDataDiskByKeysListsTheDisksAndSwitches) {
 
   EXPECT_EQ(session.install.FilePath, "two");
   EXPECT_EQ(IniFilePath(), "two");
-  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
   EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Second 1", "2-Second 2", "3-Second 3"}));
   EXPECT_EQ(main->dataDiskLabel->text(), "Data disk: two\n3 of 51 clients");
   EXPECT_TRUE(boxes.empty());
@@ -197,7 +197,7 @@ TEST_F(DataDiskChoiceTest, NoCodeOrEscapeKeepsTheDiskInUse) {
   Options(Qt::Key_C);
   EXPECT_EQ(modalsOpened.join(","), "frmMyInputBox,frmChooseDataDisk");
   EXPECT_EQ(ReadFileBytes(inst.ini()), ini);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(session.install.FilePath, "data");
   EXPECT_TRUE(boxes.empty());
 }
@@ -285,7 +285,7 @@ TEST_F(DataDiskChoiceTest, OtherFolderTakesOnlyAFolderWithAClientFile) {
   EXPECT_TRUE(boxes[0].text.contains("New Data Disk\u2026"));
   EXPECT_TRUE(fs::is_empty(empty));  // no client file made by accident
   EXPECT_EQ(IniFilePath(), "media/stick");
-  EXPECT_EQ(session.clients.ClientCount, 4);
+  EXPECT_EQ(session.clients.ClientCount(), 4);
   EXPECT_EQ(main->dataDiskLabel->text(), "Data disk: media/stick\n4 of 51 clients");
 }
 
@@ -303,7 +303,7 @@ TEST_F(DataDiskChoiceTest, AnUnwritableSettingsFileKeepsTheDiskInUseAndSaysSo) {
   EXPECT_TRUE(boxes[0].text.endsWith("The program goes on with the data disk " +
                                      QString::fromStdString(inst.data().string()) + "."));
   EXPECT_EQ(session.install.FilePath, "data");
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Client 1", "2-Client 2"}));
   EXPECT_EQ(main->dataDiskLabel->text(), "Data disk: data\n2 of 51 clients");
 }
@@ -326,7 +326,7 @@ TEST_F(DataDiskChoiceTest, NewDataDiskIsMadeBesideTheOneInUseAndTakenAtOnce) {
     EXPECT_EQ(ModeOf(folder / "DATA201.VLT"), 0600);
     EXPECT_EQ(fs::file_size(folder / "DATA201.VLT"), 0u);
     EXPECT_EQ(IniFilePath(), made);
-    EXPECT_EQ(session.clients.ClientCount, 0);
+    EXPECT_EQ(session.clients.ClientCount(), 0);
     EXPECT_EQ(main->clientList->count(), 0);  // the other disk's names are gone
     EXPECT_EQ(main->dataDiskLabel->text(), QString("Data disk: ") + made + "\n0 of 51 clients");
   }
@@ -367,7 +367,7 @@ TEST_F(DataDiskChoiceTest, AFullDataDiskOffersANewOneAndGoesOnToTheNewClient) {
   EXPECT_EQ(boxes.size(), 1u);  // Yes there is the question; none asked twice
   EXPECT_EQ(modalsOpened.join(","), "frmMyInputBox,frmSelectEntryMethod");
   EXPECT_EQ(IniFilePath(), "DATA-2026-03-14");
-  EXPECT_EQ(session.clients.ClientCount, 0);
+  EXPECT_EQ(session.clients.ClientCount(), 0);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
   EXPECT_EQ(main->MsgPanel()->text(),
             "Enter a new client. Test client on computer or enter data from answer sheet.");
@@ -412,7 +412,7 @@ TEST_F(DataDiskChoiceTest, BringAnInstallationByKeysImportsItAndWorksOnIt) {
                                      QString::fromStdString(target.string()) + "\""));
   // The program works on the new installation: its clients, its settings, its secret code.
   EXPECT_EQ(session.install.AppFolder, target);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(Lines(main->clientList), (QStringList{"1-Brought 1", "2-Brought 2"}));
   EXPECT_TRUE(main->dataDiskLabel->text().endsWith("\n2 of 51 clients"));
   EXPECT_TRUE(main->printToPortAction->isChecked());

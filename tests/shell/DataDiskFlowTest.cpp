@@ -35,7 +35,7 @@ class DataDiskFlowTest : public ShellTest {
     ASSERT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    ASSERT_EQ(session.clients.ClientCount, 2);
+    ASSERT_EQ(session.clients.ClientCount(), 2);
   }
   void TearDown() override {
     if (main) main->close();
@@ -113,7 +113,7 @@ TEST_F(DataDiskFlowTest, AnAnswerSheetSavedWithTheDiskOutIsKeptUntilTheDiskIsBac
   EXPECT_EQ(after.substr(0, 2 * kRecordSize), before);
   EXPECT_EQ(after.substr(2 * kRecordSize, 25), "Pulled Disk" + std::string(14, ' '));
   EXPECT_EQ(after.substr(2 * kRecordSize + 41, 5), "12121");
-  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
   EXPECT_EQ(main->clientList->count(), 3);
 }
 
@@ -139,7 +139,7 @@ TEST_F(DataDiskFlowTest, AnEditedClientSavedWithTheDiskOutIsKeptUntilTheDiskIsBa
   EXPECT_EQ(after.substr(0, 25), "Renamed" + std::string(18, ' '));
   EXPECT_EQ(after[194], '1');  // one change counted
   EXPECT_EQ(after.substr(kRecordSize), before.substr(kRecordSize));
-  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Renamed");
+  EXPECT_EQ(FieldTrimmed(session.clients.Table().Clients[1].Name), "Renamed");
 }
 
 TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMade) {
@@ -147,7 +147,7 @@ TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMa
   AnswerBoxes({ui::Answer::Cancel});
   main->sampleClientButton->click();
   ExpectDiskRemovedBoxes(1);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(main->clientList->count(), 2);
   EXPECT_TRUE(fs::is_empty(inst.data()));
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT"), before);
@@ -155,7 +155,7 @@ TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMa
   // Back in: the same click saves it.
   PutDiskIn();
   main->sampleClientButton->click();
-  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT").size(), 3 * kRecordSize);
 }
 
@@ -172,8 +172,8 @@ TEST_F(DataDiskFlowTest, DeletingNamesWithTheDiskOutDeletesNoneAndSaysWhy) {
       << boxes[1].text.toStdString();
   EXPECT_TRUE(fs::is_empty(inst.data()));
   EXPECT_EQ(ReadFileBytes(store() / "DATA201.VLT"), before);
-  for (int n : {1, 2}) EXPECT_EQ(session.clients.Clients[n].NameDeleted[0], '0') << n;
-  EXPECT_EQ(FieldTrimmed(session.clients.Clients[1].Name), "Client One");
+  for (int n : {1, 2}) EXPECT_EQ(session.clients.Table().Clients[n].NameDeleted[0], '0') << n;
+  EXPECT_EQ(FieldTrimmed(session.clients.Table().Clients[1].Name), "Client One");
 
   // Back in: the names go.
   PutDiskIn();

@@ -139,7 +139,7 @@ class SwitchDataDiskTest : public ::testing::Test {
     WriteFileBytes(app() / "VLT.ini",
                    "[Path]\r\nFilePath=data\r\nSndPath=.\r\n[Settings]\r\nOther=kept\r\n");
     session.install = ReadInstallation(app());
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
   }
   fs::path app() const { return dir.path(); }
   TempDir dir;
@@ -151,8 +151,8 @@ TEST_F(SwitchDataDiskTest, SwitchingLoadsTheDiskAndWritesFilePath) {
   ASSERT_TRUE(SwitchDataDisk(session, app() / "two", &whyNot)) << whyNot;
   EXPECT_EQ(session.install.FilePath, "two");
   EXPECT_EQ(session.install.DataFileName, app() / "two" / "DATA201.VLT");
-  EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
   EXPECT_EQ(ReadFileBytes(app() / "VLT.ini"),
             "[Path]\r\nFilePath=two\r\nSndPath=.\r\n[Settings]\r\nOther=kept\r\n");
   // The next start comes up on it.
@@ -169,7 +169,7 @@ TEST_F(SwitchDataDiskTest, ADiskFromADisketteIsFoundAndItsDamageSaid) {
   ClientFileDamage damage;
   ASSERT_TRUE(SwitchDataDisk(session, app() / "old", &whyNot, &damage)) << whyNot;
   EXPECT_EQ(session.install.DataFileName, app() / "old" / "data201.vlt");
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(damage.strayBytes, 97u);
   EXPECT_FALSE(damage.strayIsARecord);
 }
@@ -188,7 +188,7 @@ TEST_F(SwitchDataDiskTest, AFailedSwitchKeepsTheDiskInUse) {
   EXPECT_NE(whyNot.find((app() / "VLT.ini").string()), std::string::npos) << whyNot;
   EXPECT_EQ(session.install.FilePath, before.FilePath);
   EXPECT_EQ(session.install.DataFileName, before.DataFileName);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
   services.startupObserver = [&](int step, MainMenuForm* f) {
     auto* splash = qobject_cast<ui::AboutForm*>(VisibleWindow("frmAbout"));
     seen.push_back({step, f->isVisible(), splash != nullptr, splash && splash->FadeDone(),
-                    session.clients.ClientCount,
+                    session.clients.ClientCount(),
                     "SystemDB=" + ReadProfileString(inst.ini(), "Options", "SystemDB", "", 512)});
   };
   auto main = std::make_unique<MainMenuForm>(services, session);
@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
 
   std::vector<int> steps;
   for (const auto& s : seen) steps.push_back(s.step);
-  EXPECT_EQ(steps, (std::vector<int>{8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(steps, (std::vector<int>{8, 10, 11, 12, 13, 14, 16, 17, 18}));
   const auto at = [&](int step) {
     for (const auto& s : seen)
       if (s.step == step) return s;
@@ -119,7 +119,7 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(intervalsAsked, (std::vector<int>{10, 1000, 1000, 1000, 1000, 1000, 1000, 1000}));
 
   EXPECT_EQ(ListLines(*main).size(), 3);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
   EXPECT_FALSE(main->NumLockOn());
   EXPECT_FALSE(main->numLockAction->isChecked());
   EXPECT_TRUE(session.install.PrintDOS);
@@ -159,7 +159,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
     EXPECT_EQ(b.buttons, ui::Buttons::OkCancel);
   }
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(ListLines(*main).size(), 2);
 }
 
@@ -236,7 +236,7 @@ TEST_F(MainMenuTest, FilePathCorrectedWhileTheBoxIsUpIsReadOnOk) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(session.install.FilePath, "data");
   EXPECT_EQ(session.install.DataFileName, inst.dir.path() / "data/DATA201.VLT");
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(ListLines(*main).size(), 2);
 }
 
@@ -258,7 +258,7 @@ TEST_F(MainMenuTest, SoundPathOfTheOldPlatformIsSaidOnceAndTheProgramGoesOn) {
     auto main = Start(inst);
     EXPECT_FALSE(main->Ended());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(session.clients.ClientCount, 1);
+    EXPECT_EQ(session.clients.ClientCount(), 1);
     if (!c.said) {
       EXPECT_TRUE(boxes.empty());
       continue;
@@ -301,7 +301,7 @@ TEST_F(MainMenuTest, DataFolderWithoutAClientFileAsksBeforeMakingOne) {
       EXPECT_EQ(
           std::filesystem::status(inst.dataFile()).permissions() & std::filesystem::perms::all,
           std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-      EXPECT_EQ(session.clients.ClientCount, 0);
+      EXPECT_EQ(session.clients.ClientCount(), 0);
     }
   }
 }
@@ -402,7 +402,7 @@ TEST_F(MainMenuTest, ADamagedDataDiskIsSaidAndStartUpGoesOn) {
       return ui::Answer::Ok;
     };
     auto main = Start(inst);
-    EXPECT_EQ(session.clients.ClientCount, c.clients);
+    EXPECT_EQ(session.clients.ClientCount(), c.clients);
     EXPECT_EQ(main->clientList->count(), c.clients);
     if (c.said.empty()) {
       EXPECT_TRUE(boxes.empty());
@@ -500,7 +500,7 @@ TEST_F(MainMenuTest, FullTableTakesNoNewClientAndSaysSo) {
   EXPECT_TRUE(modalsOpened.isEmpty());  // No: no client window, no new disk
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(inst.dir.path()), {}), 2);
   main->sampleClientButton->click();  // the sample client does not overflow the table either
-  EXPECT_EQ(session.clients.ClientCount, 51);
+  EXPECT_EQ(session.clients.ClientCount(), 51);
   EXPECT_EQ(ReadFileBytes(inst.dataFile()).size(), 51 * kRecordSize);
 }
 
@@ -522,18 +522,18 @@ TEST_F(MainMenuTest, ClientListLinesAndSelection) {
 
   main->clientList->setFocus(Qt::TabFocusReason);
   QTest::keyClick(main->clientList, Qt::Key_Down);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
   QTest::keyClick(main->clientList, Qt::Key_Down);
-  EXPECT_EQ(session.clients.CurrentClient, 2);
+  EXPECT_EQ(session.clients.CurrentClient(), 2);
   QTest::keyClick(main->clientList, Qt::Key_End);
-  EXPECT_EQ(session.clients.CurrentClient, 12);
+  EXPECT_EQ(session.clients.CurrentClient(), 12);
   QTest::keyClick(main->clientList, Qt::Key_Up);
-  EXPECT_EQ(session.clients.CurrentClient, 11);
+  EXPECT_EQ(session.clients.CurrentClient(), 11);
   // A mouse click selects too.
   main->clientList->scrollToTop();
   QTest::mouseClick(main->clientList->viewport(), Qt::LeftButton, {},
                     main->clientList->visualItemRect(main->clientList->item(2)).center());
-  EXPECT_EQ(session.clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.CurrentClient(), 3);
 }
 
 TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn) {
@@ -543,7 +543,7 @@ TEST_F(MainMenuTest, EmptyInstallationStartsWithAnEmptyListThatPassesTheFocusOn)
   EXPECT_TRUE(std::filesystem::exists(inst.dataFile()));
   EXPECT_EQ(std::filesystem::file_size(inst.dataFile()), 0u);
   EXPECT_EQ(main->clientList->count(), 0);
-  EXPECT_EQ(session.clients.CurrentClient, 0);
+  EXPECT_EQ(session.clients.CurrentClient(), 0);
   EXPECT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   QTest::keyClick(Choice(*main, 1), Qt::Key_Tab);
   QTest::keyClick(Choice(*main, 2), Qt::Key_Tab);
@@ -565,7 +565,7 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   ASSERT_EQ(QApplication::focusWidget(), main->clientList);
   EXPECT_FALSE(edit->isEnabled());  // nothing selected yet
   QTest::keyClick(main->clientList, Qt::Key_Down);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
   EXPECT_FALSE(edit->isEnabled());  // an arrow key types no character
   QTest::keyClick(main->clientList, Qt::Key_Return);
   EXPECT_TRUE(edit->isEnabled());
@@ -600,7 +600,7 @@ TEST_F(MainMenuTest, EditCurrentClientOnlyWithTheListFocusedOnASelectedLine) {
   ASSERT_EQ(QApplication::focusWidget(), Choice(*main, 1));
   // A line selected while the list has no focus offers it once the list gets the focus.
   main->clientList->setCurrentRow(1);
-  EXPECT_EQ(session.clients.CurrentClient, 2);
+  EXPECT_EQ(session.clients.CurrentClient(), 2);
   EXPECT_FALSE(edit->isEnabled());
   QTest::keyClick(Choice(*main, 1), Qt::Key_Backtab);  // past the disabled first button
   ASSERT_EQ(QApplication::focusWidget(), main->clientList);
@@ -764,8 +764,8 @@ TEST_F(MainMenuTest, SampleClientIsAddedAndListedButItsButtonStaysHidden) {
   EXPECT_FALSE(main->soundDemoButton->isVisible());
   EXPECT_EQ(main->sampleClientButton->text(), "+ Non-Deviant Test");
   main->sampleClientButton->click();
-  EXPECT_EQ(session.clients.ClientCount, 4);
-  EXPECT_EQ(session.clients.CurrentClient, 4);
+  EXPECT_EQ(session.clients.ClientCount(), 4);
+  EXPECT_EQ(session.clients.CurrentClient(), 4);
   const std::string file = ReadFileBytes(inst.dataFile());
   ASSERT_EQ(file.size(), 4 * kRecordSize);
   const ClientRecord expected = SampleClientRecord("03/14/2026");

@@ -82,7 +82,7 @@ class EntryMethodTest : public GuiTest {
     session.install = ReadInstallation(install.path());
     WriteClients(2);
     before = ReadFileBytes(session.install.DataFileName);
-    slot3 = session.clients.Clients[3];
+    slot3 = session.clients.Table().Clients[3];
     FillClientForm();
     AnswerSecretCodePrompts();  // every end of a presentation asks for it
   }
@@ -115,7 +115,7 @@ class EntryMethodTest : public GuiTest {
   void WriteClients(int count) {
     ClientRecord r = NewClientRecord("Old Client", "50", '1', '1', '1', "01/01/2025");
     test::WriteClientFile(session.install.DataFileName, std::vector<ClientRecord>(count, r));
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
   }
   void Database(const std::vector<std::string>& tables) {
     WriteQuestionDb(session.install.DatabaseFileName, tables);
@@ -138,9 +138,9 @@ class EntryMethodTest : public GuiTest {
     EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(test::RecordBytes(slot3), test::RecordBytes(BlankRecord()));
     const ClientRecord& expected = slot3;
-    EXPECT_EQ(session.clients.ClientCount, 2);
-    EXPECT_EQ(session.clients.CurrentClient, 1);
-    EXPECT_EQ(std::memcmp(&session.clients.Clients[3], &expected, sizeof expected), 0);
+    EXPECT_EQ(session.clients.ClientCount(), 2);
+    EXPECT_EQ(session.clients.CurrentClient(), 1);
+    EXPECT_EQ(std::memcmp(&session.clients.Table().Clients[3], &expected, sizeof expected), 0);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 
@@ -209,8 +209,8 @@ TEST_F(EntryMethodTest, WithOneLanguageTableNoLanguageIsAsked) {
   QString presented;
   WhenModal("frmPresentQA", [&](QDialog* d) {
     presented = d->windowTitle();
-    EXPECT_EQ(session.clients.ClientCount, 2);  // nothing counted before the test is saved
-    d->reject();                                // abandoned
+    EXPECT_EQ(session.clients.ClientCount(), 2);  // nothing counted before the test is saved
+    d->reject();                                  // abandoned
   });
   Choose(0);
   EXPECT_EQ(modalsOpened, (QStringList{"frmSelectEntryMethod", "frmClientInfo", "frmPresentQA",
@@ -355,7 +355,7 @@ TEST_F(EntryMethodTest, NoEnglishTableOrNoDatabaseMeansNoPresentation) {
     SCOPED_TRACE(c.says.toStdString());
     std::filesystem::remove(session.install.DatabaseFileName);
     if (c.database) Database(c.tables);
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
     modalsOpened.clear();
     boxes.clear();
     Choose(0);
@@ -398,7 +398,7 @@ TEST_F(EntryMethodTest, ADamagedAccessDatabaseIsSaidInTimeAndTheProgramGoesOn) {
     for (int choice : {0, 1}) {
       SCOPED_TRACE(std::string(c.name) + (choice == 0 ? ", on screen" : ", answer sheet"));
       test::WriteFileBytes(file, c.bytes);
-      LoadClients(session.clients, session.install.DataFileName);
+      session.clients.Load(session.install.DataFileName);
       modalsOpened.clear();
       boxes.clear();
       const auto start = std::chrono::steady_clock::now();
@@ -413,7 +413,7 @@ TEST_F(EntryMethodTest, ADamagedAccessDatabaseIsSaidInTimeAndTheProgramGoesOn) {
     }
   }
   test::WriteFileBytes(file, good);
-  LoadClients(session.clients, session.install.DataFileName);
+  session.clients.Load(session.install.DataFileName);
   modalsOpened.clear();
   boxes.clear();
   WhenModal("frmNewEntry", [](QDialog* d) { d->reject(); });
@@ -456,8 +456,8 @@ TEST_F(EntryMethodTest, AfterACompletedTestTheSecretCodeIsAskedUntilGiven) {
   EXPECT_TRUE(wrongSaid);
   // The test was stored as client 3.
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_EQ(session.clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
+  EXPECT_EQ(session.clients.CurrentClient(), 3);
   const std::string bytes = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(bytes.size(), 3 * kRecordSize);
   EXPECT_EQ(bytes.substr(0, 2 * kRecordSize), before);
@@ -472,7 +472,7 @@ TEST_F(EntryMethodTest, AnswerSheetGoesFromTheClientFormToTheGrid) {
   int countAtGrid = 0;
   WhenModal("frmNewEntry", [&](QDialog* d) {
     nameAtGrid = d->findChild<QLabel*>("lblClientName")->text();
-    countAtGrid = session.clients.ClientCount;
+    countAtGrid = session.clients.ClientCount();
     d->reject();
   });
   Choose(1);
@@ -578,10 +578,14 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
        kOnScreen,
        {"English"},
        [&] {
-         WhenModal("frmPresentQA", [&](QDialog* d) {
-           session.install.DataFileName = install.path() / "gone" / "DATA201.VLT";
-           AnswerEveryItem(d);
-         });
+         WhenModal("frmPresentQA", [&](QDialog* d) { AnswerEveryItem(d); });
+         // The data disk taken out while the final note shows, every answer kept: the loaded
+         // file is not there any more when the client is saved.
+         services.messageBox = [&, shown = services.messageBox](QWidget* w,
+                                                                const ui::MessageBoxRequest& r) {
+           if (boxes.size() == 3) std::filesystem::rename(dataFile, install.path() / "DATA201.OUT");
+           return shown(w, r);
+         };
          // The start box, two section notes, the final note; then Cancel on Retry/Cancel.
          AnswerBoxes(
              {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel});
@@ -599,12 +603,13 @@ TEST_F(EntryMethodTest, EveryWayOfDroppingANewClientLeavesNoTrace) {
     std::filesystem::remove(session.install.DatabaseFileName);
     if (!way.tables.empty()) Database(way.tables);
     session.install.DataFileName = dataFile;
-    LoadClients(session.clients, dataFile);
-    session.clients.CurrentClient = 2;  // the list's choice before Add New Client
+    session.clients.Load(dataFile);
+    session.clients.Select(2);  // the list's choice before Add New Client
     sound.log->usable = true;
     way.arrange();
     Choose(way.method);
-    session.install.DataFileName = dataFile;
+    if (std::filesystem::exists(install.path() / "DATA201.OUT"))
+      std::filesystem::rename(install.path() / "DATA201.OUT", dataFile);
     EXPECT_TRUE(modalsOpened.contains("frmClientInfo"));
     EXPECT_EQ(modalsOpened.back(), way.last);
     ExpectNoNewClient();
@@ -627,7 +632,7 @@ TEST_F(EntryMethodTest, AFullTableTakesNoNewClient) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains("No new client can be added."))
         << boxes[0].text.toStdString();
-    EXPECT_EQ(session.clients.ClientCount, ClientsCapacity);
+    EXPECT_EQ(session.clients.ClientCount(), ClientsCapacity);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), before);
   }
 }

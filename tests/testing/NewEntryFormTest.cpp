@@ -76,24 +76,24 @@ class NewEntryFormTest : public test::GuiTest {
     Session& s = session;
     s.install.DatabaseFileName = dir.path() / "VLT32.MDB";
     s.install.DataFileName = dir.path() / "DATA201.VLT";
-    s.clients = ClientTable{};
+    s.clients = ClientStore{};
     // Two clients on file, the second with answers.
     ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
     SetField(second.Responses, EveryDigitAnswerSheet());
     test::WriteClientFile(s.install.DataFileName,
                           {NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"), second});
-    LoadClients(s.clients, s.install.DataFileName);
+    s.clients.Load(s.install.DataFileName);
     fileBefore = ReadFileBytes(s.install.DataFileName);
   }
   void TearDown() override {
     GuiTest::TearDown();
-    session.clients = ClientTable{};
+    session.clients = ClientStore{};
   }
 
   // A client being added, as the client information form hands it over.
   void AddNewClient() {
-    newClient = DraftForNextSlot(session.clients,
-                                 NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026"));
+    newClient = session.clients.DraftForNextSlot(
+        NewClientRecord("Cy New", "25", '1', '2', '3', "03/14/2026"));
     ASSERT_TRUE(newClient);
   }
 
@@ -131,7 +131,7 @@ class NewEntryFormTest : public test::GuiTest {
 };
 
 TEST_F(NewEntryFormTest, ThreeGridsLaidOutByFormat) {
-  session.clients.CurrentClient = 2;
+  session.clients.Select(2);
   Run([&](NewEntryForm* form) {
     EXPECT_EQ(form->windowTitle(), "Edit Client Responses");
     EXPECT_EQ(form->findChild<QLabel*>("lblClientName")->text(), "Bea Second");
@@ -218,8 +218,8 @@ TEST_F(NewEntryFormTest, WholeSheetTypedForANewClientAndSaved) {
     Key(Qt::Key_Return);
   });
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 3);
-  EXPECT_EQ(session.clients.CurrentClient, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
+  EXPECT_EQ(session.clients.CurrentClient(), 3);
   const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), 3 * kRecordSize);
   EXPECT_EQ(file.substr(0, 2 * kRecordSize), fileBefore);
@@ -339,9 +339,9 @@ TEST_F(NewEntryFormTest, CancelForANewClientWritesNothing) {
     Key(Qt::Key_Return);
   });
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   EXPECT_EQ(outcome, Outcome::Cancelled);
-  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
@@ -352,13 +352,13 @@ TEST_F(NewEntryFormTest, ClosingTheWindowIsCancel) {
   });
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-  EXPECT_EQ(session.clients.ClientCount, 2);
-  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(session.clients.ClientCount(), 2);
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[3]), RecordBytes(BlankRecord()));
 }
 
 TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
-  session.clients.CurrentClient = 1;
-  const ClientRecord before = session.clients.Clients[1];
+  session.clients.Select(1);
+  const ClientRecord before = session.clients.Table().Clients[1];
   Run([&](NewEntryForm* form) {
     Key('2');
     Key('1');
@@ -367,7 +367,7 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
     Key(Qt::Key_Space);
   });
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   const std::string file = ReadFileBytes(session.install.DataFileName);
   ASSERT_EQ(file.size(), fileBefore.size());
   ClientRecord expected = before;
@@ -378,15 +378,15 @@ TEST_F(NewEntryFormTest, SavingAnExistingClientRewritesOnlyItsRecord) {
 }
 
 TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
-  session.clients.CurrentClient = 2;
-  const ClientRecord before = session.clients.Clients[2];
+  session.clients.Select(2);
+  const ClientRecord before = session.clients.Table().Clients[2];
   Run([&](NewEntryForm* form) {
     Key('0');
     form->close();
   });
   EXPECT_EQ(outcome, Outcome::Cancelled);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-  EXPECT_EQ(RecordBytes(session.clients.Clients[2]), RecordBytes(before));
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[2]), RecordBytes(before));
 }
 
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
@@ -394,19 +394,21 @@ TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   session.install.DatabaseFileName = dir.path() / "missing.MDB";
   EXPECT_EQ(nav::EnterNewClientAnswers(services, nullptr, session, *newClient), Outcome::Cancelled);
   EXPECT_TRUE(modalsOpened.isEmpty());
-  EXPECT_EQ(session.clients.ClientCount, 2);
+  EXPECT_EQ(session.clients.ClientCount(), 2);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
-  EXPECT_EQ(RecordBytes(session.clients.Clients[3]), RecordBytes(BlankRecord()));
+  EXPECT_EQ(RecordBytes(session.clients.Table().Clients[3]), RecordBytes(BlankRecord()));
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
 }
 
 TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites) {
   AddNewClient();
   const auto file = session.install.DataFileName;
+  // The data disk taken out: the loaded file is not there any more.
+  const auto away = dir.path() / "DATA201.OUT";
   Run([&](NewEntryForm* form) {
     Key('1');
-    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
+    std::filesystem::rename(file, away);
     for (int i = 0; i < 3; ++i) Key(Qt::Key_Tab);
     // Given up: the window, the answers and the count stay as they were.
     AnswerBoxes({ui::Answer::Cancel});
@@ -416,21 +418,20 @@ TEST_F(NewEntryFormTest, AFailedSaveKeepsTheWindowAndTheAnswersUntilARetryWrites
     EXPECT_EQ(boxes[0].buttons, ui::Buttons::RetryCancel);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Button(form, 0)->isEnabled());
-    EXPECT_EQ(session.clients.ClientCount, 2);
-    EXPECT_EQ(ReadFileBytes(file), fileBefore);
+    EXPECT_EQ(session.clients.ClientCount(), 2);
+    EXPECT_EQ(ReadFileBytes(away), fileBefore);
     EXPECT_TRUE(Button(form, 0)->hasFocus());
     // Saved again: the disk comes back before Retry.
     services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
       boxes.push_back(r);
-      session.install.DataFileName = file;
+      std::filesystem::rename(away, file);
       return ui::Answer::Retry;
     };
-    session.install.DataFileName = dir.path() / "gone" / "DATA201.VLT";
     Key(Qt::Key_Return);
   });
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
   EXPECT_EQ(ReadFileBytes(session.install.DataFileName).substr(2 * kRecordSize + 41, 2), "10");
 }
 
@@ -452,8 +453,8 @@ class GridInProgressTest : public NewEntryFormTest {
 TEST_F(GridInProgressTest, EachTypedAnswerIsOnTheDiskBeforeTheCursorMovesOn) {
   AddNewClient();
   ProgressKeeper keeper(session.install.DataFileName,
-                        ProgressOfNewClient(session.clients, *newClient, EntryMethod::AnswerSheet,
-                                            "03/14/2026 09:00"));
+                        ProgressOfNewClient(session.clients.Table(), *newClient,
+                                            EntryMethod::AnswerSheet, "03/14/2026 09:00"));
   const std::string sheet = EveryDigitAnswerSheet();
   std::vector<int> wrong;
   WhenModal("frmNewEntry", [&](QDialog* d) {
@@ -470,7 +471,7 @@ TEST_F(GridInProgressTest, EachTypedAnswerIsOnTheDiskBeforeTheCursorMovesOn) {
   outcome = nav::EnterNewClientAnswers(services, nullptr, session, *newClient, &keeper);
   EXPECT_TRUE(wrong.empty()) << "item " << wrong.front();
   EXPECT_EQ(outcome, Outcome::Completed);
-  EXPECT_EQ(session.clients.ClientCount, 3);
+  EXPECT_EQ(session.clients.ClientCount(), 3);
   EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
 }
 
@@ -482,9 +483,9 @@ TEST_F(GridInProgressTest, AStoredClientsCorrectionsAreKeptUntilSaveOrCancel) {
   for (const auto& end : ends) {
     SCOPED_TRACE(end.name);
     test::WriteFileBytes(session.install.DataFileName, fileBefore);
-    LoadClients(session.clients, session.install.DataFileName);
+    session.clients.Load(session.install.DataFileName);
     const std::string fileAtStart = ReadFileBytes(session.install.DataFileName);
-    session.clients.CurrentClient = 2;
+    session.clients.Select(2);
     std::string keptWhileOpen, fileWhileOpen;
     bool keptAtOpening = true;
     Run([&](NewEntryForm* form) {
@@ -503,7 +504,7 @@ TEST_F(GridInProgressTest, AStoredClientsCorrectionsAreKeptUntilSaveOrCancel) {
     EXPECT_EQ(keptWhileOpen, corrected);
     EXPECT_EQ(fileWhileOpen, fileAtStart);  // the client file waits for Save
     EXPECT_FALSE(std::filesystem::exists(ProgressFile()));
-    EXPECT_EQ(FieldText(session.clients.Clients[2].Responses),
+    EXPECT_EQ(FieldText(session.clients.Table().Clients[2].Responses),
               end.button == 0 ? corrected : EveryDigitAnswerSheet());
   }
 }
@@ -513,11 +514,11 @@ TEST_F(GridInProgressTest, ResumedTheGridReopensWithWhatWasTypedAndSavesTheSameR
   const std::string sheet = EveryDigitAnswerSheet();
   // A new client killed after 40 answers, and a stored client's two corrections.
   AddNewClient();
-  TestProgress added = ProgressOfNewClient(session.clients, *newClient, EntryMethod::AnswerSheet,
-                                           "03/14/2026 09:00");
+  TestProgress added = ProgressOfNewClient(session.clients.Table(), *newClient,
+                                           EntryMethod::AnswerSheet, "03/14/2026 09:00");
   SetField(added.record.Responses, sheet.substr(0, 40) + std::string(113, '0'));
   added.cursorItem = 40;  // the grid goes on at item 41
-  TestProgress corrected = ProgressOfStoredClient(session.clients, 2, "03/14/2026 09:00");
+  TestProgress corrected = ProgressOfStoredClient(session.clients.Table(), 2, "03/14/2026 09:00");
   corrected.record.Responses[5] = sheet[5] == '1' ? '2' : '1';
 
   const struct {

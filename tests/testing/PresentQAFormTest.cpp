@@ -12,7 +12,7 @@
 #include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
-#include "support/FileBytes.h"
+#include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
 #include "support/TempDir.h"
@@ -70,12 +70,10 @@ class PresentQATest : public test::GuiTest {
 
     // One client already stored, and a new one being added, as the client form hands it over.
     auto& c = session.clients;
-    c = ClientTable{};
-    c.Clients[1] = SampleClientRecord("01/02/2026");
-    c.CurrentClient = 1;
-    SaveCurrentClient(c, install.DataFileName);
-    c.ClientCount = 1;
-    draft = *DraftForNextSlot(c, NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
+    c = ClientStore{};
+    test::WriteClientFile(install.DataFileName, {SampleClientRecord("01/02/2026")});
+    c.Load(install.DataFileName);
+    draft = *c.DraftForNextSlot(NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
     fileBefore = ReadFileBytes(install.DataFileName);
   }
 
@@ -175,8 +173,8 @@ class PresentQATest : public test::GuiTest {
   // The stored file after a completed test: the old record untouched, the new one appended.
   void ExpectSaved(const std::string& responses) {
     EXPECT_EQ(outcome, Outcome::Completed);
-    EXPECT_EQ(session.clients.ClientCount, 2);
-    EXPECT_EQ(session.clients.CurrentClient, 2);
+    EXPECT_EQ(session.clients.ClientCount(), 2);
+    EXPECT_EQ(session.clients.CurrentClient(), 2);
     const std::string bytes = ReadFileBytes(session.install.DataFileName);
     ASSERT_EQ(bytes.size(), 2 * kRecordSize);
     EXPECT_EQ(bytes.substr(0, kRecordSize), fileBefore);
@@ -191,10 +189,10 @@ class PresentQATest : public test::GuiTest {
   void ExpectNothingSaved() {
     EXPECT_EQ(outcome, Outcome::Cancelled);
     EXPECT_EQ(ReadFileBytes(session.install.DataFileName), fileBefore);
-    EXPECT_EQ(session.clients.ClientCount, 1);
-    EXPECT_EQ(session.clients.CurrentClient, 1);
-    EXPECT_EQ(FieldText(session.clients.Clients[2].Name), std::string(25, ' '));
-    EXPECT_EQ(FieldText(session.clients.Clients[2].Responses), std::string(153, ' '));
+    EXPECT_EQ(session.clients.ClientCount(), 1);
+    EXPECT_EQ(session.clients.CurrentClient(), 1);
+    EXPECT_EQ(FieldText(session.clients.Table().Clients[2].Name), std::string(25, ' '));
+    EXPECT_EQ(FieldText(session.clients.Table().Clients[2].Responses), std::string(153, ' '));
     EXPECT_FALSE(modalsOpened.contains("frmMyInputBox"));
   }
 
@@ -604,8 +602,8 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes.back().buttons, ui::Buttons::RetryCancel);
   EXPECT_EQ(outcome, Outcome::Cancelled);
-  EXPECT_EQ(session.clients.ClientCount, 1);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.ClientCount(), 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
   EXPECT_FALSE(std::filesystem::exists(session.install.DataFileName));
 }
 
@@ -701,8 +699,8 @@ class TestInProgressTest : public PresentQATest {
 
   // The new client of the fixture, `answered` items answered as the walks answer them.
   TestProgress Answered(int answered, const std::string& language = "English") const {
-    TestProgress p =
-        ProgressOfNewClient(session.clients, draft, EntryMethod::OnScreen, "03/14/2026 10:00");
+    TestProgress p = ProgressOfNewClient(session.clients.Table(), draft, EntryMethod::OnScreen,
+                                         "03/14/2026 10:00");
     p.language = language;
     for (int id = 1; id <= answered; ++id) p.record.Responses[id - 1] = WalkedAnswer(id);
     return p;
@@ -933,8 +931,8 @@ TEST_F(TestInProgressTest, ATestThatCannotGoOnIsSaidInItsLanguageAndTheCodeIsAsk
   EXPECT_EQ(boxes[2].captions, QStringList{"Aceptar"});
   // Nothing is lost: the answers wait for the table to come back.
   EXPECT_TRUE(std::filesystem::exists(ProgressFile()));
-  EXPECT_EQ(session.clients.ClientCount, 1);
-  EXPECT_EQ(session.clients.CurrentClient, 1);
+  EXPECT_EQ(session.clients.ClientCount(), 1);
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ class SoundOutputTest : public test::GuiTest {
     install.SoundRoot = dir.path() / "snd";
     fs::create_directories(install.DataFileName.parent_path());
     test::WriteQuestionDb(install.DatabaseFileName, {"English"});
-    draft = *DraftForNextSlot(session.clients,
-                              NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
+    draft = *session.clients.DraftForNextSlot(
+        NewClientRecord("NEW CLIENT", "34", '1', '2', '3', "03/14/2026"));
   }
 
   void Recording(const std::string& name, const std::string& bytes) {

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QValidator>
 
-#include "clients/ClientFile.h"
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
@@ -96,12 +95,12 @@ std::u32string TypedText(const QKeyEvent* k) {
 
 }  // namespace
 
-ClientInfoForm::ClientInfoForm(const ui::Services& services, Session& session, ClientMode mode,
+ClientInfoForm::ClientInfoForm(const ui::Services& services, ClientInfoSubject subject,
                                QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmClientInfo"),
                QStringLiteral("Client Information"), kFormWidth, kFormHeight),
-      session_(session),
-      editing_(mode == ClientMode::ExistingClient) {
+      subject_(std::move(subject)),
+      editing_(subject_.mode == ClientMode::ExistingClient) {
   fieldsFrame = new QGroupBox(this);
   fieldsFrame->setObjectName(QStringLiteral("frClient"));
   fieldsFrame->setGeometry(ui::TwipRect(kFrame));
@@ -226,15 +225,12 @@ void ClientInfoForm::Load() {
   counter_.Start(0, {});
   storedCount_ = 0;
   nameDeleted_ = false;
-  draft_.reset();
+  typed_.reset();
   if (editing_) RecordToScreen();
 }
 
 void ClientInfoForm::RecordToScreen() {
-  auto& s = session_;
-  const int slot = s.clients.CurrentClient;
-  if (slot < 1 || slot > ClientsCapacity) return;
-  const ClientRecord& record = s.clients.Clients[static_cast<std::size_t>(slot)];
+  const ClientRecord& record = subject_.record;
   const ClientInfoValues v = ValuesFromRecord(record);
   nameField->setText(QString::fromStdString(v.Name));
   ageField->setText(QString::fromStdString(v.Age));
@@ -479,7 +475,6 @@ void ClientInfoForm::MatchList(DemographicList list, bool dropDown) {
 
 void ClientInfoForm::InformationOk() {
   if (Finishing()) return;
-  auto& s = session_;
   const bool lockedFromStart = editing_ && (nameDeleted_ || storedCount_ >= kEditLimit);
   if (!lockedFromStart) {
     for (ClientField f : {ClientField::Name, ClientField::Age, ClientField::Race,
@@ -489,38 +484,27 @@ void ClientInfoForm::InformationOk() {
   }
   const ClientInfoValues screen = ScreenValues();
   if (!editing_) {
-    if (s.clients.ClientCount >= ClientsCapacity) {
+    if (subject_.storedClients >= ClientsCapacity) {
       Critical(QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
                               "No new client can be added.")
                    .arg(ClientsCapacity));
       CancelInput();
       return;
     }
-    draft_ = DraftNewClient(s.clients, screen, Platform().today());
-    if (!draft_) {
+    if (ClientRecord fits = BlankRecord(); !ApplyClientInfo(fits, screen)) {
       Critical(QStringLiteral("The client's information cannot be stored."));
       return;
     }
+    typed_ = screen;
   } else {
-    const int slot = s.clients.CurrentClient;
-    if (slot < 1 || slot > ClientsCapacity) {
-      CancelInput();
-      return;
-    }
-    const ClientRecord& stored = s.clients.Clients[static_cast<std::size_t>(slot)];
+    const ClientRecord& stored = subject_.record;
     if (DecideEdit(stored, screen, storedCount_, nameDeleted_) == EditDecision::Write) {
-      // The table changes only once the record is safely on disk.
-      ClientTable edited = s.clients;
-      if (!ApplyEdit(edited.Clients[static_cast<std::size_t>(slot)], screen, counter_.Count())) {
+      ClientRecord edited = stored;
+      if (!ApplyEdit(edited, screen, counter_.Count())) {
         Critical(QStringLiteral("The client's information cannot be stored."));
         return;
       }
-      if (!SaveWithRetry(ui::ApplicationTitle(),
-                         QStringLiteral("The client's information could not be saved.\n\n%1"),
-                         [&] { SaveCurrentClient(edited, s.install.DataFileName); }))
-        return;
-      s.clients.Clients[static_cast<std::size_t>(slot)] =
-          edited.Clients[static_cast<std::size_t>(slot)];
+      if (!subject_.saveEdit || !subject_.saveEdit(this, edited)) return;
     }
   }
   Finish(Outcome::Completed);
@@ -531,7 +515,7 @@ void ClientInfoForm::Critical(const QString& text) {
 }
 
 void ClientInfoForm::CancelInput() {
-  draft_.reset();
+  typed_.reset();
   Finish(Outcome::Cancelled);
 }
 
@@ -539,14 +523,29 @@ namespace nav {
 
 std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidget* parent,
                                             Session& session) {
-  ClientInfoForm form(services, session, ClientMode::NewClient, parent);
+  ClientInfoSubject subject;
+  subject.storedClients = session.clients.ClientCount();
+  ClientInfoForm form(services, std::move(subject), parent);
   form.Load();
   if (services.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
-  return form.TakeDraft();
+  const std::optional<ClientInfoValues> typed = form.TakeNewClient();
+  if (!typed) return std::nullopt;
+  return DraftNewClient(session.clients.Table(), *typed, services.today());
 }
 
 Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session) {
-  ClientInfoForm form(services, session, ClientMode::ExistingClient, parent);
+  const int slot = session.clients.CurrentClient();
+  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
+  ClientInfoSubject subject;
+  subject.mode = ClientMode::ExistingClient;
+  subject.storedClients = session.clients.ClientCount();
+  subject.record = session.clients.Record(slot);
+  subject.saveEdit = [&services, &session, slot](QWidget* boxParent, const ClientRecord& edited) {
+    return ui::SaveWithRetry(services, boxParent, ui::ApplicationTitle(),
+                             QStringLiteral("The client's information could not be saved.\n\n%1"),
+                             [&] { session.clients.SaveInformation(slot, edited); });
+  };
+  ClientInfoForm form(services, std::move(subject), parent);
   form.Load();
   return services.ShowModalOutcome(&form);
 }

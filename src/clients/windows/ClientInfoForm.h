@@ -1,8 +1,10 @@
 #pragma once
 // frmClientInfo: the client's name, age, gender, ethnicity/race and education, typed for a new
 // client or corrected for an existing one (three changes in all, never after the name was
-// deleted). A new client leaves as a draft, taken by whoever opened the form.
+// deleted). The form gets its subject and changes nothing itself: a new client's fields are
+// taken by whoever opened it, and a stored client's accepted change goes to the save it is given.
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,25 +19,31 @@ class QLineEdit;
 
 namespace vlt {
 
-struct Session;
-
-// Whom the form is for: a client being added, or the stored client CurrentClient.
+// Whom the form is for: a client being added, or a stored client.
 enum class ClientMode { NewClient, ExistingClient };
+
+struct ClientInfoSubject {
+  ClientMode mode = ClientMode::NewClient;
+  int storedClients = 0;                // how many clients are stored: a new one needs room
+  ClientRecord record = BlankRecord();  // an existing client's record as stored
+  // Writes an existing client's accepted change: true once written, false when the person gave
+  // up (the form then stays open). `boxParent` is the form, for the boxes the save shows.
+  std::function<bool(QWidget* boxParent, const ClientRecord& edited)> saveEdit;
+};
 
 class ClientInfoForm : public ui::Form {
   Q_OBJECT
  public:
-  ClientInfoForm(const ui::Services& services, Session& session, ClientMode mode,
+  ClientInfoForm(const ui::Services& services, ClientInfoSubject subject,
                  QWidget* parent = nullptr);
 
   // Form_Load: clears the baselines and, for an existing client, shows its record.
   void Load();
-  // The new client's draft once "Information OK" accepted it; nothing before, or for an
-  // existing client. The form keeps no copy.
-  std::optional<NewClientDraft> TakeDraft() { return std::exchange(draft_, std::nullopt); }
-  // Fills the fields from the record in slot CurrentClient and takes them as baselines.
+  // The new client's fields once "Information OK" accepted them (they fit a record); nothing
+  // before, or for an existing client. The form keeps no copy.
+  std::optional<ClientInfoValues> TakeNewClient() { return std::exchange(typed_, std::nullopt); }
+  // Fills the fields from the subject's record and takes them as baselines.
   void RecordToScreen();
-  // Copies the fields into the record in slot CurrentClient (in memory).
 
   int ChangeCount() const { return counter_.Count(); }
 
@@ -71,7 +79,7 @@ class ClientInfoForm : public ui::Form {
   // A refusal box with the program's title.
   void Critical(const QString& text);
 
-  Session& session_;
+  ClientInfoSubject subject_;
   QGroupBox* fieldsFrame = nullptr;
   std::array<QLabel*, kClientFieldCount> fieldLabels{};
   QLineEdit* nameField = nullptr;
@@ -82,7 +90,7 @@ class ClientInfoForm : public ui::Form {
 
   bool editing_ = false;      // ClientMode::ExistingClient
   bool nameDeleted_ = false;  // the existing client's name was deleted: nothing may change
-  std::optional<NewClientDraft> draft_;
+  std::optional<ClientInfoValues> typed_;
   int storedCount_ = 0;  // EditCount when the form opened
   ChangeCounter counter_;
   bool opened_ = false;

@@ -27,11 +27,9 @@ Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session
                           ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
     return Outcome::Cancelled;
 
-  const auto file = session.install.DataFileName;
   int deleted = 0;
   try {
-    deleted = vlt::DeleteClientNames(
-        session.clients, [&file](const ClientTable& table) { SaveCurrentClient(table, file); });
+    deleted = session.clients.DeleteNames();
   } catch (const std::exception& e) {
     services.MessageBox(
         parent, QStringLiteral("Delete Names"),
@@ -44,8 +42,8 @@ Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session
   }
   // Client 1 is current now, and every name in the file is deleted; the reports and copies
   // beside it still carry the names until they go too.
-  const NameLeftovers leftovers =
-      ClearNameLeftovers(session.install.AppFolder, session.install.DataFileName, session.clients);
+  const NameLeftovers leftovers = ClearNameLeftovers(
+      session.install.AppFolder, session.install.DataFileName, session.clients.Table());
   const QString names = deleted == 1 ? QStringLiteral("The name of 1 client was deleted.")
                         : deleted > 1
                             ? QStringLiteral("The names of %1 clients were deleted.").arg(deleted)

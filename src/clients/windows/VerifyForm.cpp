@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "clients/ClientFile.h"
+#include "clients/ClientRecord.h"
 #include "shell/Session.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Announcement.h"
@@ -69,16 +69,13 @@ QLabel* MakeQuestionLabel(QWidget* parent, const char* name) {
 
 }  // namespace
 
-VerifyForm::VerifyForm(const ui::Services& services, Session& session, QWidget* parent)
+VerifyForm::VerifyForm(const ui::Services& services, const std::string& storedResponses,
+                       SaveVerified save, QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmVerify"),
                QStringLiteral("Test Data Input Verification"), kFormWidth, kFormHeight),
-      session_(session),
-      logic_([&session] {
-        const ClientTable& t = session.clients;
-        const int slot = t.CurrentClient;
-        return slot >= 1 && slot <= ClientsCapacity ? FieldText(t.Clients[slot].Responses)
-                                                    : std::string();
-      }()) {
+      storedResponses_(storedResponses),
+      save_(std::move(save)),
+      logic_(storedResponses) {
   verificationFrame = MakeFrame(this, "frAll", QStringLiteral("Data Verification"), kAll);
   currentFrame =
       MakeFrame(verificationFrame, "Frame2", QStringLiteral("Current Question"), kCurrentFrame);
@@ -178,10 +175,7 @@ void VerifyForm::Handle(Verification::Result result) {
       Platform().MessageBox(this, QStringLiteral("Data Verification."),
                             QStringLiteral("Data Verification complete. No corrections needed."));
       // The entries agree: the record goes back to the file as it is.
-      Finish(
-          SaveRecord(FieldText(session_.clients.Clients[session_.clients.CurrentClient].Responses))
-              ? Outcome::Completed
-              : Outcome::Cancelled);
+      Finish(SaveRecord(storedResponses_) ? Outcome::Completed : Outcome::Cancelled);
       return;
     case R::CorrectionNeeded:
       Platform().MessageBox(
@@ -204,19 +198,24 @@ void VerifyForm::Handle(Verification::Result result) {
 }
 
 bool VerifyForm::SaveRecord(const std::string& responses) {
-  return SaveWithRetry(
-      QStringLiteral("Data Verification"),
-      QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; Cancel "
-                     "leaves the client's record as it was."),
-      [&] { SaveCurrentResponses(session_.clients, session_.install.DataFileName, responses); });
+  return save_ && save_(this, responses);
 }
 
 namespace nav {
 
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session) {
-  const ClientTable& table = session.clients;
-  if (table.CurrentClient < 1 || table.CurrentClient > table.ClientCount) return Outcome::Cancelled;
-  VerifyForm form(services, session, parent);
+  const int slot = session.clients.CurrentClient();
+  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
+  VerifyForm form(
+      services, FieldText(session.clients.Record(slot).Responses),
+      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
+        return ui::SaveWithRetry(
+            services, boxParent, QStringLiteral("Data Verification"),
+            QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; "
+                           "Cancel leaves the client's record as it was."),
+            [&] { session.clients.SaveResponses(slot, responses); });
+      },
+      parent);
   return services.ShowModalOutcome(&form);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // frmVerify, "Test Data Input Verification": the 153 answers typed a second time, one key per
-// item, then once more wherever the two entries differ.
+// item, then once more wherever the two entries differ. The window gets the stored answers and
+// hands the verified ones to the save it is given; it writes nothing itself.
+#include <functional>
+#include <string>
+
 #include "clients/Verification.h"
 #include "shell/windows/FormConventions.h"
 
@@ -11,13 +15,15 @@ class QPushButton;
 
 namespace vlt {
 
-struct Session;
-
 class VerifyForm : public ui::Form {
   Q_OBJECT
  public:
-  // Works on the slot CurrentClient of the session's client table.
-  VerifyForm(const ui::Services& services, Session& session, QWidget* parent);
+  // Writes the verified answers: true once written, false when the person gave up (the window
+  // then ends cancelled). `boxParent` is the window, for the boxes the save shows.
+  using SaveVerified = std::function<bool(QWidget* boxParent, const std::string& responses)>;
+  // `storedResponses`: the client's answers as stored, the first entry.
+  VerifyForm(const ui::Services& services, const std::string& storedResponses, SaveVerified save,
+             QWidget* parent);
 
   const Verification& Logic() const { return logic_; }
 
@@ -28,11 +34,11 @@ class VerifyForm : public ui::Form {
  private:
   void Handle(Verification::Result result);
   void ShowQuestion();
-  // Writes `responses` into the client's record and the file; on a failed write asks whether
-  // to try again. False when the operator gives up; the table then holds the old record.
+  // Hands `responses` to the save; false when it was not written.
   bool SaveRecord(const std::string& responses);
 
-  Session& session_;
+  std::string storedResponses_;
+  SaveVerified save_;
   Verification logic_;
   QGroupBox* verificationFrame = nullptr;
   QGroupBox* previousFrame = nullptr;

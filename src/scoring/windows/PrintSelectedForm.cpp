@@ -110,7 +110,7 @@ void PrintSelectedForm::FormActivate() {
 }
 
 void PrintSelectedForm::FillList() {
-  const ClientTable& table = session_.clients;
+  const ClientTable& table = session_.clients.Table();
   clientList->clear();
   for (int client = 1; client <= table.ClientCount; ++client) {
     ui::AddListLine(clientList, QString::number(client) + QLatin1Char('-') +
@@ -158,7 +158,7 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (watched != clientList) break;
-        if (session_.clients.ClientCount < 1) {
+        if (session_.clients.ClientCount() < 1) {
           focusNextChild();
         } else {
           ui::SetFrameHighlight(clientListFrame, true);

@@ -384,8 +384,8 @@ bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& 
         clients, reportFile, copies->path(),
         [&](int n, int client) {
           if (onClient) onClient(n, client);
-          session.clients.CurrentClient = static_cast<std::int16_t>(client);
-          ScoreAndReport(session.install, session.clients, client, onePageSummary);
+          session.clients.Select(client);
+          ScoreAndReport(session.install, session.clients.Table(), client, onePageSummary);
         },
         [&] {
           const PrintResult r =
@@ -397,7 +397,7 @@ bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& 
   } catch (const ReportError& e) {
     error =
         QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
-            .arg(session.clients.CurrentClient)
+            .arg(session.clients.CurrentClient())
             .arg(QString::fromStdString(e.what()));
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());

@@ -184,7 +184,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
 
   connect(operationTabs, &QTabWidget::currentChanged, this, [this](int tab) { TabChanged(tab); });
 
-  const ClientTable& table = session_.clients;
+  const ClientTable& table = session_.clients.Table();
   if (table.ClientCount >= 1) {
     currentClientLabel->setText(CurrentClientName());
     noClients_ = false;
@@ -192,7 +192,7 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
 }
 
 QString SupervisorOptionsForm::CurrentClientName() const {
-  const ClientTable& table = session_.clients;
+  const ClientTable& table = session_.clients.Table();
   const int current = table.CurrentClient;
   if (current < 1 || current > table.ClientCount) return QString();
   return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(table.Clients[current].Name)));
@@ -236,7 +236,7 @@ void SupervisorOptionsForm::Press(Choice choice) {
 void SupervisorOptionsForm::ExecuteSelection() {
   busy_ = true;
   const int tab = operationTabs->currentIndex();
-  if (session_.clients.ClientCount < 1) {
+  if (session_.clients.ClientCount() < 1) {
     Platform().MessageBox(this, kOperationTitle[tab],
                           QStringLiteral("Database empty.\nCannot perform this function."),
                           ui::Icon::Information);
@@ -266,9 +266,9 @@ void SupervisorOptionsForm::ExecuteSelection() {
           break;
         case 2: {
           std::vector<int> all;
-          for (int i = 1; i <= session_.clients.ClientCount; ++i) all.push_back(i);
+          for (int i = 1; i <= session_.clients.ClientCount(); ++i) all.push_back(i);
           PrintClientReports(Platform(), this, session_, all, summary);
-          session_.clients.CurrentClient = 1;
+          session_.clients.Select(1);
           break;
         }
       }

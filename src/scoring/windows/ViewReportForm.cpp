@@ -75,7 +75,7 @@ ViewReportForm::ViewReportForm(const ui::Services& services, const Session& sess
   printButton->setFocus();
 
   connect(printButton, &QPushButton::clicked, this, [this] {
-    PrintReport(Platform(), this, session_.install, session_.clients.CurrentClient);
+    PrintReport(Platform(), this, session_.install, session_.clients.CurrentClient());
   });
   connect(savePdfButton, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
@@ -90,7 +90,7 @@ void ViewReportForm::FormActivate() {
   std::string bytes;
   QString error;
   try {
-    ScoreAndReport(session_.install, session_.clients, session_.clients.CurrentClient,
+    ScoreAndReport(session_.install, session_.clients.Table(), session_.clients.CurrentClient(),
                    onePageSummary_);
     bytes = ReadReportText(ReportFileName(session_.install.AppFolder));
   } catch (const ReportError& e) {
@@ -125,7 +125,7 @@ void ViewReportForm::SaveAsPdf() {
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
   SaveReportsAsPdfAsking(
       Platform(), this, {ReportFileName(session_.install.AppFolder)},
-      QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient));
+      QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient()));
 }
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {

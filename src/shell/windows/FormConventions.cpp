@@ -180,18 +180,23 @@ void Form::Finish(Outcome outcome) {
   done(outcome == Outcome::Completed ? QDialog::Accepted : QDialog::Rejected);
 }
 
-bool Form::SaveWithRetry(const QString& title, const QString& failure,
-                         const std::function<void()>& write) {
+bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
+                   const QString& failure, const std::function<void()>& write) {
   for (;;) {
     try {
       write();
       return true;
     } catch (const std::exception& e) {
-      if (services_.MessageBox(this, title, failure.arg(QString::fromLocal8Bit(e.what())),
-                               Icon::Critical, Buttons::RetryCancel) != Answer::Retry)
+      if (services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(e.what())),
+                              Icon::Critical, Buttons::RetryCancel) != Answer::Retry)
         return false;
     }
   }
+}
+
+bool Form::SaveWithRetry(const QString& title, const QString& failure,
+                         const std::function<void()>& write) {
+  return ui::SaveWithRetry(services_, this, title, failure, write);
 }
 
 void Form::MenuChoicesOff() {

@@ -63,6 +63,12 @@ void WaitCursorOff();
 template <typename C>
 concept MenuChoiceName = std::is_enum_v<C>;
 
+// The one rule for a failed write: `write` runs until it succeeds. Each failure shows `failure`
+// (with %1 for the reason) in a Retry/Cancel box titled `title` over `parent`. True once written,
+// false when the person gave up. A write that throws has changed and counted nothing.
+bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
+                   const QString& failure, const std::function<void()>& write);
+
 class Form : public QDialog {
   Q_OBJECT
  public:
@@ -162,9 +168,7 @@ class Form : public QDialog {
   bool Finishing() const { return finishing_; }
   // The window's Cancel, as its close box asks for it. By default it finishes cancelled.
   virtual void CancelRequested() { Finish(Outcome::Cancelled); }
-  // The one rule for a failed write: `write` runs until it succeeds. Each failure shows
-  // `failure` (with %1 for the reason) in a Retry/Cancel box titled `title`. True once written,
-  // false when the person gave up. A write that throws has changed and counted nothing.
+  // SaveWithRetry below, with the window as the boxes' parent.
   bool SaveWithRetry(const QString& title, const QString& failure,
                      const std::function<void()>& write);
 

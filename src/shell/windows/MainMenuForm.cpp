@@ -338,7 +338,8 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   session_.install = ReadInstallation(appFolder);
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
-  // Steps 10-19 go through the start-up error handler.
+  // Steps 10-18 go through the start-up error handler. The demographic labels and the section
+  // table are constants, so no step fills them (15 and 19 are gone).
   ClientFileDamage damage;
   const bool ok = RunStartupStep(10,
                                  [this] {
@@ -364,20 +365,17 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                                    // OK on the missing-disk box reads a corrected FilePath.
                                    session_.install = ReadInstallation(appFolder);
                                    if (!NewDataDiskAllowed()) throw StartupDeclined();
-                                   LoadClients(session_.clients, session_.install.DataFileName,
-                                               ClientFileAccess::ReadWrite, &damage);
+                                   session_.clients.Load(session_.install.DataFileName,
+                                                         ClientFileAccess::ReadWrite, &damage);
                                  }) &&
                   RunStartupStep(13,
                                  [this] {
                                    if (splash_) splash_->Unload();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
-                  RunStartupStep(15, [] { FillDemographicLabels(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
                   RunStartupStep(17, [this] { ApplySettings(); }) &&
-                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; }) &&
-                  // The section table is a constant of the test layout; nothing to fill.
-                  RunStartupStep(19, [] {});
+                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
   // Said over the client list it speaks of, once the menu is up.
   if (ok && !ended_)
     TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
@@ -426,8 +424,6 @@ void MainMenuForm::FormActivate() {
   CenterFrame(menuPanel, clientArea_->height() + Twips(kNonClientHeightTwips));
   MenuChoicesOff();
   UpdateEditChoice();
-  ClientTable& table = session_.clients;
-  if (table.ClientCount == 0) table.CurrentClient = 0;
   FillClientList();
   MenuChoiceButton(Choice::EditClient)->setEnabled(false);
   ShowDataDisk();
@@ -435,7 +431,7 @@ void MainMenuForm::FormActivate() {
 }
 
 void MainMenuForm::FillClientList() {
-  const ClientTable& table = session_.clients;
+  const ClientTable& table = session_.clients.Table();
   if (table.ClientCount < 1) return;
   const QSignalBlocker block(clientList);
   clientList->clear();
@@ -455,11 +451,11 @@ void MainMenuForm::ClientSelected() {
   if (selected.isEmpty()) return;
   bool ok = false;
   const int slot = selected.front()->text().section(QLatin1Char('-'), 0, 0).toInt(&ok);
-  if (ok) session_.clients.CurrentClient = static_cast<std::int16_t>(slot);
+  if (ok && session_.clients.IsStored(slot)) session_.clients.Select(slot);
 }
 
 void MainMenuForm::ClientListFocusIn() {
-  if (session_.clients.ClientCount < 1) {
+  if (session_.clients.ClientCount() < 1) {
     MenuChoiceButton(Choice::NewClient)->setFocus(Qt::TabFocusReason);
   } else {
     SetFrameHighlight(clientListFrame, true);
@@ -541,7 +537,7 @@ void MainMenuForm::EditCurrentClient() {
 
 void MainMenuForm::AddNewClient() {
   // A full table takes no new client: the person is told what to do instead.
-  if (session_.clients.ClientCount >= ClientsCapacity) {
+  if (session_.clients.ClientCount() >= ClientsCapacity) {
     DataDiskFull();
     return;
   }
@@ -555,7 +551,7 @@ void MainMenuForm::OpenSupervisorOptions() {
 }
 
 void MainMenuForm::MenuChoiceFocused(int index) {
-  if (index == ChoiceIndex(Choice::NewClient) && session_.clients.ClientCount >= ClientsCapacity)
+  if (index == ChoiceIndex(Choice::NewClient) && session_.clients.ClientCount() >= ClientsCapacity)
     SetHelp(QString::fromLatin1(kFullHelp));
 }
 
@@ -615,7 +611,7 @@ void MainMenuForm::NumLockTick() {
 
 void MainMenuForm::NonDeviantClick() {
   const auto draft =
-      DraftForNextSlot(session_.clients, SampleClientRecord(FormatRecordDate(Platform().today())));
+      session_.clients.DraftForNextSlot(SampleClientRecord(FormatRecordDate(Platform().today())));
   if (!draft) {
     Platform().Beep();  // a full table
     return;
@@ -624,7 +620,7 @@ void MainMenuForm::NonDeviantClick() {
       ApplicationTitle(), QStringLiteral("The sample client could not be saved.\n\n%1"), [&] {
         WaitCursorOn();
         try {
-          CommitNewClient(session_.clients, session_.install.DataFileName, *draft);
+          session_.clients.CommitNewClient(*draft);
         } catch (...) {
           WaitCursorOff();  // not behind the box
           throw;
@@ -640,7 +636,7 @@ void MainMenuForm::ShowDataDisk() {
   const Installation& install = session_.install;
   const QString name = DataDiskName(install.AppFolder, install.DataFileName.parent_path());
   const QString clients =
-      QStringLiteral("%1 of %2 clients").arg(session_.clients.ClientCount).arg(ClientsCapacity);
+      QStringLiteral("%1 of %2 clients").arg(session_.clients.ClientCount()).arg(ClientsCapacity);
   // A long path is cut in the middle, where it says least; the whole path is its description.
   const QString shown =
       dataDiskLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, dataDiskLabel->width() - 2);
@@ -753,7 +749,7 @@ bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
   fresh.install = ReadInstallation(appFolder);
   ClientFileDamage damage;
   try {
-    LoadClients(fresh.clients, fresh.install.DataFileName, ClientFileAccess::ReadWrite, &damage);
+    fresh.clients.Load(fresh.install.DataFileName, ClientFileAccess::ReadWrite, &damage);
   } catch (const ClientFileError& e) {
     Platform().MessageBox(
         this, QStringLiteral("Bring an Installation"),

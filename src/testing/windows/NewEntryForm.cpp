@@ -56,11 +56,11 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
       items_(std::move(items)) {
   // Centred when the window becomes active, together with placing the grids.
   SetCenterOnLoad(false);
-  const ClientTable& table = session_.clients;
-  const int slot = table.CurrentClient;
-  const ClientRecord* record = newClient_                             ? &newClient_->record
-                               : slot >= 1 && slot <= ClientsCapacity ? &table.Clients[slot]
-                                                                      : nullptr;
+  const ClientStore& clients = session_.clients;
+  const int slot = clients.CurrentClient();
+  const ClientRecord* record = newClient_               ? &newClient_->record
+                               : clients.IsStored(slot) ? &clients.Record(slot)
+                                                        : nullptr;
 
   clientName = new QLabel(this);
   clientName->setObjectName(QStringLiteral("lblClientName"));
@@ -309,10 +309,9 @@ void NewEntryForm::Save() {
       [this] {
         if (newClient_) {
           newClient_->SetResponses(logic_->Responses());
-          CommitNewClient(session_.clients, session_.install.DataFileName, *newClient_);
+          session_.clients.CommitNewClient(*newClient_);
         } else {
-          SaveCurrentResponses(session_.clients, session_.install.DataFileName,
-                               logic_->Responses());
+          session_.clients.SaveResponses(session_.clients.CurrentClient(), logic_->Responses());
         }
       });
   if (!saved) {
@@ -338,11 +337,10 @@ void NewEntryForm::Check() {
   // The hidden check button writes a stored client's answers without closing the window; a
   // new client is only ever written whole, by Save.
   if (newClient_) return;
-  ClientTable& table = session_.clients;
-  const int slot = table.CurrentClient;
-  if (slot < 1 || slot > ClientsCapacity) return;
+  const int slot = session_.clients.CurrentClient();
+  if (!session_.clients.IsStored(slot)) return;
   try {
-    SaveCurrentResponses(table, session_.install.DataFileName, logic_->Responses());
+    session_.clients.SaveResponses(slot, logic_->Responses());
   } catch (const std::exception& e) {
     Platform().MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
   }
@@ -388,16 +386,16 @@ Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Ses
 }
 
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session) {
-  const ClientTable& table = session.clients;
   ProgressKeeper progress(
       session.install.DataFileName,
-      ProgressOfStoredClient(table, table.CurrentClient, FormatRecordTime(SystemNow())));
+      ProgressOfStoredClient(session.clients.Table(), session.clients.CurrentClient(),
+                             FormatRecordTime(SystemNow())));
   return ShowNewEntry(services, parent, session, std::nullopt, &progress);
 }
 
 Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
                             ProgressKeeper& progress) {
-  session.clients.CurrentClient = static_cast<std::int16_t>(progress.Progress().slot);
+  session.clients.Select(progress.Progress().slot);
   return ShowNewEntry(services, parent, session, std::nullopt, &progress);
 }
 

@@ -446,7 +446,7 @@ void PresentQAForm::Complete() {
   // The answers stay here while the supervisor fixes the disk and tries again.
   for (;;) {
     try {
-      CommitNewClient(session_.clients, session_.install.DataFileName, draft_);
+      session_.clients.CommitNewClient(draft_);
       break;
     } catch (const std::exception& e) {
       const bool kept = progress_ && progress_->Kept();

@@ -51,7 +51,7 @@ Outcome Resume(const ui::Services& services, QWidget* parent, Session& session,
                const TestProgress& found) {
   ProgressKeeper progress(session.install.DataFileName, found);
   if (found.storedClient) return ResumeClientAnswers(services, parent, session, progress);
-  std::optional<NewClientDraft> draft = DraftOfProgress(found, session.clients);
+  std::optional<NewClientDraft> draft = DraftOfProgress(found, session.clients.Table());
   if (!draft) {
     services.MessageBox(parent, kTitle,
                         QStringLiteral("The program holds at most %1 clients, and %1 are stored: "
@@ -67,7 +67,7 @@ Outcome Resume(const ui::Services& services, QWidget* parent, Session& session,
   } else if (const auto language = LanguageToResume(services, parent, session, found)) {
     outcome = AdministerTest(services, parent, session, std::move(*draft), *language, &progress);
   }
-  if (outcome != Outcome::Completed) DropNewClient(session.clients);
+  if (outcome != Outcome::Completed) session.clients.DropNewClient();
   return outcome;
 }
 
@@ -82,7 +82,7 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
     SetAside(services, parent, session, found.problem);
     return Outcome::Cancelled;
   }
-  const ProgressCheck check = CheckProgress(found.progress, session.clients);
+  const ProgressCheck check = CheckProgress(found.progress, session.clients.Table());
   if (check.fit == ProgressFit::OtherDisk) {
     SetAside(services, parent, session, "it was written for another data disk: " + check.why);
     return Outcome::Cancelled;
@@ -102,7 +102,7 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
       ReadSecretCodeHash(session.install.IniFile))
     return Outcome::Cancelled;
 
-  const QString summary = Q(ProgressSummary(found.progress, session.clients));
+  const QString summary = Q(ProgressSummary(found.progress, session.clients.Table()));
   for (;;) {
     ui::MessageBoxRequest offer{kTitle,
                                 QStringLiteral("A test was not finished:\n\n") + summary +

@@ -94,7 +94,7 @@ void SelectEntryMethodForm::ShowEmptyFrame() {
 }
 
 bool SelectEntryMethodForm::RoomForNewClient() {
-  if (session_.clients.ClientCount < ClientsCapacity) return true;
+  if (session_.clients.ClientCount() < ClientsCapacity) return true;
   Platform().MessageBox(this, ui::ApplicationTitle(),
                         QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
                                        "No new client can be added.")
@@ -107,14 +107,14 @@ bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
   if (!RoomForNewClient()) return false;
   std::optional<NewClientDraft> draft = nav::NewClientInfo(Platform(), this, session_);
   if (!draft) {
-    DropNewClient(session_.clients);
+    session_.clients.DropNewClient();
     return false;
   }
   const EntryMethod method =
       entryMethod == kOnScreen ? EntryMethod::OnScreen : EntryMethod::AnswerSheet;
   ProgressKeeper progress(
       session_.install.DataFileName,
-      ProgressOfNewClient(session_.clients, *draft, method, FormatRecordTime(SystemNow())));
+      ProgressOfNewClient(session_.clients.Table(), *draft, method, FormatRecordTime(SystemNow())));
   progress.Keep([this](const std::string& why) {
     return Platform().MessageBox(this, ui::ApplicationTitle(),
                                  QStringLiteral("The new client's test cannot be kept on the data "
@@ -127,7 +127,7 @@ bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
   const bool added = method == EntryMethod::OnScreen
                          ? OnScreenPresentation(std::move(*draft), progress)
                          : AnswerSheet(std::move(*draft), progress);
-  if (!added) DropNewClient(session_.clients);
+  if (!added) session_.clients.DropNewClient();
   return added;
 }
 
