@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "clients/NewClient.h"
 #include "shell/windows/Outcome.h"
@@ -37,6 +39,19 @@ Outcome SelectEntryMethod(const ui::Services& services, QWidget* parent, Session
 // nothing on "Cancel Presentation" or when the question database cannot be read (said in a box).
 std::optional<QString> SelectLanguage(const ui::Services& services, QWidget* parent,
                                       const Session& session);
+// The language tables of the installation's question database, in the database's order;
+// nothing when the database cannot be read (said in a box).
+std::optional<std::vector<std::string>> LanguageTables(const ui::Services& services,
+                                                       QWidget* parent, const Session& session);
+// What the test is presented in when the database has no "English" table and there is no
+// choice to make: nothing, said in a box, or "English" all the same, so that reading its
+// questions says what is missing in the client's language.
+enum class WithoutEnglish { Refuse, TryEnglish };
+// The language of an on-screen test: chosen in frmSelectLanguage when the database offers two
+// tables, "English" otherwise. Nothing when the choice was cancelled, when the database cannot
+// be read and, for Refuse, when it has no English table (both said in a box).
+std::optional<QString> TestLanguage(const ui::Services& services, QWidget* parent,
+                                    const Session& session, WithoutEnglish withoutEnglish);
 // frmPresentQA (testing/windows/PresentQAForm.cpp): the client being added takes the test in
 // `language`; without one, the language window asks first when the database offers two. A draft
 // holding answers goes on at its first unanswered item. Each answer is kept in `progress` when

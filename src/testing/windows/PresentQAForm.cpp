@@ -20,7 +20,6 @@
 #include "shell/windows/Ui.h"
 #include "testing/InstructionTexts.h"
 #include "testing/ProgressKeeper.h"
-#include "testing/windows/SelectLanguageForm.h"
 #include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
@@ -232,15 +231,9 @@ QString PresentQAForm::ChoiceHelp() const {
 
 bool PresentQAForm::Load() {
   if (!language_) {
-    std::vector<std::string> tables;
-    // A database that cannot be read is said here, once.
-    if (!ReadLanguageTables(Platform(), parentWidget(), session_, &tables)) return false;
-    if (tables.size() > 1) {
-      language_ = nav::SelectLanguage(Platform(), parentWidget(), session_);
-      if (!language_) return false;
-    } else {
-      language_ = QStringLiteral("English");
-    }
+    language_ =
+        nav::TestLanguage(Platform(), parentWidget(), session_, nav::WithoutEnglish::TryEnglish);
+    if (!language_) return false;
   }
   setWindowTitle(Q(PresentationCaption(TestLanguage())));
   if (progress_ && progress_->Progress().language != Language().toStdString()) {

@@ -8,7 +8,6 @@
 #include "shell/windows/Services.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/TestProgress.h"
-#include "testing/windows/SelectLanguageForm.h"
 
 namespace vlt::nav {
 namespace {
@@ -18,14 +17,14 @@ const QString kTitle = QStringLiteral("Test in Progress");
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // Never used silently, never lost: renamed aside, where Delete Names still finds it.
-void SetAside(const ui::Services& services, QWidget* parent, const Session& session,
+void SetAside(const ui::Services& services, QWidget* parent, const std::filesystem::path& dataFile,
               const std::string& problem) {
   const QString found = QStringLiteral(
                             "A test in progress was found on the data disk, but it "
                             "cannot be used: %1")
                             .arg(Q(problem));
   try {
-    const auto aside = SetProgressFileAside(session.install.DataFileName);
+    const auto aside = SetProgressFileAside(dataFile);
     services.MessageBox(parent, kTitle,
                         found + QStringLiteral("\n\nIt was kept as %1 and will not be offered "
                                                "again.")
@@ -41,10 +40,7 @@ void SetAside(const ui::Services& services, QWidget* parent, const Session& sess
 std::optional<QString> LanguageToResume(const ui::Services& services, QWidget* parent,
                                         const Session& session, const TestProgress& progress) {
   if (!progress.language.empty()) return Q(progress.language);
-  std::vector<std::string> tables;
-  if (!ReadLanguageTables(services, parent, session, &tables)) return std::nullopt;
-  if (tables.size() >= 2) return SelectLanguage(services, parent, session);
-  return QStringLiteral("English");
+  return TestLanguage(services, parent, session, WithoutEnglish::TryEnglish);
 }
 
 Outcome Resume(const ui::Services& services, QWidget* parent, Session& session,
@@ -79,12 +75,12 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
   const ProgressOnDisk found = ReadProgressFile(dataFile);
   if (found.state == ProgressOnDisk::State::None) return Outcome::Cancelled;
   if (found.state == ProgressOnDisk::State::Unusable) {
-    SetAside(services, parent, session, found.problem);
+    SetAside(services, parent, dataFile, found.problem);
     return Outcome::Cancelled;
   }
   const ProgressCheck check = CheckProgress(found.progress, session.clients.Table());
   if (check.fit == ProgressFit::OtherDisk) {
-    SetAside(services, parent, session, "it was written for another data disk: " + check.why);
+    SetAside(services, parent, dataFile, "it was written for another data disk: " + check.why);
     return Outcome::Cancelled;
   }
   if (check.fit == ProgressFit::AlreadyStored) {

@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
-#include <algorithm>
 
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/ProgressKeeper.h"
-#include "testing/windows/SelectLanguageForm.h"
 #include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
@@ -39,11 +37,11 @@ constexpr ChoiceText kChoices[] = {
 
 }  // namespace
 
-SelectEntryMethodForm::SelectEntryMethodForm(const ui::Services& services, Session& session,
+SelectEntryMethodForm::SelectEntryMethodForm(const ui::Services& services, AddClient addClient,
                                              QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmSelectEntryMethod"),
                QStringLiteral("Entry Method"), kFormWidth, kFormHeight),
-      session_(session) {
+      addClient_(std::move(addClient)) {
   for (auto** frame : {&emptyFrame, &methodFrame}) {
     *frame = new QGroupBox(this);
     (*frame)->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
@@ -56,8 +54,8 @@ SelectEntryMethodForm::SelectEntryMethodForm(const ui::Services& services, Sessi
   methodFrame->setTitle(QStringLiteral("Select Client Data Entry Method"));
   // Each choice ends the window: Completed once a new client was committed.
   const std::function<bool()> actions[] = {
-      [this] { return AddNewClient(kOnScreen); },
-      [this] { return AddNewClient(kAnswerSheet); },
+      [this] { return AddClientBy(EntryMethod::OnScreen); },
+      [this] { return AddClientBy(EntryMethod::AnswerSheet); },
       [this] {
         ShowEmptyFrame();
         return false;
@@ -84,6 +82,13 @@ void SelectEntryMethodForm::Choose(const std::function<bool()>& action) {
   Finish(action() ? Outcome::Completed : Outcome::Cancelled);
 }
 
+bool SelectEntryMethodForm::AddClientBy(EntryMethod method) {
+  return addClient_ && addClient_(method, this, [this](const QString& help) {
+           ShowEmptyFrame();
+           SetHelp(help);
+         });
+}
+
 void SelectEntryMethodForm::CancelRequested() {
   if (!busy_) Finish(Outcome::Cancelled);
 }
@@ -93,105 +98,91 @@ void SelectEntryMethodForm::ShowEmptyFrame() {
   emptyFrame->show();
 }
 
-bool SelectEntryMethodForm::RoomForNewClient() {
-  if (session_.clients.ClientCount() < ClientsCapacity) return true;
-  Platform().MessageBox(this, ui::ApplicationTitle(),
-                        QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
-                                       "No new client can be added.")
-                            .arg(ClientsCapacity),
-                        ui::Icon::Critical);
+namespace nav {
+namespace {
+
+bool RoomForNewClient(const ui::Services& services, QWidget* parent, const Session& session) {
+  if (session.clients.ClientCount() < ClientsCapacity) return true;
+  services.MessageBox(parent, ui::ApplicationTitle(),
+                      QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                                     "No new client can be added.")
+                          .arg(ClientsCapacity),
+                      ui::Icon::Critical);
   return false;
 }
 
-bool SelectEntryMethodForm::AddNewClient(int entryMethod) {
-  if (!RoomForNewClient()) return false;
-  std::optional<NewClientDraft> draft = nav::NewClientInfo(Platform(), this, session_);
-  if (!draft) {
-    session_.clients.DropNewClient();
-    return false;
-  }
-  const EntryMethod method =
-      entryMethod == kOnScreen ? EntryMethod::OnScreen : EntryMethod::AnswerSheet;
-  ProgressKeeper progress(
-      session_.install.DataFileName,
-      ProgressOfNewClient(session_.clients.Table(), *draft, method, FormatRecordTime(SystemNow())));
-  progress.Keep([this](const std::string& why) {
-    return Platform().MessageBox(this, ui::ApplicationTitle(),
-                                 QStringLiteral("The new client's test cannot be kept on the data "
-                                                "disk while it is answered.\n%1\n\nRetry to try "
-                                                "again; Cancel goes on, with the answers only in "
-                                                "memory until the test is saved.")
-                                     .arg(QString::fromStdString(why)),
-                                 ui::Icon::Warning, ui::Buttons::RetryCancel) == ui::Answer::Retry;
-  });
-  const bool added = method == EntryMethod::OnScreen
-                         ? OnScreenPresentation(std::move(*draft), progress)
-                         : AnswerSheet(std::move(*draft), progress);
-  if (!added) session_.clients.DropNewClient();
-  return added;
+// The language of an on-screen test, once the supervisor has agreed to go on without sound
+// where there is none; nothing when the test must not begin (said in a box).
+std::optional<QString> ChooseTestLanguage(const ui::Services& services, QWidget* parent,
+                                          const Session& session) {
+  // The language is asked here, once; the presentation takes the one chosen.
+  std::optional<QString> language = TestLanguage(services, parent, session, WithoutEnglish::Refuse);
+  if (!language) return std::nullopt;
+  // Without sound the questions are not read aloud: the supervisor decides before the client
+  // sits down, and No drops the new client as Cancel would.
+  if (!services.SoundOutputFound() &&
+      services.MessageBox(parent, QStringLiteral("On Screen Presentation"),
+                          QStringLiteral("No sound output was found, so the questions will not be "
+                                         "read aloud.\n\nPresent the test anyway?"),
+                          ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
+    return std::nullopt;
+  return language;
 }
 
-bool SelectEntryMethodForm::OnScreenPresentation(NewClientDraft draft, ProgressKeeper& progress) {
-  const std::optional<QString> language = ChooseTestLanguage();
+bool OnScreenPresentation(const ui::Services& services, QWidget* parent, Session& session,
+                          NewClientDraft draft, ProgressKeeper& progress,
+                          const SelectEntryMethodForm::HelpLine& helpLine) {
+  const std::optional<QString> language = ChooseTestLanguage(services, parent, session);
   if (!language) {
     progress.Remove();  // the test never began: nothing to resume
     return false;
   }
   progress.SetLanguage(language->toStdString());
-  ShowEmptyFrame();
-  const Outcome presented = nav::AdministerTest(Platform(), this, session_, std::move(draft),
-                                                *language, &progress, [this](const QString& help) {
-                                                  ShowEmptyFrame();
-                                                  SetHelp(help);
-                                                });
-  return presented == Outcome::Completed;
+  return AdministerTest(services, parent, session, std::move(draft), *language, &progress,
+                        helpLine) == Outcome::Completed;
 }
 
-std::optional<QString> SelectEntryMethodForm::ChooseTestLanguage() {
-  std::vector<std::string> tables;
-  if (!ReadLanguageTables(Platform(), this, session_, &tables)) return std::nullopt;
-  // The language is asked here, once; the presentation takes the one chosen.
-  std::optional<QString> language = QStringLiteral("English");
-  if (tables.size() >= 2) {
-    language = nav::SelectLanguage(Platform(), this, session_);
-    if (!language) return std::nullopt;
-  } else if (std::find(tables.begin(), tables.end(), "English") == tables.end()) {
-    // With fewer than two tables the test is presented from "English", which is missing here.
-    Platform().MessageBox(
-        this, ui::ApplicationTitle(),
-        (tables.empty()
-             ? QStringLiteral("The question database %1 holds no question table named "
-                              "\"English\" or \"Spanish\", so the test cannot be presented on "
-                              "the screen.\nThe new client was not added.")
-             : QStringLiteral("The question database %1 holds no English question table, so the "
-                              "test cannot be presented on the screen.\nThe new client was not "
-                              "added."))
-            .arg(QString::fromStdString(session_.install.DatabaseFileName.string())),
-        ui::Icon::Critical);
-    return std::nullopt;
+// The client form, then the answers; every end that commits nothing drops the new client.
+// From the accepted client form on, the test is kept on the data disk as a test in progress.
+bool AddNewClient(const ui::Services& services, QWidget* parent, Session& session,
+                  EntryMethod method, const SelectEntryMethodForm::HelpLine& helpLine) {
+  if (!RoomForNewClient(services, parent, session)) return false;
+  std::optional<NewClientDraft> draft = NewClientInfo(services, parent, session);
+  if (!draft) {
+    session.clients.DropNewClient();
+    return false;
   }
-
-  // Without sound the questions are not read aloud: the supervisor decides before the client
-  // sits down, and No drops the new client as Cancel would.
-  if (!Platform().SoundOutputFound() &&
-      Platform().MessageBox(
-          this, QStringLiteral("On Screen Presentation"),
-          QStringLiteral("No sound output was found, so the questions will not be read "
-                         "aloud.\n\nPresent the test anyway?"),
-          ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
-    return std::nullopt;
-  return language;
+  ProgressKeeper progress(
+      session.install.DataFileName,
+      ProgressOfNewClient(session.clients.Table(), *draft, method, FormatRecordTime(SystemNow())));
+  progress.Keep([&services, parent](const std::string& why) {
+    return services.MessageBox(parent, ui::ApplicationTitle(),
+                               QStringLiteral("The new client's test cannot be kept on the data "
+                                              "disk while it is answered.\n%1\n\nRetry to try "
+                                              "again; Cancel goes on, with the answers only in "
+                                              "memory until the test is saved.")
+                                   .arg(QString::fromStdString(why)),
+                               ui::Icon::Warning, ui::Buttons::RetryCancel) == ui::Answer::Retry;
+  });
+  const bool added =
+      method == EntryMethod::OnScreen
+          ? OnScreenPresentation(services, parent, session, std::move(*draft), progress, helpLine)
+          : EnterNewClientAnswers(services, parent, session, std::move(*draft), &progress) ==
+                Outcome::Completed;
+  if (!added) session.clients.DropNewClient();
+  return added;
 }
 
-bool SelectEntryMethodForm::AnswerSheet(NewClientDraft draft, ProgressKeeper& progress) {
-  return nav::EnterNewClientAnswers(Platform(), this, session_, std::move(draft), &progress) ==
-         Outcome::Completed;
-}
-
-namespace nav {
+}  // namespace
 
 Outcome SelectEntryMethod(const ui::Services& services, QWidget* parent, Session& session) {
-  SelectEntryMethodForm form(services, session, parent);
+  SelectEntryMethodForm form(
+      services,
+      [&services, &session](EntryMethod method, QWidget* behind,
+                            const SelectEntryMethodForm::HelpLine& helpLine) {
+        return AddNewClient(services, behind, session, method, helpLine);
+      },
+      parent);
   return services.ShowModalOutcome(&form);
 }
 

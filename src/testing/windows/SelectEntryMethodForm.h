@@ -1,27 +1,30 @@
 #pragma once
 // frmSelectEntryMethod: how a new client's answers reach the program, on the screen or from a
-// paper answer sheet; both ways start with the client information form. This window owns the
-// client being added: it commits through the window that takes the answers, or is dropped here.
+// paper answer sheet. The window stays behind while the client is added the way chosen, by the
+// add it is given; it holds no client itself.
 #include <QString>
 #include <functional>
-#include <optional>
 
-#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Outcome.h"
+#include "testing/TestProgress.h"
 
 class QGroupBox;
 
 namespace vlt {
 
-struct Session;
-
-class ProgressKeeper;
-
 class SelectEntryMethodForm : public ui::Form {
   Q_OBJECT
  public:
-  SelectEntryMethodForm(const ui::Services& services, Session& session, QWidget* parent = nullptr);
+  // Shows a help text on the window behind what the add opens.
+  using HelpLine = std::function<void(const QString&)>;
+  // Adds a new client whose answers come `method`'s way, over `parent` (this window): true once
+  // the client was committed. Every other end leaves no client behind.
+  using AddClient =
+      std::function<bool(EntryMethod method, QWidget* parent, const HelpLine& helpLine)>;
+
+  SelectEntryMethodForm(const ui::Services& services, AddClient addClient,
+                        QWidget* parent = nullptr);
 
  protected:
   void FormActivate() override;
@@ -32,20 +35,11 @@ class SelectEntryMethodForm : public ui::Form {
  private:
   // Runs a choice once; the window ends Completed when it committed a new client.
   void Choose(const std::function<bool()>& action);
-  // The client form, then the answers; every end that commits nothing drops the new client.
-  // From the accepted client form on, the test is kept on the data disk as a test in progress.
-  // True when the new client was committed.
-  bool AddNewClient(int entryMethod);
-  // Each takes the new client's answers and commits it; false when it was not committed.
-  bool OnScreenPresentation(NewClientDraft draft, ProgressKeeper& progress);
-  bool AnswerSheet(NewClientDraft draft, ProgressKeeper& progress);
-  // The language of an on-screen test, once the supervisor has agreed to go on without sound
-  // where there is none; nothing when the test must not begin (said in a box).
-  std::optional<QString> ChooseTestLanguage();
+  // Hands the new client to the add, `method`'s way; true once it was committed.
+  bool AddClientBy(EntryMethod method);
   void ShowEmptyFrame();
-  bool RoomForNewClient();
 
-  Session& session_;
+  AddClient addClient_;
   QGroupBox* methodFrame = nullptr;
   QGroupBox* emptyFrame = nullptr;
   bool busy_ = false;  // a choice is running

@@ -1,6 +1,5 @@
 #include "testing/windows/SelectLanguageForm.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "testing/QuestionStore.h"
+#include "testing/TestLanguage.h"
 
 namespace vlt {
 namespace {
@@ -24,28 +24,10 @@ enum class Choice { Cancel = 3 };
 
 }  // namespace
 
-bool ReadLanguageTables(const ui::Services& services, QWidget* parent, const Session& session,
-                        std::vector<std::string>* tables) {
-  const auto& file = session.install.DatabaseFileName;
-  try {
-    QuestionStore store(file);
-    *tables = store.LanguageTables();
-    return true;
-  } catch (const std::exception& e) {
-    services.MessageBox(parent, ui::ApplicationTitle(),
-                        QStringLiteral("The question database cannot be read, so no test can be "
-                                       "presented on the screen.\n\n%1")
-                            .arg(QString::fromLocal8Bit(e.what())),
-                        ui::Icon::Critical);
-    return false;
-  }
-}
-
-SelectLanguageForm::SelectLanguageForm(const ui::Services& services, const Session& session,
-                                       QWidget* parent)
+SelectLanguageForm::SelectLanguageForm(const ui::Services& services,
+                                       const std::vector<std::string>& tables, QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmSelectLanguage"),
-               QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight),
-      session_(session) {
+               QStringLiteral("Select Presentation Language"), kFormWidth, kFormHeight) {
   languageFrame = new QGroupBox(QStringLiteral("Select Language to Present"), this);
   languageFrame->setObjectName(QStringLiteral("fraLanguage"));
   languageFrame->setGeometry(ui::TwipRect(0, 0, kFrameWidth, kFrameHeight));
@@ -67,15 +49,7 @@ SelectLanguageForm::SelectLanguageForm(const ui::Services& services, const Sessi
       QStringLiteral("Cancel presentation"), languageFrame);
   SetCancelChoice(Choice::Cancel);
   AddMsgPanel();
-}
 
-int SelectLanguageForm::LanguageCount() {
-  std::vector<std::string> tables;
-  if (!ReadLanguageTables(Platform(),
-                          parentWidget() ? parentWidget() : QApplication::activeWindow(), session_,
-                          &tables))
-    return -1;
-  filled_ = 0;
   for (const auto& table : tables) {
     if (filled_ >= kLanguageButtons) break;
     MenuChoiceButton(filled_)->setText(QString::fromStdString(table));
@@ -87,7 +61,6 @@ int SelectLanguageForm::LanguageCount() {
   for (int i = 0; i < filled_; ++i)
     setTabOrder(MenuChoiceButton(i),
                 i + 1 < filled_ ? MenuChoiceButton(i + 1) : MenuChoiceButton(Choice::Cancel));
-  return filled_;
 }
 
 void SelectLanguageForm::FormActivate() {
@@ -115,13 +88,59 @@ void SelectLanguageForm::CancelRequested() {
 
 namespace nav {
 
-std::optional<QString> SelectLanguage(const ui::Services& services, QWidget* parent,
-                                      const Session& session) {
-  SelectLanguageForm form(services, session, parent);
-  // Nothing to choose from ends as a cancelled choice; the box has said why.
-  if (form.LanguageCount() < 0) return std::nullopt;
+std::optional<std::vector<std::string>> LanguageTables(const ui::Services& services,
+                                                       QWidget* parent, const Session& session) {
+  try {
+    return QuestionStore(session.install.DatabaseFileName).LanguageTables();
+  } catch (const std::exception& e) {
+    services.MessageBox(parent, ui::ApplicationTitle(),
+                        QStringLiteral("The question database cannot be read, so no test can be "
+                                       "presented on the screen.\n\n%1")
+                            .arg(QString::fromLocal8Bit(e.what())),
+                        ui::Icon::Critical);
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+std::optional<QString> ChooseAmong(const ui::Services& services, QWidget* parent,
+                                   const std::vector<std::string>& tables) {
+  SelectLanguageForm form(services, tables, parent);
   if (services.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
   return form.Chosen();
+}
+
+}  // namespace
+
+std::optional<QString> SelectLanguage(const ui::Services& services, QWidget* parent,
+                                      const Session& session) {
+  // Nothing to choose from ends as a cancelled choice; the box has said why.
+  const auto tables = LanguageTables(services, parent, session);
+  if (!tables) return std::nullopt;
+  return ChooseAmong(services, parent, *tables);
+}
+
+std::optional<QString> TestLanguage(const ui::Services& services, QWidget* parent,
+                                    const Session& session, WithoutEnglish withoutEnglish) {
+  const auto tables = LanguageTables(services, parent, session);
+  if (!tables) return std::nullopt;
+  const TestLanguageStep step = TestLanguageStepFor(*tables);
+  if (step == TestLanguageStep::AskSupervisor) return ChooseAmong(services, parent, *tables);
+  if (step == TestLanguageStep::PresentEnglish || withoutEnglish == WithoutEnglish::TryEnglish)
+    return QStringLiteral("English");
+  services.MessageBox(
+      parent, ui::ApplicationTitle(),
+      (step == TestLanguageStep::NoTable
+           ? QStringLiteral("The question database %1 holds no question table named "
+                            "\"English\" or \"Spanish\", so the test cannot be presented on "
+                            "the screen.\nThe new client was not added.")
+           : QStringLiteral("The question database %1 holds no English question table, so the "
+                            "test cannot be presented on the screen.\nThe new client was not "
+                            "added."))
+          .arg(QString::fromStdString(session.install.DatabaseFileName.string())),
+      ui::Icon::Critical);
+  return std::nullopt;
 }
 
 }  // namespace nav
