@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <exception>
 
+#include "shell/Screens.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/FocusRing.h"
 #include "shell/windows/ScreenFit.h"
@@ -182,16 +182,10 @@ void Form::Finish(Outcome outcome) {
 
 bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
                    const QString& failure, const std::function<void()>& write) {
-  for (;;) {
-    try {
-      write();
-      return true;
-    } catch (const std::exception& e) {
-      if (services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(e.what())),
-                              Icon::Critical, Buttons::RetryCancel) != Answer::Retry)
-        return false;
-    }
-  }
+  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
+    return services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(reason.c_str())),
+                               Icon::Critical, Buttons::RetryCancel) == Answer::Retry;
+  });
 }
 
 bool Form::SaveWithRetry(const QString& title, const QString& failure,
