@@ -169,18 +169,28 @@ void Form::Finish(Outcome outcome) {
   done(outcome == Outcome::Completed ? QDialog::Accepted : QDialog::Rejected);
 }
 
-bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
-                   const QString& failure, const std::function<void()>& write) {
+bool SaveWithRetry(const Services& services, QWidget* parent,
+                   const std::function<MessageBoxRequest(const std::string& why)>& failureBox,
+                   const std::function<void()>& write) {
   for (;;) {
     try {
       write();
       return true;
     } catch (const std::exception& e) {
-      if (services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(e.what())),
-                              Icon::Critical, Buttons::RetryCancel) != Answer::Retry)
-        return false;
+      if (services.MessageBox(parent, failureBox(e.what())) != Answer::Retry) return false;
     }
   }
+}
+
+bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
+                   const QString& failure, const std::function<void()>& write) {
+  return SaveWithRetry(
+      services, parent,
+      [&](const std::string& why) {
+        return MessageBoxRequest{title, failure.arg(QString::fromLocal8Bit(why.c_str())),
+                                 Icon::Critical, Buttons::RetryCancel};
+      },
+      write);
 }
 
 bool Form::SaveWithRetry(const QString& title, const QString& failure,
