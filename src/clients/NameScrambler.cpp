@@ -22,6 +22,8 @@ std::string BuildAlphabet() {
   return a;
 }
 
+bool NameNotDeleted(const ClientRecord& record) { return record.NameDeleted[0] == '0'; }
+
 }  // namespace
 
 void SecureRandomBytes(unsigned char* out, std::size_t count) {
@@ -67,6 +69,14 @@ std::string ScrambleName(std::string_view name, const RandomBytes& random) {
   return out;
 }
 
+int NamesNotDeleted(const ClientTable& table) {
+  const int count = std::min<int>(table.ClientCount, ClientsCapacity);
+  int notDeleted = 0;
+  for (int n = 1; n <= count; ++n)
+    if (NameNotDeleted(table.Clients[n])) ++notDeleted;
+  return notDeleted;
+}
+
 int DeleteClientNames(ClientTable& table, const SaveClient& save, const RandomBytes& random) {
   int scrambled = 0;
   const int count = std::min<int>(table.ClientCount, ClientsCapacity);
@@ -74,7 +84,7 @@ int DeleteClientNames(ClientTable& table, const SaveClient& save, const RandomBy
     for (int n = 1; n <= count; ++n) {
       table.CurrentClient = static_cast<std::int16_t>(n);
       ClientRecord& record = table.Clients[n];
-      if (record.NameDeleted[0] != '0') continue;
+      if (!NameNotDeleted(record)) continue;
       const ClientRecord before = record;
       const std::string name = ScrambleName(FieldText(record.Name), random);
       SetField(record.Name, name);

@@ -33,4 +33,8 @@ using SaveClient = std::function<void(const ClientTable&)>;
 int DeleteClientNames(ClientTable& table, const SaveClient& save,
                       const RandomBytes& random = SecureRandomBytes);
 
+// How many records 1..ClientCount DeleteClientNames would scramble now: those whose NameDeleted
+// is exactly "0".
+int NamesNotDeleted(const ClientTable& table);
+
 }  // namespace vlt

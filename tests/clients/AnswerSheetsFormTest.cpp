@@ -302,7 +302,7 @@ TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   // The data disk taken out: the loaded file is not there any more.
   const auto file = session.install.DataFileName;
   std::filesystem::rename(file, dir.path() / "DATA201.OUT");
-  AnswerBoxes({ui::Answer::Yes});
+  AnswerBoxes({ui::Answer::Yes, ui::Answer::Cancel});
   EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Cancelled);
   std::filesystem::rename(dir.path() / "DATA201.OUT", file);
   ASSERT_EQ(boxes.size(), 2u);
@@ -310,6 +310,38 @@ TEST_F(DeleteNamesTest, AFailedWriteIsReported) {
   EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);
   EXPECT_EQ(session.clients.Table().Clients[1].NameDeleted[0], '0');
   EXPECT_EQ(FieldTrimmed(session.clients.Table().Clients[1].Name), "Al First");
+  EXPECT_EQ(session.clients.CurrentClient(), 1);
+}
+
+TEST_F(DeleteNamesTest, RetryOnceTheFileIsBackDeletesEveryName) {
+  WriteFile({Client("Al First", '0'), Client("Bea Second", '0'), Client("Cy Gone", '1')});
+  const auto file = session.install.DataFileName;
+  const auto away = dir.path() / "DATA201.OUT";
+  std::filesystem::rename(file, away);
+  services.messageBox = [&](QWidget*, const ui::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    if (r.buttons == ui::Buttons::YesNo) return ui::Answer::Yes;
+    if (r.buttons != ui::Buttons::RetryCancel) return ui::Answer::Ok;
+    std::filesystem::rename(away, file);
+    return ui::Answer::Retry;
+  };
+  EXPECT_EQ(nav::DeleteClientNames(services, nullptr, session), Outcome::Completed);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[1].title, "Delete Names");
+  EXPECT_EQ(boxes[1].icon, ui::Icon::Critical);
+  EXPECT_TRUE(boxes[1].text.startsWith("The client names could not all be deleted.\n"))
+      << boxes[1].text.toStdString();
+  EXPECT_TRUE(
+      boxes[2].text.startsWith("Process complete. Press Enter to continue.\n\n"
+                               "The names of 2 clients were deleted."))
+      << boxes[2].text.toStdString();
+  const std::string after = ReadFileBytes(file);
+  ASSERT_EQ(after.size(), fileBefore.size());
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(Record(n)[195], '1') << n;
+    EXPECT_EQ(RecordBytes(session.clients.Table().Clients[n]), Record(n)) << n;
+  }
+  EXPECT_EQ(Record(3), fileBefore.substr(2 * kRecordSize, kRecordSize));
   EXPECT_EQ(session.clients.CurrentClient(), 1);
 }
 

@@ -179,5 +179,37 @@ TEST(DeleteClientNames, AFailedWriteKeepsTheEarlierOnesAndRestoresItsOwn) {
   EXPECT_EQ(std::memcmp(&t.Clients[3], &before.Clients[3], sizeof(ClientRecord)), 0);
 }
 
+TEST(NamesNotDeleted, CountsTheRecordsMarkedExactlyNotDeleted) {
+  const struct {
+    std::vector<std::pair<std::string, char>> records;
+    int notDeleted;
+  } cases[] = {
+      {{}, 0},
+      {{{"Ann", '0'}}, 1},
+      {{{"Ann", '1'}}, 0},
+      {{{"Ann", ' '}, {"Bea", '0'}, {"", '0'}, {"Cy", '1'}}, 2},
+  };
+  for (const auto& c : cases) {
+    ClientTable t = TableOf(c.records);
+    EXPECT_EQ(NamesNotDeleted(t), c.notDeleted) << c.records.size();
+    // It counts what a deletion scrambles.
+    EXPECT_EQ(DeleteClientNames(t, [](const ClientTable&) {}), c.notDeleted);
+    EXPECT_EQ(NamesNotDeleted(t), 0);
+  }
+}
+
+TEST(NamesNotDeleted, AfterAFailedWriteCountsWhatARetryHasLeftToDo) {
+  ClientTable t = TableOf({{"First", '0'}, {"Second", '0'}, {"Third", '0'}});
+  EXPECT_THROW(DeleteClientNames(t,
+                                 [](const ClientTable& table) {
+                                   if (table.CurrentClient == 2)
+                                     throw std::runtime_error("disk full");
+                                 }),
+               std::runtime_error);
+  EXPECT_EQ(NamesNotDeleted(t), 2);
+  EXPECT_EQ(DeleteClientNames(t, [](const ClientTable&) {}), 2);
+  EXPECT_EQ(NamesNotDeleted(t), 0);
+}
+
 }  // namespace
 }  // namespace vlt

@@ -161,7 +161,7 @@ TEST_F(DataDiskFlowTest, TheSampleClientWithTheDiskOutIsNotCountedAndNothingIsMa
 
 TEST_F(DataDiskFlowTest, DeletingNamesWithTheDiskOutDeletesNoneAndSaysWhy) {
   PullDiskOut();
-  AnswerBoxes({ui::Answer::Yes});  // the warning; the failure box has OK only
+  AnswerBoxes({ui::Answer::Yes, ui::Answer::Cancel});  // the warning; the failure box
   EXPECT_EQ(nav::DeleteClientNames(services, main.get(), session), Outcome::Cancelled);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].title, "Delete Names");

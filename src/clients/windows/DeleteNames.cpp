@@ -1,17 +1,13 @@
-// DeleteClientNames: the supervisor's confirmation, every readable name made unrecoverable in
-// the client file, the reports and copies that still carry names removed, and the closing box.
+#include "clients/windows/DeleteNames.h"
+
 #include <QStringList>
 
-#include "clients/ClientFile.h"
-#include "clients/NameScrambler.h"
-#include "scoring/NameLeftovers.h"
-#include "shell/Session.h"
-#include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
+#include "shell/windows/Ui.h"
 
-namespace vlt::nav {
+namespace vlt::ui {
 
-Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
+bool ConfirmDeleteNames(const Services& services, QWidget* parent) {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -23,42 +19,30 @@ Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session
       }
           .join(QLatin1Char('\n'));
   // No is the default: one Enter must not delete every name.
-  if (services.MessageBox(parent, QStringLiteral("WARNING!"), warning, ui::Icon::Critical,
-                          ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-    return Outcome::Cancelled;
+  return services.MessageBox(parent, QStringLiteral("WARNING!"), warning, Icon::Critical,
+                             Buttons::YesNo, Answer::No) == Answer::Yes;
+}
 
-  int deleted = 0;
-  try {
-    deleted = session.clients.DeleteNames();
-  } catch (const std::exception& e) {
-    services.MessageBox(
-        parent, QStringLiteral("Delete Names"),
-        QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
-                       "records written before the failure are deleted; run Delete Names "
-                       "again to delete the rest.")
-            .arg(QString::fromStdString(e.what())),
-        ui::Icon::Critical);
-    return Outcome::Cancelled;
-  }
-  // Client 1 is current now, and every name in the file is deleted; the reports and copies
-  // beside it still carry the names until they go too.
-  const NameLeftovers leftovers = ClearNameLeftovers(
-      session.install.AppFolder, session.install.DataFileName, session.clients.Table());
+QString DeleteNamesFailureText() {
+  return QStringLiteral(
+      "The client names could not all be deleted.\n%1\n\nThe names of the records written "
+      "before the failure are deleted; run Delete Names again to delete the rest.");
+}
+
+void TellNamesDeleted(const Services& services, QWidget* parent, int deleted,
+                      const QString& cleaned, bool everyLeftoverCleared) {
   const QString names = deleted == 1 ? QStringLiteral("The name of 1 client was deleted.")
                         : deleted > 1
                             ? QStringLiteral("The names of %1 clients were deleted.").arg(deleted)
                             : QStringLiteral("Every client name was already deleted.");
-  const QString cleaned =
-      QString::fromStdString(DescribeNameLeftovers(leftovers, session.install.AppFolder));
-  if (!leftovers.notCleared.empty()) {
+  if (!everyLeftoverCleared) {
     services.MessageBox(parent, QStringLiteral("Delete Names"),
-                        names + QStringLiteral("\n\n") + cleaned, ui::Icon::Warning);
-    return Outcome::Completed;
+                        names + QStringLiteral("\n\n") + cleaned, Icon::Warning);
+    return;
   }
-  services.MessageBox(parent, ui::ApplicationTitle(),
+  services.MessageBox(parent, ApplicationTitle(),
                       QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
                           QLatin1Char(' ') + cleaned);
-  return Outcome::Completed;
 }
 
-}  // namespace vlt::nav
+}  // namespace vlt::ui

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "clients/ClientRecord.h"
+#include "clients/windows/DeleteNames.h"
+#include "scoring/NameLeftovers.h"
 #include "scoring/windows/PrintSelectedForm.h"
 #include "scoring/windows/ReportPrinting.h"
 #include "scoring/windows/ViewReportForm.h"
@@ -292,6 +294,24 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 namespace nav {
+
+Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
+  if (!ui::ConfirmDeleteNames(services, parent)) return Outcome::Cancelled;
+  // A retry goes on with the names a failed run left; the closing box counts the whole run.
+  const int toDelete = NamesNotDeleted(session.clients.Table());
+  if (!ui::SaveWithRetry(services, parent, QStringLiteral("Delete Names"),
+                         ui::DeleteNamesFailureText(), [&] { session.clients.DeleteNames(); }))
+    return Outcome::Cancelled;
+  // Every name in the file is deleted; the reports and copies beside it still carry the names
+  // until they go too.
+  const Installation& install = session.install;
+  const NameLeftovers leftovers =
+      ClearNameLeftovers(install.AppFolder, install.DataFileName, session.clients.Table());
+  ui::TellNamesDeleted(services, parent, toDelete,
+                       QString::fromStdString(DescribeNameLeftovers(leftovers, install.AppFolder)),
+                       leftovers.notCleared.empty());
+  return Outcome::Completed;
+}
 
 Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session) {
   SupervisorOptionsForm form(services, session, parent);

@@ -86,8 +86,9 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
 
 // frmVerify (clients/windows/VerifyForm.cpp): Completed once the verified answers are saved.
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session);
-// The supervisor's confirmation and every name deleted (clients/windows/DeleteNames.cpp):
-// Completed when all names are deleted.
+// Delete Names (scoring/windows/SupervisorOptionsForm.cpp): the supervisor's confirmation, every
+// name deleted through the client store with the one retry rule, the reports and copies that
+// still carry names cleared, and the closing box. Completed when all names are deleted.
 Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session);
 // frmSupervisorOptions (scoring/windows/SupervisorOptionsForm.cpp): Completed when an operation
 // was executed, Cancelled for "Go to Main Menu".
