@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "clients/EditClientFlow.h"
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -537,21 +539,24 @@ std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidge
 }
 
 Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session) {
-  const int slot = session.clients.CurrentClient();
-  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
-  ClientInfoSubject subject;
-  subject.mode = ClientMode::ExistingClient;
-  subject.storedClients = session.clients.ClientCount();
-  subject.record = session.clients.Record(slot);
-  subject.saveEdit = [&services, &session, slot](QWidget* boxParent, const ClientRecord& edited) {
-    return ui::SaveWithRetry(services, boxParent, ui::ApplicationTitle(),
-                             QStringLiteral("The client's information could not be saved.\n\n%1"),
-                             [&] { session.clients.SaveInformation(slot, edited); });
-  };
-  ClientInfoForm form(services, std::move(subject), parent);
-  form.Load();
-  return services.ShowModalOutcome(&form);
+  ui::WindowScreens screens(services, parent);
+  return EditClientFlow(session.clients, screens).Run(session.clients.CurrentClient());
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::EditClientInfo(const ClientRecord& stored, int storedClients,
+                                          const SaveRecord& save) {
+  ClientInfoSubject subject;
+  subject.mode = ClientMode::ExistingClient;
+  subject.storedClients = storedClients;
+  subject.record = stored;
+  subject.saveEdit = [this, &save](QWidget* boxParent, const ClientRecord& edited) {
+    const Over form(*this, boxParent);
+    return save(edited);
+  };
+  ClientInfoForm form(services_, std::move(subject), Parent());
+  form.Load();
+  return services_.ShowModalOutcome(&form);
+}
 }  // namespace vlt

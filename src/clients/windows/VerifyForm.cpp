@@ -7,11 +7,13 @@
 #include <QPushButton>
 
 #include "clients/ClientRecord.h"
+#include "clients/VerifyFlow.h"
 #include "shell/Session.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Announcement.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -204,20 +206,20 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
 namespace nav {
 
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session) {
-  const int slot = session.clients.CurrentClient();
-  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
-  VerifyForm form(
-      services, FieldText(session.clients.Record(slot).Responses),
-      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
-        return ui::SaveWithRetry(
-            services, boxParent, QStringLiteral("Data Verification"),
-            QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try again; "
-                           "Cancel leaves the client's record as it was."),
-            [&] { session.clients.SaveResponses(slot, responses); });
-      },
-      parent);
-  return services.ShowModalOutcome(&form);
+  ui::WindowScreens screens(services, parent);
+  return VerifyFlow(session.clients, screens).Run(session.clients.CurrentClient());
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::Verify(const std::string& storedResponses, const SaveAnswers& save) {
+  VerifyForm form(
+      services_, storedResponses,
+      [this, &save](QWidget* boxParent, const std::string& responses) {
+        const Over window(*this, boxParent);
+        return save(responses);
+      },
+      Parent());
+  return services_.ShowModalOutcome(&form);
+}
 }  // namespace vlt

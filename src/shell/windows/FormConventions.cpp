@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <exception>
 
+#include "shell/Screens.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/FocusRing.h"
 #include "shell/windows/ScreenFit.h"
@@ -172,25 +172,17 @@ void Form::Finish(Outcome outcome) {
 bool SaveWithRetry(const Services& services, QWidget* parent,
                    const std::function<MessageBoxRequest(const std::string& why)>& failureBox,
                    const std::function<void()>& write) {
-  for (;;) {
-    try {
-      write();
-      return true;
-    } catch (const std::exception& e) {
-      if (services.MessageBox(parent, failureBox(e.what())) != Answer::Retry) return false;
-    }
-  }
+  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
+    return services.MessageBox(parent, failureBox(reason)) == Answer::Retry;
+  });
 }
 
 bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
                    const QString& failure, const std::function<void()>& write) {
-  return SaveWithRetry(
-      services, parent,
-      [&](const std::string& why) {
-        return MessageBoxRequest{title, failure.arg(QString::fromLocal8Bit(why.c_str())),
-                                 Icon::Critical, Buttons::RetryCancel};
-      },
-      write);
+  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
+    return services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(reason.c_str())),
+                               Icon::Critical, Buttons::RetryCancel) == Answer::Retry;
+  });
 }
 
 bool Form::SaveWithRetry(const QString& title, const QString& failure,
