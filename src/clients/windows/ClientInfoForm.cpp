@@ -529,7 +529,8 @@ namespace nav {
 std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidget* parent,
                                             Session& session) {
   ui::WindowScreens screens(services, parent, session);
-  const std::optional<ClientInfoValues> typed = screens.NewClientInfo(session.clients.ClientCount());
+  const std::optional<ClientInfoValues> typed =
+      screens.NewClientInfo(session.clients.ClientCount());
   if (!typed) return std::nullopt;
   return DraftNewClient(session.clients.Table(), *typed, services.today());
 }
@@ -558,11 +559,10 @@ Outcome ui::WindowScreens::EditClientInfo(const ClientRecord& stored, int stored
   subject.record = stored;
   subject.saveEdit = [this, &save](QWidget* boxParent, const ClientRecord& edited) {
     const Over form(*this, boxParent, [](const std::string& reason) {
-      return MessageBoxRequest{
-          ApplicationTitle(),
-          QStringLiteral("The client's information could not be saved.\n\n%1")
-              .arg(QString::fromLocal8Bit(reason.c_str())),
-          Icon::Critical, Buttons::RetryCancel};
+      return MessageBoxRequest{ApplicationTitle(),
+                               QStringLiteral("The client's information could not be saved.\n\n%1")
+                                   .arg(QString::fromLocal8Bit(reason.c_str())),
+                               Icon::Critical, Buttons::RetryCancel};
     });
     return save(edited);
   };

@@ -38,6 +38,7 @@ class WindowScreens : public Screens {
                          ProgressKeeper& progress, const SaveAnswers& save) override;
   Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
                                 const SaveAnswers& save) override;
+  // The box is the one of the window whose save failed, over that window.
   bool RetrySave(SaveKind kind, const std::string& reason) override;
 
  private:

@@ -1,18 +1,14 @@
 #include "testing/windows/SelectEntryMethodForm.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <utility>
 
-#include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
 #include "shell/windows/WindowScreens.h"
 #include "testing/AddClientFlow.h"
-#include "testing/ProgressKeeper.h"
-#include "testing/windows/SoundPlayer.h"
 
 namespace vlt {
 namespace {
