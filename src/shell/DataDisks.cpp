@@ -83,6 +83,23 @@ fs::path MakeNewDataDisk(const fs::path& parent, const CivilDate& today) {
       "Every name for a new data disk of this day is taken in " + parent.string());
 }
 
+bool ClientFileMissingFromFolder(const fs::path& dataFileName) {
+  std::error_code ec;
+  return !fs::exists(fs::symlink_status(dataFileName, ec)) &&
+         fs::is_directory(dataFileName.parent_path(), ec);
+}
+
+void RemoveUnusedDataDisk(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path file = folder / kDataFileName;
+  int entries = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++entries;
+  if (ec || entries != 1 || !fs::is_regular_file(fs::symlink_status(file, ec)) ||
+      fs::file_size(file, ec) != 0 || ec)
+    return;
+  if (fs::remove(file, ec)) fs::remove(folder, ec);
+}
+
 std::string FilePathSetting(const fs::path& appFolder, const fs::path& folder) {
   const fs::path app = appFolder.lexically_normal();
   fs::path target = folder.lexically_normal();

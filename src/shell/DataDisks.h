@@ -38,6 +38,14 @@ std::vector<DataDisk> ListDataDisks(const std::filesystem::path& currentFolder);
 // naming the folder when it cannot be made; nothing is left half made.
 std::filesystem::path MakeNewDataDisk(const std::filesystem::path& parent, const CivilDate& today);
 
+// Whether the client file `dataFileName` is missing from a folder that is there: a data disk
+// that start-up would fill with a new, empty client file. A dangling link counts as a file.
+bool ClientFileMissingFromFolder(const std::filesystem::path& dataFileName);
+
+// Takes back a data disk MakeNewDataDisk made and nothing used: the folder and its client file
+// go only while the folder holds nothing but that file, still empty. Anything else stays.
+void RemoveUnusedDataDisk(const std::filesystem::path& folder);
+
 // The FilePath setting for `folder`: relative to the application folder when inside it, so the
 // installation can move as a whole; else the absolute path.
 std::string FilePathSetting(const std::filesystem::path& appFolder,

@@ -131,6 +131,47 @@ TEST(DataDisks, FilePathIsRelativeInsideTheInstallationAndAbsoluteOutside) {
   for (const auto& c : cases) EXPECT_EQ(FilePathSetting("/inst", c.folder), c.setting) << c.folder;
 }
 
+TEST(DataDisks, AClientFileIsMissingOnlyFromAFolderThatIsThere) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "empty");
+  DiskWith(dir.path() / "used", 1);
+  DiskWith(dir.path() / "fresh", 0);
+  fs::create_directories(dir.path() / "linked");
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "linked" / "DATA201.VLT");
+  fs::create_directories(dir.path() / "odd" / "DATA201.VLT");
+  const struct {
+    const char* file;
+    bool missing;
+  } cases[] = {
+      {"empty/DATA201.VLT", true},    // start-up would make one here
+      {"used/DATA201.VLT", false},    //
+      {"fresh/DATA201.VLT", false},   // an empty file is a file
+      {"linked/DATA201.VLT", false},  // a dangling link is not filled in behind it
+      {"odd/DATA201.VLT", false},     // a folder in its place
+      {"gone/DATA201.VLT", false},    // no folder: the disk is not there at all
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClientFileMissingFromFolder(dir.path() / c.file), c.missing) << c.file;
+}
+
+TEST(DataDisks, OnlyANewDiskNothingUsedIsTakenBack) {
+  TempDir dir;
+  const fs::path fresh = MakeNewDataDisk(dir.path(), {2026, 12, 13});
+  RemoveUnusedDataDisk(fresh);
+  EXPECT_FALSE(fs::exists(fresh));
+
+  // A client on it, or anything else in it, keeps the disk whole.
+  DiskWith(dir.path() / "used", 1);
+  const std::string used = ReadFileBytes(dir.path() / "used" / "DATA201.VLT");
+  RemoveUnusedDataDisk(dir.path() / "used");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "used" / "DATA201.VLT"), used);
+  DiskWith(dir.path() / "kept", 0);
+  WriteFileBytes(dir.path() / "kept" / "REPORT.PRN", "x");
+  RemoveUnusedDataDisk(dir.path() / "kept");
+  EXPECT_TRUE(fs::exists(dir.path() / "kept" / "REPORT.PRN"));
+  EXPECT_TRUE(fs::exists(dir.path() / "kept" / "DATA201.VLT"));
+}
+
 class SwitchDataDiskTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "clients/ClientFile.h"
 #include "clients/ClientFileCheck.h"
 #include "clients/NewClient.h"
 #include "clients/windows/DamagedDataDisk.h"
@@ -379,11 +378,9 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
 }
 
 bool MainMenuForm::NewDataDiskAllowed() {
-  namespace fs = std::filesystem;
-  const fs::path& file = session_.install.DataFileName;
-  const fs::path folder = file.parent_path();
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(file, ec)) || !fs::is_directory(folder, ec)) return true;
+  const std::filesystem::path& file = session_.install.DataFileName;
+  if (!ClientFileMissingFromFolder(file)) return true;
+  const std::filesystem::path folder = file.parent_path();
   if (newDiskAccepted_ == folder) return true;  // OK on a later box asks no second time
   const Answer answer = Platform().MessageBox(BoxParent(), QStringLiteral("Data Disk Error"),
                                               QString::fromStdString(NoClientFileText(folder)),
@@ -611,26 +608,7 @@ void MainMenuForm::NumLockTick() {
 }
 
 void MainMenuForm::NonDeviantClick() {
-  const auto draft =
-      session_.clients.DraftForNextSlot(SampleClientRecord(FormatRecordDate(Platform().today())));
-  if (!draft) {
-    Platform().Beep();  // a full table
-    return;
-  }
-  const bool saved = SaveWithRetry(
-      ApplicationTitle(), QStringLiteral("The sample client could not be saved.\n\n%1"), [&] {
-        WaitCursorOn();
-        try {
-          session_.clients.CommitNewClient(*draft);
-        } catch (...) {
-          WaitCursorOff();  // not behind the box
-          throw;
-        }
-      });
-  if (!saved) return;
-  QCoreApplication::processEvents();
-  WaitCursorOff();
-  Activate();
+  if (nav::AddSampleClient(Platform(), this, session_.clients) == Outcome::Completed) Activate();
 }
 
 void MainMenuForm::ShowDataDisk() {
@@ -714,9 +692,7 @@ bool MainMenuForm::NewDataDiskClick(bool confirm) {
   }
   if (SwitchTo(made)) return true;
   // Nothing half done: the new disk holds nothing yet, and nothing names it.
-  std::error_code ec;
-  std::filesystem::remove(made / kDataFileName, ec);
-  std::filesystem::remove(made, ec);
+  RemoveUnusedDataDisk(made);
   return false;
 }
 

@@ -15,6 +15,7 @@
 class QWidget;
 
 namespace vlt {
+class ClientStore;
 class ProgressKeeper;
 struct Session;
 namespace ui {
@@ -31,6 +32,11 @@ std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidge
 // frmClientInfo for the stored client CurrentClient: Completed on "Information OK" (a change is
 // saved first), Cancelled on "Cancel Input".
 Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session);
+
+// The sample client, dated today, added to `clients` (clients/windows/SampleClient.cpp): Completed
+// once committed; Cancelled after a beep when the table is full, or when the person gave up on
+// a failed save.
+Outcome AddSampleClient(const ui::Services& services, QWidget* parent, ClientStore& clients);
 
 // frmSelectEntryMethod, Add New Client's way in (testing/windows/SelectEntryMethodForm.cpp):
 // Completed when a new client was committed. Every other end drops the client being added.
