@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "clients/ClientStore.h"
 #include "support/ClientFileBytes.h"
-#include "support/Mounts.h"
+#include "support/FlowOnADisk.h"
 #include "support/ScriptedScreens.h"
-#include "support/TempDir.h"
 #include "testing/AddClientFlow.h"
 
 namespace vlt {
@@ -67,39 +65,7 @@ struct AddCase {
   std::optional<bool> progressLeft;
 };
 
-class AddClientFlowTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
-    stick = dir.path() / "stick";
-    fs::create_directories(stick);
-    disk = test::Mount::Tmpfs(stick, "256k");
-    ASSERT_TRUE(disk);
-    faults = test::FullAndReadOnly(*disk);
-  }
-
-  // The stored clients on the disk, client 3 current.
-  void Start(const std::vector<ClientRecord>& stored) {
-    fs::remove(stick / "filler");
-    fs::remove(stick / kProgressFileName);
-    file = stick / "DATA201.VLT";
-    test::WriteClientFile(file, stored);
-    store = ClientStore();
-    store.Load(file);
-    store.Select(3);
-  }
-
-  // At the retry box, once the disk has room again.
-  RetryAnswer MendThenRetry() {
-    return {true, [this] { faults[0].mend(); }};
-  }
-
-  test::TempDir dir;  // declared first: the mount inside it goes before it does
-  fs::path stick, file;
-  std::optional<test::Mount> disk;
-  std::vector<test::DiskFault> faults;  // [0]: the disk filled up
-  ClientStore store;
-};
+using AddClientFlowTableTest = test::FlowOnADisk;
 
 TEST_F(AddClientFlowTableTest, AFullTableTakesNoNewClient) {
   Start(std::vector<ClientRecord>(ClientsCapacity, Stored()[0]));
@@ -271,7 +237,7 @@ TEST_F(AddClientFlowTableTest, EveryWayThroughAddingAClient) {
     // The disk fills up once the test is kept, as the window taking the answers opens.
     if (c.diskFull)
       screens.onShown = [&](const std::string& call) {
-        if (call == test || call == grid) faults[0].fault();
+        if (call == test || call == grid) FillDisk();
       };
     EXPECT_EQ(flow.Run(), c.outcome);
     EXPECT_EQ(screens.calls, c.calls);
@@ -285,7 +251,9 @@ TEST_F(AddClientFlowTableTest, EveryWayThroughAddingAClient) {
       EXPECT_EQ(RecordBytes(store.Record(static_cast<int>(n) + 1)), RecordBytes(fileAfter[n]))
           << "the table holds what the file holds, record " << n + 1;
     // Nothing was drafted without an entry method, so the selection stays.
-    EXPECT_EQ(store.CurrentClient(), !c.method ? 3 : c.committed ? 4 : 1)
+    EXPECT_EQ(store.CurrentClient(), !c.method     ? 3
+                                     : c.committed ? 4
+                                                   : 1)
         << "the new client is current once committed; client 1 after a drop";
     if (c.progressLeft) {
       EXPECT_EQ(fs::exists(stick / kProgressFileName), *c.progressLeft);
