@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 #include <vector>
 
 #include "clients/ClientRecord.h"
@@ -43,12 +44,12 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& session,
-                                     QWidget* parent, bool onePageSummary)
+PrintSelectedForm::PrintSelectedForm(const ui::Services& services, QStringList clientLines,
+                                     PrintRun print, QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmPrintSelected"),
                QStringLiteral("Print Selected Reports"), kFormWidth, kFormHeight),
-      session_(session),
-      onePageSummary_(onePageSummary) {
+      clientLines_(std::move(clientLines)),
+      print_(std::move(print)) {
   selectionFrame = new QGroupBox(this);
   selectionFrame->setObjectName(QStringLiteral("fraAll"));
   selectionFrame->setGeometry(ui::TwipRect(kFraAll));
@@ -80,18 +81,26 @@ PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& sess
   connect(clientList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { SayCurrentState(); });
 
-  AddMenuChoice(0, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
-                QStringLiteral("Print selected client reports"), selectionFrame);
-  AddMenuChoice(1, QStringLiteral("Select All"), kChoiceLeft, kChoiceTops[1],
-                QStringLiteral("Select all client reports for printing"), selectionFrame);
-  AddMenuChoice(2, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
-                QStringLiteral("Cancel selections and printing."), selectionFrame);
+  AddMenuChoice(
+      Choice::Print, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
+      [this] { PrintSelected(); }, QStringLiteral("Print selected client reports"), selectionFrame);
+  AddMenuChoice(
+      Choice::SelectAll, QStringLiteral("Select All"), kChoiceLeft, kChoiceTops[1],
+      [this] {
+        clientList->selectAll();
+        UpdatePrintChoice();
+      },
+      QStringLiteral("Select all client reports for printing"), selectionFrame);
+  AddMenuChoice(
+      Choice::Return, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
+      [this] { Finish(Outcome::Cancelled); }, QStringLiteral("Cancel selections and printing."),
+      selectionFrame);
   AddMsgPanel();
-  SetCancelChoice(2);
+  SetCancelChoice(Choice::Return);
 
-  setTabOrder(clientList, MenuChoiceButton(0));
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
-  setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
+  setTabOrder(clientList, MenuChoiceButton(Choice::Print));
+  setTabOrder(MenuChoiceButton(Choice::Print), MenuChoiceButton(Choice::SelectAll));
+  setTabOrder(MenuChoiceButton(Choice::SelectAll), MenuChoiceButton(Choice::Return));
   clientList->setFocus();
 }
 
@@ -102,32 +111,21 @@ void PrintSelectedForm::FormActivate() {
 }
 
 void PrintSelectedForm::FillList() {
-  const ClientTable& table = session_.clients.Table();
   clientList->clear();
+  for (const QString& line : clientLines_) ui::AddListLine(clientList, line);
+}
+
+QStringList PrintSelectionLines(const ClientTable& table) {
+  QStringList lines;
   for (int client = 1; client <= table.ClientCount; ++client) {
-    ui::AddListLine(clientList, QString::number(client) + QLatin1Char('-') +
-                                    QString::fromStdString(
-                                        Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
+    lines << QString::number(client) + QLatin1Char('-') +
+                 QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name)));
   }
+  return lines;
 }
 
 void PrintSelectedForm::UpdatePrintChoice() {
-  MenuChoiceButton(0)->setEnabled(clientList->currentRow() >= 0);
-}
-
-void PrintSelectedForm::MenuChoiceClick(int index) {
-  switch (index) {
-    case 0:
-      PrintSelected();
-      break;
-    case 1:
-      clientList->selectAll();
-      UpdatePrintChoice();
-      break;
-    case 2:
-      Finish(Outcome::Cancelled);
-      break;
-  }
+  MenuChoiceButton(Choice::Print)->setEnabled(clientList->currentRow() >= 0);
 }
 
 void PrintSelectedForm::PrintSelected() {
@@ -145,7 +143,7 @@ void PrintSelectedForm::PrintSelected() {
     clientList->setFocus(Qt::OtherFocusReason);
     return;
   }
-  PrintClientReports(Platform(), this, session_, clients, onePageSummary_, [this](int, int client) {
+  print_(this, clients, [this](int, int client) {
     clientList->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   Finish(Outcome::Completed);
@@ -165,7 +163,7 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (watched != clientList) break;
-        if (session_.clients.ClientCount() < 1) {
+        if (clientLines_.isEmpty()) {
           focusNextChild();
         } else {
           ui::SetFrameHighlight(clientListFrame, true);
@@ -191,7 +189,18 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
                        bool onePageSummary) {
-  PrintSelectedForm form(services, session, parent, onePageSummary);
+  auto print = [&services, &session, onePageSummary](
+                   QWidget* boxParent, const std::vector<int>& clients,
+                   const std::function<void(int n, int client)>& onClient) {
+    int last = 0;
+    PrintClientReports(services, boxParent, session.install, session.clients.Table(), clients,
+                       onePageSummary, [&](int n, int client) {
+                         last = client;
+                         if (onClient) onClient(n, client);
+                       });
+    if (last > 0) session.clients.Select(last);
+  };
+  PrintSelectedForm form(services, PrintSelectionLines(session.clients.Table()), print, parent);
   services.ShowModal(&form);
 }
 

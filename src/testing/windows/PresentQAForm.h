@@ -47,7 +47,6 @@ class PresentQAForm : public ui::Form {
   std::string Responses() const { return sequence_->ResponseString(); }
 
  protected:
-  void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
