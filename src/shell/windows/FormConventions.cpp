@@ -183,20 +183,17 @@ void Form::Finish(Outcome outcome) {
 bool SaveWithRetry(const Services& services, QWidget* parent,
                    const std::function<MessageBoxRequest(const std::string& why)>& failureBox,
                    const std::function<void()>& write) {
-  return vlt::SaveWithRetry(write, [&](const std::string& why) {
-    return services.MessageBox(parent, failureBox(why)) == Answer::Retry;
+  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
+    return services.MessageBox(parent, failureBox(reason)) == Answer::Retry;
   });
 }
 
 bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
                    const QString& failure, const std::function<void()>& write) {
-  return SaveWithRetry(
-      services, parent,
-      [&](const std::string& why) {
-        return MessageBoxRequest{title, failure.arg(QString::fromLocal8Bit(why.c_str())),
-                                 Icon::Critical, Buttons::RetryCancel};
-      },
-      write);
+  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
+    return services.MessageBox(parent, title, failure.arg(QString::fromLocal8Bit(reason.c_str())),
+                               Icon::Critical, Buttons::RetryCancel) == Answer::Retry;
+  });
 }
 
 bool Form::SaveWithRetry(const QString& title, const QString& failure,
