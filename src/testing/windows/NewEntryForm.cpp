@@ -16,6 +16,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 #include "testing/GridAnnouncements.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/QuestionStore.h"
@@ -417,4 +418,21 @@ Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Sessi
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::EnterNewClientAnswers(const NewClientDraft& draft,
+                                                 ProgressKeeper& progress,
+                                                 const SaveAnswers& save) {
+  return nav::ShowNewEntry(
+      services_, Parent(), session_, nav::NameOf(draft.record), FieldText(draft.record.Responses),
+      [this, &save](QWidget* boxParent, const std::string& responses) {
+        const Over window(*this, boxParent, [](const std::string& why) {
+          return MessageBoxRequest{kCaption,
+                                   nav::kNotSaved.arg(QString::fromLocal8Bit(why.c_str())),
+                                   Icon::Critical, Buttons::RetryCancel};
+        });
+        return save(responses);
+      },
+      {}, &progress);
+}
+
 }  // namespace vlt

@@ -18,6 +18,7 @@
 #include "shell/windows/Announcement.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 #include "testing/InstructionTexts.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/windows/SoundPlayer.h"
@@ -579,14 +580,20 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 }  // namespace vlt
 
 namespace vlt::nav {
+namespace {
 
-Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
-                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
-  if (!language) {
-    language = TestLanguage(services, parent, session, WithoutEnglish::TryEnglish);
-    if (!language) return Outcome::Cancelled;
-  }
-  const std::string table = language->toStdString();
+// The box of a finished test that could not be saved, in the test's language.
+ui::MessageBoxRequest TestNotSavedBox(PresentationLanguage lang, const std::string& why,
+                                      const ProgressKeeper* progress) {
+  return ClientBoxRequest(lang, TestNotSavedNote(lang, why, progress && progress->Kept()),
+                          ui::Icon::Critical, ui::Buttons::RetryCancel);
+}
+
+// frmPresentQA over `answered` in `language`; the finished test's answers go to `save`.
+Outcome Present(const ui::Services& services, QWidget* parent, const Session& session,
+                const std::string& answered, const QString& language, ProgressKeeper* progress,
+                const PresentQAForm::SaveAnswers& save) {
+  const std::string table = language.toStdString();
   const PresentationLanguage lang = LanguageOfTable(table);
   if (progress && progress->Progress().language != table) {
     progress->SetLanguage(table);
@@ -611,43 +618,31 @@ Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& sessio
   std::vector<int> ids;
   ids.reserve(rows.size());
   for (const auto& r : rows) ids.push_back(r.ID);
-  const std::string answered = FieldText(draft.record.Responses);
   if (answered.find_first_not_of('0') != std::string::npos && !IsWholeTest(ids))
     return cannotPresent("The question table does not hold the items 1 to " +
                          std::to_string(kItemCount) +
                          " in order, so the test cannot go on from where it stopped.");
 
-  PresentQAForm form(
-      services, answered, std::move(rows), *language, session.install.SoundRoot,
-      [&](QWidget* boxParent, const std::string& responses) {
-        draft.SetResponses(responses);
-        return ui::SaveWithRetry(
-            services, boxParent,
-            [&](const std::string& why) {
-              return ClientBoxRequest(lang,
-                                      TestNotSavedNote(lang, why, progress && progress->Kept()),
-                                      ui::Icon::Critical, ui::Buttons::RetryCancel);
-            },
-            [&] { session.clients.CommitNewClient(draft); });
-      },
-      parent, progress);
+  PresentQAForm form(services, answered, std::move(rows), language, session.install.SoundRoot, save,
+                     parent, progress);
   const Outcome outcome = services.ShowModalOutcome(&form);
   // The question database closes with the window.
   store.reset();
   return outcome;
 }
 
-Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
-                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
-                       const std::function<void(const QString&)>& helpLine) {
+// The on-screen test as the client meets it: the start box, `present`, then the supervisor's
+// secret code however the test ended.
+Outcome Administer(const ui::Services& services, QWidget* parent, const Session& session,
+                   const QString& language, const std::function<void(const QString&)>& helpLine,
+                   const std::function<Outcome()>& present) {
   const PresentationLanguage lang = LanguageOfTable(language.toStdString());
   if (helpLine)
     helpLine(Q(lang == PresentationLanguage::Spanish ? "Oprima la tecla «Enter» para seguir."
                                                      : "When ready press Enter to continue."));
   services.MessageBox(parent,
                       ClientBoxRequest(lang, StartNote(lang), ui::Icon::None, ui::Buttons::Ok));
-  const Outcome presented =
-      PresentQA(services, parent, session, std::move(draft), language, progress);
+  const Outcome presented = present();
   QApplication::processEvents();
   // However the test ended, the client may still be at the keyboard: the main menu lists every
   // client, so only the supervisor's code leads back to it.
@@ -660,4 +655,50 @@ Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& s
   return presented;
 }
 
+}  // namespace
+
+Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
+                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
+  if (!language) {
+    language = TestLanguage(services, parent, session, WithoutEnglish::TryEnglish);
+    if (!language) return Outcome::Cancelled;
+  }
+  const PresentationLanguage lang = LanguageOfTable(language->toStdString());
+  return Present(services, parent, session, FieldText(draft.record.Responses), *language, progress,
+                 [&](QWidget* boxParent, const std::string& responses) {
+                   draft.SetResponses(responses);
+                   return ui::SaveWithRetry(
+                       services, boxParent,
+                       [&](const std::string& why) { return TestNotSavedBox(lang, why, progress); },
+                       [&] { session.clients.CommitNewClient(draft); });
+                 });
+}
+
+Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
+                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
+                       const std::function<void(const QString&)>& helpLine) {
+  return Administer(services, parent, session, language, helpLine, [&] {
+    return PresentQA(services, parent, session, std::move(draft), language, progress);
+  });
+}
+
 }  // namespace vlt::nav
+
+namespace vlt {
+
+Outcome ui::WindowScreens::AdministerTest(const NewClientDraft& draft, const std::string& language,
+                                          ProgressKeeper& progress, const SaveAnswers& save) {
+  const QString table = QString::fromStdString(language);
+  const PresentationLanguage lang = LanguageOfTable(language);
+  return nav::Administer(services_, Parent(), session_, table, helpLine_, [&] {
+    return nav::Present(services_, Parent(), session_, FieldText(draft.record.Responses), table,
+                        &progress, [&](QWidget* boxParent, const std::string& responses) {
+                          const Over window(*this, boxParent, [&](const std::string& why) {
+                            return nav::TestNotSavedBox(lang, why, &progress);
+                          });
+                          return save(responses);
+                        });
+  });
+}
+
+}  // namespace vlt
