@@ -20,22 +20,17 @@ class SampleForm : public ui::Form {
  public:
   explicit SampleForm(const ui::Services& services)
       : ui::Form(services, nullptr, "frmSample", "Sample", 6000, 3000) {
-    AddMenuChoice(0, "OK", 120, 900);
-    AddMenuChoice(1, "Cancel", 120, 1500);
-    SetCancelChoice(1);
+    AddMenuChoice(Choice::Ok, "OK", 120, 900, [this] { Finish(Outcome::Completed); });
+    AddMenuChoice(Choice::Cancel, "Cancel", 120, 1500, [this] { CancelRequested(); });
+    SetCancelChoice(Choice::Cancel);
   }
   using ui::Form::Finish;
   using ui::Form::Finishing;
   using ui::Form::SaveWithRetry;
   int cancels = 0;
+  enum class Choice { Ok = 0, Cancel = 1 };
 
  protected:
-  void MenuChoiceClick(int index) override {
-    if (index == 0)
-      Finish(Outcome::Completed);
-    else
-      CancelRequested();
-  }
   void CancelRequested() override {
     ++cancels;
     ui::Form::CancelRequested();

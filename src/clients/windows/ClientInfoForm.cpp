@@ -49,8 +49,8 @@ const std::array<const char*, kClientFieldCount> kRefusals = {
     "Press down arrow to select ethnicity. Press Enter to continue.",
     "Press down arrow to select education or N/A for not available. Press Enter to continue."};
 
-constexpr int kOk = 0;
-constexpr int kCancel = 1;
+// The menu buttons, cmdMenuChoice(0) and (1).
+enum class Choice { Ok = 0, Cancel = 1 };
 
 DemographicList ListOf(ClientField f) {
   switch (f) {
@@ -152,9 +152,13 @@ ClientInfoForm::ClientInfoForm(const ui::Services& services, ClientInfoSubject s
     *lists[i].first = combo;
   }
 
-  AddMenuChoice(kOk, QStringLiteral("Information OK"), kButtonLeft, kOkTop, QString(), fieldsFrame);
-  AddMenuChoice(kCancel, QStringLiteral("Cancel Input"), kButtonLeft, kCancelTop,
-                QStringLiteral("Cancel information input and return to Main Menu."), fieldsFrame);
+  AddMenuChoice(
+      Choice::Ok, QStringLiteral("Information OK"), kButtonLeft, kOkTop,
+      [this] { InformationOk(); }, QString(), fieldsFrame);
+  AddMenuChoice(
+      Choice::Cancel, QStringLiteral("Cancel Input"), kButtonLeft, kCancelTop,
+      [this] { CancelInput(); },
+      QStringLiteral("Cancel information input and return to Main Menu."), fieldsFrame);
   AddMsgPanel();
 
   for (int i = 0; i < kClientFieldCount; ++i) {
@@ -165,8 +169,8 @@ ClientInfoForm::ClientInfoForm(const ui::Services& services, ClientInfoSubject s
   setTabOrder(ageField, genderList);
   setTabOrder(genderList, raceList);
   setTabOrder(raceList, educationList);
-  setTabOrder(educationList, MenuChoiceButton(kOk));
-  setTabOrder(MenuChoiceButton(kOk), MenuChoiceButton(kCancel));
+  setTabOrder(educationList, MenuChoiceButton(Choice::Ok));
+  setTabOrder(MenuChoiceButton(Choice::Ok), MenuChoiceButton(Choice::Cancel));
 }
 
 QWidget* ClientInfoForm::Field(ClientField f) const {
@@ -280,7 +284,7 @@ void ClientInfoForm::OpenedOnce() {
   opened_ = true;
   ui::CenterFrame(fieldsFrame);
   if (editing_ || !nameField->isEnabled())
-    MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
+    MenuChoiceButton(Choice::Ok)->setFocus(Qt::OtherFocusReason);
   else
     nameField->setFocus(Qt::OtherFocusReason);
   if (nameDeleted_) {
@@ -308,7 +312,7 @@ QString ClientInfoForm::OkHelp() const {
 }
 
 void ClientInfoForm::MenuChoiceFocused(int index) {
-  if (index == kOk) SetHelp(OkHelp());
+  if (index == ChoiceIndex(Choice::Ok)) SetHelp(OkHelp());
 }
 
 bool ClientInfoForm::eventFilter(QObject* watched, QEvent* e) {
@@ -404,7 +408,7 @@ bool ClientInfoForm::FinishField(ClientField f, bool moveOn) {
       }
       next = f == ClientField::Gender ? static_cast<QWidget*>(raceList)
              : f == ClientField::Race ? static_cast<QWidget*>(educationList)
-                                      : static_cast<QWidget*>(MenuChoiceButton(kOk));
+                                      : static_cast<QWidget*>(MenuChoiceButton(Choice::Ok));
       break;
     }
   }
@@ -453,7 +457,7 @@ void ClientInfoForm::LimitReachedWhileEditing() {
   if (Finishing() || !nameField->isEnabled()) return;
   ShowEditedThreeTimes();
   SetFieldsEnabled(false);
-  MenuChoiceButton(kOk)->setFocus(Qt::OtherFocusReason);
+  MenuChoiceButton(Choice::Ok)->setFocus(Qt::OtherFocusReason);
   SetHelp(OkHelp());
 }
 
@@ -469,13 +473,6 @@ void ClientInfoForm::MatchList(DemographicList list, bool dropDown) {
   } else if (dropDown && combo->isVisible() && combo->isEnabled()) {
     combo->showPopup();
   }
-}
-
-void ClientInfoForm::MenuChoiceClick(int index) {
-  if (index == kOk)
-    InformationOk();
-  else if (index == kCancel)
-    CancelInput();
 }
 
 void ClientInfoForm::InformationOk() {

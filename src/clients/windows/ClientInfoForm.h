@@ -48,7 +48,6 @@ class ClientInfoForm : public ui::Form {
   int ChangeCount() const { return counter_.Count(); }
 
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
   void MenuChoiceFocused(int index) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

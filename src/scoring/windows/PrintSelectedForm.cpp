@@ -80,18 +80,26 @@ PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& sess
   connect(clientList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { SayCurrentState(); });
 
-  AddMenuChoice(0, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
-                QStringLiteral("Print selected client reports"), selectionFrame);
-  AddMenuChoice(1, QStringLiteral("Select All"), kChoiceLeft, kChoiceTops[1],
-                QStringLiteral("Select all client reports for printing"), selectionFrame);
-  AddMenuChoice(2, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
-                QStringLiteral("Cancel selections and printing."), selectionFrame);
+  AddMenuChoice(
+      Choice::Print, QStringLiteral("Print Selected"), kChoiceLeft, kChoiceTops[0],
+      [this] { PrintSelected(); }, QStringLiteral("Print selected client reports"), selectionFrame);
+  AddMenuChoice(
+      Choice::SelectAll, QStringLiteral("Select All"), kChoiceLeft, kChoiceTops[1],
+      [this] {
+        clientList->selectAll();
+        UpdatePrintChoice();
+      },
+      QStringLiteral("Select all client reports for printing"), selectionFrame);
+  AddMenuChoice(
+      Choice::Return, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
+      [this] { Finish(Outcome::Cancelled); }, QStringLiteral("Cancel selections and printing."),
+      selectionFrame);
   AddMsgPanel();
-  SetCancelChoice(2);
+  SetCancelChoice(Choice::Return);
 
-  setTabOrder(clientList, MenuChoiceButton(0));
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
-  setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
+  setTabOrder(clientList, MenuChoiceButton(Choice::Print));
+  setTabOrder(MenuChoiceButton(Choice::Print), MenuChoiceButton(Choice::SelectAll));
+  setTabOrder(MenuChoiceButton(Choice::SelectAll), MenuChoiceButton(Choice::Return));
   clientList->setFocus();
 }
 
@@ -112,22 +120,7 @@ void PrintSelectedForm::FillList() {
 }
 
 void PrintSelectedForm::UpdatePrintChoice() {
-  MenuChoiceButton(0)->setEnabled(clientList->currentRow() >= 0);
-}
-
-void PrintSelectedForm::MenuChoiceClick(int index) {
-  switch (index) {
-    case 0:
-      PrintSelected();
-      break;
-    case 1:
-      clientList->selectAll();
-      UpdatePrintChoice();
-      break;
-    case 2:
-      Finish(Outcome::Cancelled);
-      break;
-  }
+  MenuChoiceButton(Choice::Print)->setEnabled(clientList->currentRow() >= 0);
 }
 
 void PrintSelectedForm::PrintSelected() {

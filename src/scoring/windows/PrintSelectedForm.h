@@ -23,8 +23,10 @@ class PrintSelectedForm : public ui::Form {
   QGroupBox* clientListFrame;
   QListWidget* clientList;
 
+  // The menu buttons, cmdMenuChoice(0) to (2).
+  enum class Choice { Print = 0, SelectAll = 1, Return = 2 };
+
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -152,14 +152,17 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
   currentClientLabel->setGeometry(ui::TwipRect(kLblNameDisplay));
   ui::SetTextColour(currentClientLabel, ui::kWhite);
 
-  AddMenuChoice(0, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,
-                QStringLiteral("Perform the selected operation."), controlsFrame);
-  AddMenuChoice(1, QStringLiteral("Go to Main Menu"), kChoiceLeft, kMainMenuTop,
-                QStringLiteral("Close the Utilities window returning to the Main Menu."),
-                controlsFrame);
+  AddMenuChoice(
+      Choice::Execute, QStringLiteral("Execute Selection"), kChoiceLeft, kExecuteTop,
+      [this] { Press(Choice::Execute); }, QStringLiteral("Perform the selected operation."),
+      controlsFrame);
+  AddMenuChoice(
+      Choice::MainMenu, QStringLiteral("Go to Main Menu"), kChoiceLeft, kMainMenuTop,
+      [this] { Press(Choice::MainMenu); },
+      QStringLiteral("Close the Utilities window returning to the Main Menu."), controlsFrame);
   AddMsgPanel();
-  SetDefaultChoice(0);
-  SetCancelChoice(1);
+  SetDefaultChoice(Choice::Execute);
+  SetCancelChoice(Choice::MainMenu);
 
   // A reader meets the tab list by what it is, and each tab with the help and comment a sighted
   // supervisor reads when it opens.
@@ -177,8 +180,8 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
   setTabOrder(printOptions[0], printOptions[1]);
   setTabOrder(printOptions[1], printOptions[2]);
   setTabOrder(printOptions[2], summaryCheckBox);
-  setTabOrder(summaryCheckBox, MenuChoiceButton(0));
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
+  setTabOrder(summaryCheckBox, MenuChoiceButton(Choice::Execute));
+  setTabOrder(MenuChoiceButton(Choice::Execute), MenuChoiceButton(Choice::MainMenu));
   operationTabs->tabBar()->setFocus();
 
   connect(operationTabs, &QTabWidget::currentChanged, this, [this](int tab) { TabChanged(tab); });
@@ -223,10 +226,10 @@ void SupervisorOptionsForm::TabChanged(int tab) {
   if (tab == kReports) printOptions[printOption_]->setChecked(true);
 }
 
-void SupervisorOptionsForm::MenuChoiceClick(int index) {
+void SupervisorOptionsForm::Press(Choice choice) {
   if (busy_) return;
-  lastButton_ = index;
-  if (index == 0)
+  lastButton_ = choice;
+  if (choice == Choice::Execute)
     ExecuteSelection();
   else
     Finish(Outcome::Cancelled);

@@ -2,6 +2,7 @@
 // frmSupervisorOptions: the supervisor's operations — printing reports (current, selected, all),
 // verifying typed answers, deleting client names. Closes after one operation.
 #include <array>
+#include <optional>
 
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Outcome.h"
@@ -20,6 +21,8 @@ class SupervisorOptionsForm : public ui::Form {
   Q_OBJECT
  public:
   enum Tab { kReports = 0, kVerifyData = 1, kDeleteNames = 2 };
+  // The menu buttons, cmdMenuChoice(0) and (1).
+  enum class Choice { Execute = 0, MainMenu = 1 };
 
   SupervisorOptionsForm(const ui::Services& services, Session& session, QWidget* parent);
 
@@ -36,20 +39,20 @@ class SupervisorOptionsForm : public ui::Form {
   QLabel* currentClientLabel;
 
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   // While an operation runs, it ends the window itself.
   void CancelRequested() override;
 
  private:
+  void Press(Choice choice);
   void TabChanged(int tab);
   void ExecuteSelection();
   QString CurrentClientName() const;
 
   Session& session_;
-  int lastButton_ = -1;  // the last button pressed
-  int printOption_ = 0;  // the chosen print option, 0 to 2
+  std::optional<Choice> lastButton_;  // the last button pressed
+  int printOption_ = 0;               // the chosen print option, 0 to 2
   int lastTab_ = kReports;
   bool noClients_ = true;
   bool busy_ = false;  // an operation runs, or the window is on its way out

@@ -12,6 +12,9 @@
 namespace vlt::ui {
 namespace {
 
+// The one menu choice, reached by Enter and Escape; its button is cmdOK.
+enum class AboutChoice { Ok = 0 };
+
 // Design state of the window, in twips.
 using ui::Place;
 constexpr Place kLogo{120, 120, 2190, 3030};
@@ -96,6 +99,10 @@ AboutForm::AboutForm(const Services& services, QWidget* parent)
   okButton->setGeometry(ui::TwipRect(kOK));
   okButton->setAutoDefault(false);
   connect(okButton, &QPushButton::clicked, this, [this] { Unload(); });
+  // Enter and Escape press OK, in the About box only.
+  OnMenuChoice(AboutChoice::Ok, [this] {
+    if (!splash_) Unload();
+  });
 
   revealTimer = new QTimer(this);
   revealTimer->setObjectName(QStringLiteral("Timer1"));
@@ -129,8 +136,8 @@ void AboutForm::Load(char code) {
     SetCancelChoice(-1);
   } else {
     closing_ = false;
-    SetDefaultChoice(0);
-    SetCancelChoice(0);
+    SetDefaultChoice(AboutChoice::Ok);
+    SetCancelChoice(AboutChoice::Ok);
   }
   SetBackground(okPanel, kCyan);
   show();
@@ -171,10 +178,6 @@ void AboutForm::CloseNow() {
   revealTimer->stop();
   mayClose_ = true;
   close();
-}
-
-void AboutForm::MenuChoiceClick(int index) {
-  if (index == 0 && !splash_) Unload();
 }
 
 void AboutForm::closeEvent(QCloseEvent* e) {

@@ -31,7 +31,6 @@ class AboutForm : public Form {
   void CloseNow();
 
  protected:
-  void MenuChoiceClick(int index) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:

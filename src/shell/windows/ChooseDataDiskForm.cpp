@@ -82,19 +82,23 @@ ChooseDataDiskForm::ChooseDataDiskForm(const Services& services, QWidget* parent
   folderLabel->setTextInteractionFlags(Qt::NoTextInteraction);
   SetTextColour(folderLabel, kWhite);
 
-  AddMenuChoice(0, QStringLiteral("Use This Data Disk"), kChoiceLeft, kChoiceTops[0],
-                QStringLiteral("Work on the data disk selected in the list."));
-  AddMenuChoice(1, QStringLiteral("Other Folder\u2026"), kChoiceLeft, kChoiceTops[1],
-                QStringLiteral("Pick a folder that holds a client file (DATA201.VLT)."));
-  AddMenuChoice(2, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
-                QStringLiteral("Keep the data disk in use."));
+  AddMenuChoice(
+      Choice::UseDisk, QStringLiteral("Use This Data Disk"), kChoiceLeft, kChoiceTops[0],
+      [this] { UseSelectedDisk(); }, QStringLiteral("Work on the data disk selected in the list."));
+  AddMenuChoice(
+      Choice::OtherFolder, QStringLiteral("Other Folder\u2026"), kChoiceLeft, kChoiceTops[1],
+      [this] { ChooseOtherFolder(); },
+      QStringLiteral("Pick a folder that holds a client file (DATA201.VLT)."));
+  AddMenuChoice(
+      Choice::Return, QStringLiteral("Return to Main Menu"), kChoiceLeft, kChoiceTops[2],
+      [this] { Finish(Outcome::Cancelled); }, QStringLiteral("Keep the data disk in use."));
   AddMsgPanel();
-  SetCancelChoice(2);
-  MenuChoiceButton(0)->setEnabled(diskList->count() > 0);
+  SetCancelChoice(Choice::Return);
+  MenuChoiceButton(Choice::UseDisk)->setEnabled(diskList->count() > 0);
 
-  setTabOrder(diskList, MenuChoiceButton(0));
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
-  setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
+  setTabOrder(diskList, MenuChoiceButton(Choice::UseDisk));
+  setTabOrder(MenuChoiceButton(Choice::UseDisk), MenuChoiceButton(Choice::OtherFolder));
+  setTabOrder(MenuChoiceButton(Choice::OtherFolder), MenuChoiceButton(Choice::Return));
   diskList->setFocus();
   ShowSelectedFolder();
 }
@@ -113,24 +117,11 @@ void ChooseDataDiskForm::ShowSelectedFolder() {
   DescribeWithHelp(diskList, kListHelp + QLatin1Char(' ') + folderLabel->text());
 }
 
-void ChooseDataDiskForm::MenuChoiceClick(int index) {
-  switch (index) {
-    case 0: {
-      const int row = diskList->currentRow();
-      if (row < 0 || row >= static_cast<int>(disks_.size())) return;
-      chosen_ = disks_[static_cast<std::size_t>(row)].folder;
-      Finish(Outcome::Completed);
-      return;
-    }
-    case 1:
-      ChooseOtherFolder();
-      return;
-    case 2:
-      Finish(Outcome::Cancelled);
-      return;
-    default:
-      return;
-  }
+void ChooseDataDiskForm::UseSelectedDisk() {
+  const int row = diskList->currentRow();
+  if (row < 0 || row >= static_cast<int>(disks_.size())) return;
+  chosen_ = disks_[static_cast<std::size_t>(row)].folder;
+  Finish(Outcome::Completed);
 }
 
 void ChooseDataDiskForm::ChooseOtherFolder() {
@@ -167,7 +158,7 @@ bool ChooseDataDiskForm::eventFilter(QObject* watched, QEvent* e) {
       case QEvent::KeyPress: {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          MenuChoiceClick(0);
+          ClickMenuChoice(Choice::UseDisk);
           return true;
         }
         break;

@@ -30,12 +30,15 @@ class ChooseDataDiskForm : public Form {
   QListWidget* diskList = nullptr;
   QLabel* folderLabel = nullptr;
 
+  // The menu buttons, cmdMenuChoice(0) to (2).
+  enum class Choice { UseDisk = 0, OtherFolder = 1, Return = 2 };
+
  protected:
-  void MenuChoiceClick(int index) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void ShowSelectedFolder();
+  void UseSelectedDisk();
   void ChooseOtherFolder();
 
   std::vector<DataDisk> disks_;

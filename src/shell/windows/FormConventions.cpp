@@ -122,14 +122,25 @@ QPushButton* Form::AddMenuChoice(int index, const QString& caption, int left, in
   button->raise();
   button->installEventFilter(this);
   ShowsOwnFocus(button);
-  connect(button, &QPushButton::clicked, this, [this, index] { MenuChoiceClick(index); });
+  connect(button, &QPushButton::clicked, this, [this, index] { ClickMenuChoice(index); });
   DescribeWithHelp(button, help);
-  choices_[index] = {button, panel, help};
+  choices_[index] = {button, panel, help, std::move(choices_[index].action)};
   return button;
 }
 
 QPushButton* Form::MenuChoiceButton(int index) const {
   return index >= 0 && index < static_cast<int>(choices_.size()) ? choices_[index].button : nullptr;
+}
+
+void Form::OnMenuChoice(int index, std::function<void()> action) {
+  if (index < 0) return;
+  if (static_cast<int>(choices_.size()) <= index) choices_.resize(index + 1);
+  choices_[index].action = std::move(action);
+}
+
+void Form::ClickMenuChoice(int index) {
+  if (index >= 0 && index < static_cast<int>(choices_.size()) && choices_[index].action)
+    choices_[index].action();
 }
 
 QFrame* Form::MenuChoicePanel(int index) const {
@@ -234,12 +245,12 @@ void Form::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Escape:
       // A form without a cancel button does nothing on Escape; it never just closes.
-      if (cancelChoice_ >= 0) MenuChoiceClick(cancelChoice_);
+      if (cancelChoice_ >= 0) ClickMenuChoice(cancelChoice_);
       e->accept();
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (defaultChoice_ >= 0) MenuChoiceClick(defaultChoice_);
+      if (defaultChoice_ >= 0) ClickMenuChoice(defaultChoice_);
       e->accept();
       return;
     default:
@@ -267,11 +278,11 @@ bool Form::eventFilter(QObject* watched, QEvent* e) {
         case Qt::Key_Backtab:
           return false;  // Space clicks as usual; Tab moves the focus
         case Qt::Key_Escape:
-          if (cancelChoice_ >= 0 && !k->isAutoRepeat()) MenuChoiceClick(cancelChoice_);
+          if (cancelChoice_ >= 0 && !k->isAutoRepeat()) ClickMenuChoice(cancelChoice_);
           return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-          if (!k->isAutoRepeat()) MenuChoiceClick(index);
+          if (!k->isAutoRepeat()) ClickMenuChoice(index);
           return true;
         default:
           return true;

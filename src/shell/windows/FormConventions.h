@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "shell/windows/Outcome.h"
@@ -57,6 +58,11 @@ void SelectAllText();
 void WaitCursorOn();
 void WaitCursorOff();
 
+// A window's names for its menu buttons: an enum whose values are the buttons' indexes, the n
+// of cmdMenuChoice(n) by which tests and the accessibility tree know them.
+template <typename C>
+concept MenuChoiceName = std::is_enum_v<C>;
+
 // The one rule for a failed write: `write` runs until it succeeds. Each failure shows `failure`
 // (with %1 for the reason) in a Retry/Cancel box titled `title` over `parent`. True once written,
 // false when the person gave up. A write that throws has changed and counted nothing.
@@ -80,6 +86,52 @@ class Form : public QDialog {
                              int width = 2235, int height = 375);
   QPushButton* MenuChoiceButton(int index) const;
   QFrame* MenuChoicePanel(int index) const;
+  // What the button does on a click, Space or Enter, and as the default or cancel choice.
+  void OnMenuChoice(int index, std::function<void()> action);
+
+  // The same by the window's names for its buttons; a named button says what it does as it is
+  // added.
+  template <MenuChoiceName C>
+  QPushButton* AddMenuChoice(C choice, const QString& caption, int left, int top,
+                             std::function<void()> action, const QString& help = {},
+                             QWidget* container = nullptr, int width = 2235, int height = 375) {
+    QPushButton* button =
+        AddMenuChoice(ChoiceIndex(choice), caption, left, top, help, container, width, height);
+    OnMenuChoice(ChoiceIndex(choice), std::move(action));
+    return button;
+  }
+  template <MenuChoiceName C>
+  void OnMenuChoice(C choice, std::function<void()> action) {
+    OnMenuChoice(ChoiceIndex(choice), std::move(action));
+  }
+  template <MenuChoiceName C>
+  QPushButton* MenuChoiceButton(C choice) const {
+    return MenuChoiceButton(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  QFrame* MenuChoicePanel(C choice) const {
+    return MenuChoicePanel(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  void SetDefaultChoice(C choice) {
+    SetDefaultChoice(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  void SetCancelChoice(C choice) {
+    SetCancelChoice(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  void MenuChoiceOn(C choice) {
+    MenuChoiceOn(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  void ClickMenuChoice(C choice) {
+    ClickMenuChoice(ChoiceIndex(choice));
+  }
+  template <MenuChoiceName C>
+  static constexpr int ChoiceIndex(C choice) {
+    return static_cast<int>(choice);
+  }
 
   // The help line along the foot of the window, full width, 375 twips high.
   QLabel* AddMsgPanel();
@@ -102,7 +154,7 @@ class Form : public QDialog {
   void MenuChoiceOn(int index);
 
   // Runs the button's action, as a click, Space or Enter on it would.
-  void ClickMenuChoice(int index) { MenuChoiceClick(index); }
+  void ClickMenuChoice(int index);
 
   // The close box (and anything else that rejects the window) asks for the window's Cancel;
   // once the window is finishing it only lets the window go.
@@ -120,8 +172,6 @@ class Form : public QDialog {
   bool SaveWithRetry(const QString& title, const QString& failure,
                      const std::function<void()>& write);
 
-  // cmdMenuChoice_Click.
-  virtual void MenuChoiceClick(int index) { Q_UNUSED(index); }
   // Form_Activate, after the highlights have been reset.
   virtual void FormActivate() {}
   // Lights the menu button that holds the window's focus again after a reset of the highlights.
@@ -135,15 +185,16 @@ class Form : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  struct Choice {
+  struct ChoiceSlot {
     QPushButton* button = nullptr;
     QFrame* panel = nullptr;
     QString help;
+    std::function<void()> action;
   };
   int IndexOf(QObject* button) const;
 
   const Services& services_;
-  std::vector<Choice> choices_;
+  std::vector<ChoiceSlot> choices_;
   QLabel* msgPanel_ = nullptr;
   int defaultChoice_ = -1;
   int cancelChoice_ = -1;

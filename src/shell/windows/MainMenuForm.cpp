@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "clients/ClientFileCheck.h"
 #include "clients/NewClient.h"
@@ -76,8 +77,6 @@ QRect Rect(std::string_view name) {
 // The height the frame-centring formula was made for counts the title and menu bars and the
 // borders of the window, not only its client area.
 constexpr int kNonClientHeightTwips = 690;
-
-constexpr int kLastIndex = 3;
 
 const char* const kCaptions[] = {"Edit Current Client", "Add New Client", "Supervisor Options",
                                  "Exit Application"};
@@ -167,7 +166,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   bringInstallationAction->setObjectName(QStringLiteral("mnuOptionsBringInstallation"));
   aboutAction = menuBar->addAction(QStringLiteral("&About..."));
   aboutAction->setObjectName(QStringLiteral("mnuHelpAbout"));
-  connect(exitAction, &QAction::triggered, this, [this] { MenuChoiceClick(3); });
+  connect(exitAction, &QAction::triggered, this, [this] { ClickMenuChoice(Choice::Exit); });
   connect(numLockAction, &QAction::triggered, this, [this] { NumLockClick(); });
   connect(printToPortAction, &QAction::triggered, this, [this] { PrintDOSClick(); });
   connect(chooseDataDiskAction, &QAction::triggered, this, [this] { ChooseDataDiskClick(); });
@@ -215,18 +214,25 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   clientList->installEventFilter(this);
   connect(clientList, &QListWidget::itemSelectionChanged, this, [this] { ClientSelected(); });
 
-  for (int i = 0; i <= kLastIndex; ++i) {
+  const std::pair<Choice, std::function<void()>> choices[] = {
+      {Choice::EditClient, [this] { EditCurrentClient(); }},
+      {Choice::NewClient, [this] { AddNewClient(); }},
+      {Choice::SupervisorOptions, [this] { OpenSupervisorOptions(); }},
+      {Choice::Exit, [this] { EndProgram(); }},
+  };
+  for (const auto& [choice, action] : choices) {
+    const int i = ChoiceIndex(choice);
     const NamedPlace& p = PlaceOf("cmdMenuChoice(" + std::to_string(i) + ")");
-    AddMenuChoice(i, QString::fromLatin1(kCaptions[i]), p.left, p.top,
+    AddMenuChoice(choice, QString::fromLatin1(kCaptions[i]), p.left, p.top, action,
                   QString::fromLatin1(kHelp[i]), menuPanel, p.width, p.height);
   }
-  MenuChoiceButton(0)->setEnabled(false);
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
-  setTabOrder(MenuChoiceButton(1), MenuChoiceButton(2));
-  setTabOrder(MenuChoiceButton(2), MenuChoiceButton(3));
-  setTabOrder(MenuChoiceButton(3), clientList);
+  MenuChoiceButton(Choice::EditClient)->setEnabled(false);
+  setTabOrder(MenuChoiceButton(Choice::EditClient), MenuChoiceButton(Choice::NewClient));
+  setTabOrder(MenuChoiceButton(Choice::NewClient), MenuChoiceButton(Choice::SupervisorOptions));
+  setTabOrder(MenuChoiceButton(Choice::SupervisorOptions), MenuChoiceButton(Choice::Exit));
+  setTabOrder(MenuChoiceButton(Choice::Exit), clientList);
   // The lowest enabled tab index starts with the focus.
-  MenuChoiceButton(1)->setFocus();
+  MenuChoiceButton(Choice::NewClient)->setFocus();
 
   makerLogo = new QLabel(menuPanel);
   makerLogo->setObjectName(QStringLiteral("Image1"));
@@ -416,7 +422,7 @@ void MainMenuForm::FormActivate() {
   MenuChoicesOff();
   UpdateEditChoice();
   FillClientList();
-  MenuChoiceButton(0)->setEnabled(false);
+  MenuChoiceButton(Choice::EditClient)->setEnabled(false);
   ShowDataDisk();
   if (unloadOthersOnActivate_) UnloadOtherForms();
 }
@@ -434,7 +440,7 @@ void MainMenuForm::FillClientList() {
 void MainMenuForm::UpdateEditChoice() {
   const auto selected = clientList->selectedItems();
   const bool hasText = !selected.isEmpty() && !selected.front()->text().isEmpty();
-  MenuChoiceButton(0)->setEnabled(hasText);
+  MenuChoiceButton(Choice::EditClient)->setEnabled(hasText);
 }
 
 void MainMenuForm::ClientSelected() {
@@ -447,7 +453,7 @@ void MainMenuForm::ClientSelected() {
 
 void MainMenuForm::ClientListFocusIn() {
   if (session_.clients.ClientCount() < 1) {
-    MenuChoiceButton(1)->setFocus(Qt::TabFocusReason);
+    MenuChoiceButton(Choice::NewClient)->setFocus(Qt::TabFocusReason);
   } else {
     SetFrameHighlight(clientListFrame, true);
     SetHelp(QString::fromLatin1(kListHelp));
@@ -498,9 +504,9 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
   if (focused && focused->isEnabled() && focused->isVisible()) {
     focused->setFocus(Qt::OtherFocusReason);
   } else {
-    for (int i = 1; i <= kLastIndex; ++i)
-      if (MenuChoiceButton(i)->isEnabled()) {
-        MenuChoiceButton(i)->setFocus(Qt::OtherFocusReason);
+    for (const Choice choice : {Choice::NewClient, Choice::SupervisorOptions, Choice::Exit})
+      if (MenuChoiceButton(choice)->isEnabled()) {
+        MenuChoiceButton(choice)->setFocus(Qt::OtherFocusReason);
         break;
       }
   }
@@ -516,40 +522,33 @@ void MainMenuForm::OfferTestInProgress(bool codeJustGiven) {
   });
 }
 
-void MainMenuForm::MenuChoiceClick(int index) {
-  switch (index) {
-    case 0:
-      unloadOthersOnActivate_ = false;
-      RunWithMenuHidden([this] {
-        if (nav::EditClientInfo(Platform(), this, session_) == Outcome::Completed)
-          nav::EditClientAnswers(Platform(), this, session_);
-        unloadOthersOnActivate_ = true;
-      });
-      OfferTestInProgress();
-      break;
-    case 1:
-      // A full table takes no new client: the person is told what to do instead.
-      if (session_.clients.ClientCount() >= ClientsCapacity) {
-        DataDiskFull();
-        break;
-      }
-      RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
-      OfferTestInProgress();
-      break;
-    case 2:
-      RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, session_); });
-      OfferTestInProgress();
-      break;
-    case 3:
-      EndProgram();
-      break;
-    default:
-      break;
+void MainMenuForm::EditCurrentClient() {
+  unloadOthersOnActivate_ = false;
+  RunWithMenuHidden([this] {
+    if (nav::EditClientInfo(Platform(), this, session_) == Outcome::Completed)
+      nav::EditClientAnswers(Platform(), this, session_);
+    unloadOthersOnActivate_ = true;
+  });
+  OfferTestInProgress();
+}
+
+void MainMenuForm::AddNewClient() {
+  // A full table takes no new client: the person is told what to do instead.
+  if (session_.clients.ClientCount() >= ClientsCapacity) {
+    DataDiskFull();
+    return;
   }
+  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
+  OfferTestInProgress();
+}
+
+void MainMenuForm::OpenSupervisorOptions() {
+  RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, session_); });
+  OfferTestInProgress();
 }
 
 void MainMenuForm::MenuChoiceFocused(int index) {
-  if (index == 1 && session_.clients.ClientCount() >= ClientsCapacity)
+  if (index == ChoiceIndex(Choice::NewClient) && session_.clients.ClientCount() >= ClientsCapacity)
     SetHelp(QString::fromLatin1(kFullHelp));
 }
 

@@ -29,6 +29,9 @@ class MainMenuForm : public Form {
   MainMenuForm(const Services& services, Session& session, QWidget* parent = nullptr);
   ~MainMenuForm() override;
 
+  // The menu buttons, cmdMenuChoice(0) to (3).
+  enum class Choice { EditClient = 0, NewClient = 1, SupervisorOptions = 2, Exit = 3 };
+
   // Form_Load: the start-up sequence on the installation in `appFolder`. Returns false when a
   // start-up error ended the program (the windows are closed then).
   bool Load(const std::filesystem::path& appFolder);
@@ -47,7 +50,6 @@ class MainMenuForm : public Form {
   void BringProgramToFront();
 
  protected:
-  void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void FormActivate() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -61,6 +63,10 @@ class MainMenuForm : public Form {
   // Start-up's boxes show over the splash while it is up.
   QWidget* BoxParent();
   void EndProgram();
+  // What the menu buttons do.
+  void EditCurrentClient();
+  void AddNewClient();
+  void OpenSupervisorOptions();
   void UnloadOtherForms();
   void RunWithMenuHidden(const std::function<void()>& action);
   // A test in progress left on the data disk is offered before the menu is used again.

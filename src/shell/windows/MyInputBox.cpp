@@ -31,10 +31,13 @@ MyInputBox::MyInputBox(const Services& services, QWidget* parent)
   inputField->setObjectName(QStringLiteral("txtInput"));
   inputField->setGeometry(TwipRect(kInput));
 
-  auto* ok = AddMenuChoice(0, QStringLiteral("Information OK"), kChoiceLeft, kOkTop);
-  auto* cancel = AddMenuChoice(1, QStringLiteral("Cancel Input"), kChoiceLeft, kCancelTop);
-  SetDefaultChoice(0);
-  SetCancelChoice(1);
+  enum class Choice { Ok = 0, Cancel = 1 };
+  auto* ok = AddMenuChoice(Choice::Ok, QStringLiteral("Information OK"), kChoiceLeft, kOkTop,
+                           [this] { Accept(); });
+  auto* cancel = AddMenuChoice(Choice::Cancel, QStringLiteral("Cancel Input"), kChoiceLeft,
+                               kCancelTop, [this] { CancelRequested(); });
+  SetDefaultChoice(Choice::Ok);
+  SetCancelChoice(Choice::Cancel);
   setTabOrder(inputField, ok);
   setTabOrder(ok, cancel);
   inputField->setFocus();
@@ -61,26 +64,17 @@ void MyInputBox::showEvent(QShowEvent* e) {
 
 void MyInputBox::FormActivate() { ApplyProperties(); }
 
-void MyInputBox::MenuChoiceClick(int index) {
-  switch (index) {
-    case 0:
-      if (!inputField->Typed().isEmpty()) {
-        inputValue_ = inputField->Typed();
-        Finish(Outcome::Completed);
-        return;
-      }
-      Platform().MessageBox(this, QStringLiteral("Input required"),
-                            passwordInput_ ? QStringLiteral("Please enter the required password.")
-                                           : QStringLiteral("Please enter the required data."),
-                            Icon::Question, Buttons::Ok);
-      inputField->setFocus();
-      return;
-    case 1:
-      CancelRequested();
-      return;
-    default:
-      return;
+void MyInputBox::Accept() {
+  if (!inputField->Typed().isEmpty()) {
+    inputValue_ = inputField->Typed();
+    Finish(Outcome::Completed);
+    return;
   }
+  Platform().MessageBox(this, QStringLiteral("Input required"),
+                        passwordInput_ ? QStringLiteral("Please enter the required password.")
+                                       : QStringLiteral("Please enter the required data."),
+                        Icon::Question, Buttons::Ok);
+  inputField->setFocus();
 }
 
 void MyInputBox::CancelRequested() {

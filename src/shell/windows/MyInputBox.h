@@ -26,7 +26,8 @@ class MyInputBox : public Form {
 
  protected:
   void CancelRequested() override;
-  void MenuChoiceClick(int index) override;
+  // Information OK: the typed text, or a box asking for it.
+  void Accept();
   void FormActivate() override;
   void showEvent(QShowEvent* e) override;
 

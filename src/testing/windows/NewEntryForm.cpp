@@ -76,15 +76,23 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
   gridsFrame->setObjectName(QStringLiteral("frEntry"));
   gridsFrame->setGeometry(ui::TwipRect(0, 0, kEntryWidth, kEntryHeight));
 
-  AddMenuChoice(0, QStringLiteral("Save"), kSave.left, kSave.top,
+  // The buttons do nothing while the grids are being built or the window is closing.
+  const auto whenIdle = [this](void (NewEntryForm::*act)()) {
+    return [this, act] {
+      if (!Finishing() && !building_) (this->*act)();
+    };
+  };
+  AddMenuChoice(Choice::Save, QStringLiteral("Save"), kSave.left, kSave.top,
+                whenIdle(&NewEntryForm::Save),
                 QStringLiteral("SAVE data, close this window and return to Main Menu"));
-  AddMenuChoice(1, QStringLiteral("Cancel"), kCancel.left, kCancel.top,
+  AddMenuChoice(Choice::Cancel, QStringLiteral("Cancel"), kCancel.left, kCancel.top,
+                whenIdle(&NewEntryForm::Cancel),
                 QStringLiteral("DISCARD data, close this window and return to Main Menu"));
-  AddMenuChoice(2, QStringLiteral("CHECK"), kCheck.left, kCheck.top, {}, nullptr, kCheck.width,
-                kCheck.height);
-  MenuChoiceButton(2)->hide();
-  MenuChoicePanel(2)->hide();
-  MenuChoiceButton(2)->setEnabled(false);
+  AddMenuChoice(Choice::Check, QStringLiteral("CHECK"), kCheck.left, kCheck.top,
+                whenIdle(&NewEntryForm::Check), {}, nullptr, kCheck.width, kCheck.height);
+  MenuChoiceButton(Choice::Check)->hide();
+  MenuChoicePanel(Choice::Check)->hide();
+  MenuChoiceButton(Choice::Check)->setEnabled(false);
   AddMsgPanel();
 
   if (!newClient_ && progress_ && progress_->Progress().storedClient)
@@ -135,7 +143,7 @@ void NewEntryForm::BuildGrids() {
   ui::WaitCursorOn();
   ui::CenterForm(this);
   ui::CenterFrame(gridsFrame);
-  MenuChoiceButton(0)->setEnabled(false);
+  MenuChoiceButton(Choice::Save)->setEnabled(false);
   MenuChoicesOff();
 
   // The grids in the order their formats first appear, each laid out beside the one before.
@@ -166,11 +174,11 @@ void NewEntryForm::BuildGrids() {
     if (previous) setTabOrder(previous, grid);
     previous = grid;
   }
-  if (previous) setTabOrder(previous, MenuChoiceButton(0));
-  setTabOrder(MenuChoiceButton(0), MenuChoiceButton(1));
+  if (previous) setTabOrder(previous, MenuChoiceButton(Choice::Save));
+  setTabOrder(MenuChoiceButton(Choice::Save), MenuChoiceButton(Choice::Cancel));
 
-  MenuChoiceButton(0)->setEnabled(true);
-  MenuChoiceButton(1)->setEnabled(true);
+  MenuChoiceButton(Choice::Save)->setEnabled(true);
+  MenuChoiceButton(Choice::Cancel)->setEnabled(true);
   building_ = false;
   if (!grids.empty()) {
     // A sheet typed before the program stopped goes on after the last answer kept.
@@ -291,26 +299,9 @@ void NewEntryForm::FormActivate() {
   if (!built_) BuildGrids();
 }
 
-void NewEntryForm::MenuChoiceClick(int index) {
-  if (Finishing() || building_) return;
-  switch (index) {
-    case 0:
-      Save();
-      break;
-    case 1:
-      Cancel();
-      break;
-    case 2:
-      Check();
-      break;
-    default:
-      break;
-  }
-}
-
 void NewEntryForm::Save() {
-  MenuChoiceButton(0)->setEnabled(false);
-  MenuChoiceButton(1)->setEnabled(false);
+  MenuChoiceButton(Choice::Save)->setEnabled(false);
+  MenuChoiceButton(Choice::Cancel)->setEnabled(false);
   const bool saved = SaveWithRetry(
       kCaption,
       QStringLiteral("The answers could not be saved.\n%1\n\nRetry to try again; Cancel returns to "
@@ -324,9 +315,9 @@ void NewEntryForm::Save() {
         }
       });
   if (!saved) {
-    MenuChoiceButton(0)->setEnabled(true);
-    MenuChoiceButton(1)->setEnabled(true);
-    MenuChoiceButton(0)->setFocus(Qt::OtherFocusReason);
+    MenuChoiceButton(Choice::Save)->setEnabled(true);
+    MenuChoiceButton(Choice::Cancel)->setEnabled(true);
+    MenuChoiceButton(Choice::Save)->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (progress_) progress_->Remove();
@@ -334,8 +325,8 @@ void NewEntryForm::Save() {
 }
 
 void NewEntryForm::Cancel() {
-  MenuChoiceButton(0)->setEnabled(false);
-  MenuChoiceButton(1)->setEnabled(false);
+  MenuChoiceButton(Choice::Save)->setEnabled(false);
+  MenuChoiceButton(Choice::Cancel)->setEnabled(false);
   // Nothing is saved: a new client is not committed, a stored client keeps its answers, and
   // nothing is left to resume.
   if (progress_) progress_->Remove();

@@ -35,6 +35,9 @@ class NewEntryForm : public ui::Form {
                ProgressKeeper* progress = nullptr);
   ~NewEntryForm() override;
 
+  // The menu buttons, cmdMenuChoice(0) to (2); Check stays hidden.
+  enum class Choice { Save = 0, Cancel = 1, Check = 2 };
+
   // Builds the grids from the items and the client's answers; runs once, when the window
   // first becomes active.
   void BuildGrids();
@@ -49,7 +52,6 @@ class NewEntryForm : public ui::Form {
   void GridKey(int index, QKeyEvent* e);
 
  protected:
-  void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void FormActivate() override;
   // The close box is Cancel; Escape does nothing here.

@@ -153,6 +153,7 @@ PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, New
     const int top = kChoiceTop + i * kChoiceStep;
     AddMenuChoice(i, QString(), kChoiceLeft, top, QString(), answerFrame, kChoiceWidth,
                   kChoiceHeight);
+    OnMenuChoice(i, [this, i] { AnswerChosen(i); });
     auto* text = new QLabel(answerFrame);
     text->setObjectName(QStringLiteral("txtButtonText(%1)").arg(i));
     text->setGeometry(TwipRect(kChoiceLeft + kTextInsetX, top + kTextInsetY,
@@ -391,8 +392,6 @@ void PresentQAForm::ApplyScreen() {
       return;
   }
 }
-
-void PresentQAForm::MenuChoiceClick(int index) { AnswerChosen(index); }
 
 void PresentQAForm::AnswerChosen(int index) {
   if (Finishing() || !sequence_ || sequence_->Screen() != PresentationScreen::Item) return;

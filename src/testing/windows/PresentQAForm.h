@@ -45,7 +45,6 @@ class PresentQAForm : public ui::Form {
   bool Load();
 
  protected:
-  void MenuChoiceClick(int index) override;
   void MenuChoiceFocused(int index) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

@@ -52,10 +52,21 @@ SelectEntryMethodForm::SelectEntryMethodForm(const ui::Services& services, AddCl
   emptyFrame->hide();
   methodFrame->setObjectName(QStringLiteral("fraEntryMethod"));
   methodFrame->setTitle(QStringLiteral("Select Client Data Entry Method"));
-  for (int i = 0; i < 4; ++i)
-    AddMenuChoice(i, QString::fromLatin1(kChoices[i].caption), kButtonLeft,
-                  kButtonTop + i * kButtonStep, QString::fromLatin1(kChoices[i].help), methodFrame,
-                  kButtonWidth);
+  // Each choice ends the window: Completed once a new client was committed.
+  const std::function<bool()> actions[] = {
+      [this] { return AddClientBy(EntryMethod::OnScreen); },
+      [this] { return AddClientBy(EntryMethod::AnswerSheet); },
+      [this] {
+        ShowEmptyFrame();
+        return false;
+      },
+      [] { return false; },
+  };
+  for (const Choice choice : {kOnScreen, kAnswerSheet, kScan, kCancel})
+    AddMenuChoice(
+        choice, QString::fromLatin1(kChoices[choice].caption), kButtonLeft,
+        kButtonTop + choice * kButtonStep, [this, action = actions[choice]] { Choose(action); },
+        QString::fromLatin1(kChoices[choice].help), methodFrame, kButtonWidth);
   SetCancelChoice(kCancel);
   AddMsgPanel();
 }
@@ -65,27 +76,17 @@ void SelectEntryMethodForm::FormActivate() {
   ui::CenterFrame(emptyFrame);
 }
 
-void SelectEntryMethodForm::MenuChoiceClick(int index) {
+void SelectEntryMethodForm::Choose(const std::function<bool()>& action) {
   if (busy_) return;
   busy_ = true;
-  bool added = false;
-  switch (index) {
-    case kOnScreen:
-    case kAnswerSheet:
-      added = addClient_ &&
-              addClient_(index == kOnScreen ? EntryMethod::OnScreen : EntryMethod::AnswerSheet,
-                         this, [this](const QString& help) {
-                           ShowEmptyFrame();
-                           SetHelp(help);
-                         });
-      break;
-    case kScan:
-      ShowEmptyFrame();
-      break;
-    default:
-      break;
-  }
-  Finish(added ? Outcome::Completed : Outcome::Cancelled);
+  Finish(action() ? Outcome::Completed : Outcome::Cancelled);
+}
+
+bool SelectEntryMethodForm::AddClientBy(EntryMethod method) {
+  return addClient_ && addClient_(method, this, [this](const QString& help) {
+           ShowEmptyFrame();
+           SetHelp(help);
+         });
 }
 
 void SelectEntryMethodForm::CancelRequested() {

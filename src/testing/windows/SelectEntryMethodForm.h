@@ -27,13 +27,16 @@ class SelectEntryMethodForm : public ui::Form {
                         QWidget* parent = nullptr);
 
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
 
   // Closing the window is the Cancel choice; while a choice runs, it ends the window itself.
   void CancelRequested() override;
 
  private:
+  // Runs a choice once; the window ends Completed when it committed a new client.
+  void Choose(const std::function<bool()>& action);
+  // Hands the new client to the add, `method`'s way; true once it was committed.
+  bool AddClientBy(EntryMethod method);
   void ShowEmptyFrame();
 
   AddClient addClient_;

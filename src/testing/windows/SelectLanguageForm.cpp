@@ -19,7 +19,8 @@ constexpr int kFormHeight = 4800;
 constexpr int kFrameWidth = 3000, kFrameHeight = 2760;
 constexpr int kButtonLeft = 382, kButtonTop = 420, kButtonStep = 540;
 constexpr int kLanguageButtons = 3;
-constexpr int kCancel = 3;
+// The buttons below the languages' (cmdMenuChoice(0) to (2)).
+enum class Choice { Cancel = 3 };
 
 }  // namespace
 
@@ -35,13 +36,18 @@ SelectLanguageForm::SelectLanguageForm(const ui::Services& services,
   for (int i = 0; i < kLanguageButtons; ++i) {
     AddMenuChoice(i, QString(), kButtonLeft, kButtonTop + i * kButtonStep, QString(),
                   languageFrame);
+    OnMenuChoice(i, [this, i] { ChooseLanguage(i); });
     MenuChoiceButton(i)->hide();
     MenuChoicePanel(i)->hide();
   }
-  AddMenuChoice(kCancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
-                kButtonTop + kCancel * kButtonStep, QStringLiteral("Cancel presentation"),
-                languageFrame);
-  SetCancelChoice(kCancel);
+  AddMenuChoice(
+      Choice::Cancel, QStringLiteral("Cancel Presentation"), kButtonLeft,
+      kButtonTop + ChoiceIndex(Choice::Cancel) * kButtonStep,
+      [this] {
+        if (!Finishing()) CancelRequested();
+      },
+      QStringLiteral("Cancel presentation"), languageFrame);
+  SetCancelChoice(Choice::Cancel);
   AddMsgPanel();
 
   for (const auto& table : tables) {
@@ -53,12 +59,13 @@ SelectLanguageForm::SelectLanguageForm(const ui::Services& services,
   }
   // Tab runs through the buttons top to bottom.
   for (int i = 0; i < filled_; ++i)
-    setTabOrder(MenuChoiceButton(i), MenuChoiceButton(i + 1 < filled_ ? i + 1 : kCancel));
+    setTabOrder(MenuChoiceButton(i),
+                i + 1 < filled_ ? MenuChoiceButton(i + 1) : MenuChoiceButton(Choice::Cancel));
 }
 
 void SelectLanguageForm::FormActivate() {
   ui::CenterFrame(languageFrame);
-  QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(kCancel);
+  QPushButton* first = filled_ > 0 ? MenuChoiceButton(0) : MenuChoiceButton(Choice::Cancel);
   first->setFocus(Qt::OtherFocusReason);
 }
 
@@ -67,14 +74,10 @@ void SelectLanguageForm::MenuChoiceFocused(int index) {
     SetHelp(QStringLiteral("Present in ") + MenuChoiceButton(index)->text());
 }
 
-void SelectLanguageForm::MenuChoiceClick(int index) {
-  if (Finishing()) return;
-  if (index >= 0 && index < filled_) {
-    chosen_ = MenuChoiceButton(index)->text();
-    Finish(Outcome::Completed);
-  } else if (index == kCancel) {
-    CancelRequested();
-  }
+void SelectLanguageForm::ChooseLanguage(int index) {
+  if (Finishing() || index >= filled_) return;
+  chosen_ = MenuChoiceButton(index)->text();
+  Finish(Outcome::Completed);
 }
 
 void SelectLanguageForm::CancelRequested() {

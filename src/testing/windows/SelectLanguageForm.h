@@ -23,11 +23,12 @@ class SelectLanguageForm : public ui::Form {
   std::optional<QString> Chosen() const { return chosen_; }
 
  protected:
-  void MenuChoiceClick(int index) override;
   void FormActivate() override;
   void MenuChoiceFocused(int index) override;
 
  private:
+  // The language on button `index` (the table order), once it holds one.
+  void ChooseLanguage(int index);
   void CancelRequested() override;
 
   QGroupBox* languageFrame = nullptr;
