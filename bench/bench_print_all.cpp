@@ -78,8 +78,9 @@ void BM_PrintAll51ToPdf(benchmark::State& state) {
   for (int i = 1; i <= vlt::ClientsCapacity; ++i) all.push_back(i);
   for (auto _ : state) {
     jobs = 0;
-    if (!vlt::PrintClientReports(services, nullptr, inst.session, all, false) || boxes != 0 ||
-        jobs != vlt::ClientsCapacity) {
+    if (!vlt::PrintClientReports(services, nullptr, inst.session.install,
+                                 inst.session.clients.Table(), all, false) ||
+        boxes != 0 || jobs != vlt::ClientsCapacity) {
       state.SkipWithError("the print run failed");
       break;
     }

@@ -282,8 +282,8 @@ int PrintQuestions(const Options& o) {
   for (const vlt::QuestionRow& r : rows) {
     text +=
         std::to_string(r.ID) + "\t" + CopyField(r.TestQuestion) + "\t" + CopyField(r.QuestionAudio);
-    for (const auto& a : r.Answers) text += "\t" + CopyField(a);
-    for (const auto& a : r.ChoiceAudio) text += "\t" + CopyField(a);
+    for (const auto& a : r.Answers) text.append("\t").append(CopyField(a));
+    for (const auto& a : r.ChoiceAudio) text.append("\t").append(CopyField(a));
     text += "\n";
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -187,7 +187,8 @@ TEST_F(CupsPrintingTest, PrintAllMakesOneJobPerClientInClientOrder) {
   const int before = LastJobId();
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(PrintClientReports(services, nullptr, inst.session, {1, 2, 3}, false));
+  EXPECT_TRUE(PrintClientReports(services, nullptr, inst.session.install,
+                                 inst.session.clients.Table(), {1, 2, 3}, false));
   EXPECT_TRUE(boxes.empty());
   std::vector<Job> jobs;
   ASSERT_TRUE(test::WaitFor([&] { return Finished(jobs = JobsAfter(before), 3); }, 60000));
@@ -247,7 +248,8 @@ TEST_F(CupsPrintingTest, ARejectingQueueGetsTheBoxWithCupsReasonAndNothingIsCall
     return QString::fromStdString(all.string());
   };
   AnswerBoxes({ui::Answer::Yes});
-  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session, {1, 2, 3}, false));
+  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session.install,
+                                  inst.session.clients.Table(), {1, 2, 3}, false));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("Save the 3 reports not printed as one PDF")));
   EXPECT_TRUE(boxes[1].text.contains(QLatin1String("kept-all.pdf")));

@@ -211,10 +211,35 @@ TEST_F(ReportPrintingTest, PrintAllStopsAtTheFirstDeviceThatTakesNothingWithOneB
   test::FifoDevice device(inst.path() / "lp0");
   inst.UsePrintDevice(device.path());
   services.printWait = {std::chrono::seconds(30), std::chrono::seconds(1)};
-  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session, {1}, false));
+  EXPECT_FALSE(PrintClientReports(services, nullptr, inst.session.install,
+                                  inst.session.clients.Table(), {1}, false));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].text.contains(QLatin1String("took nothing within 1 second")));
   EXPECT_EQ(test::PrintRunLeftovers(inst.path()), std::vector<std::string>{});
+}
+
+TEST_F(ReportPrintingTest, APrintRunLeavesTheSelectionAloneAndNamesTheClientWhoseReportFailed) {
+  test::ReportsInstallation three(3);
+  three.session.clients.Select(3);
+  test::PdfPrinter printer(services, three);
+  EXPECT_TRUE(PrintClientReports(services, nullptr, three.session.install,
+                                 three.session.clients.Table(), {1, 2}, false));
+  ASSERT_EQ(printer.reports.size(), 2u);
+  EXPECT_NE(printer.reports[1].find("NAME           : Client 2"), std::string::npos);
+  EXPECT_EQ(three.session.clients.CurrentClient(), 3);
+
+  // A sex code the norms have no table for: client 2 cannot be scored, so nothing is printed.
+  ClientTable table = three.session.clients.Table();
+  SetField(table.Clients[2].Gender, "7");
+  EXPECT_FALSE(
+      PrintClientReports(services, nullptr, three.session.install, table, {1, 2, 3}, false));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith(
+      QLatin1String("The report of client 2 could not be made, so nothing was printed.")))
+      << boxes[0].text.toStdString();
+  EXPECT_EQ(printer.reports.size(), 2u);
+  EXPECT_EQ(three.session.clients.CurrentClient(), 3);
+  EXPECT_EQ(test::PrintRunLeftovers(three.path()), std::vector<std::string>{});
 }
 
 TEST_F(ReportPrintingTest, ARefusedJobAndAMissingReportAreReported) {
@@ -255,7 +280,8 @@ TEST_F(ReportPrintingTest, ReportsPdfsAndPrinterFilesMadeNewAreOwnerOnlyAndOldOn
 
   // The port path to a plain file: a print run's reports, and nothing left of the run.
   inst.UsePrintDevice(inst.path() / "printed.prn");
-  EXPECT_TRUE(PrintClientReports(services, nullptr, inst.session, {1}, false));
+  EXPECT_TRUE(PrintClientReports(services, nullptr, inst.session.install,
+                                 inst.session.clients.Table(), {1}, false));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(test::ModeOf(inst.path() / "printed.prn"), 0600);
   EXPECT_EQ(test::ModeOf(inst.Report()), 0600);

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 #include <vector>
 
 #include "clients/ClientRecord.h"
@@ -43,12 +44,12 @@ const QString kInstructions = QStringLiteral(
 
 }  // namespace
 
-PrintSelectedForm::PrintSelectedForm(const ui::Services& services, Session& session,
-                                     QWidget* parent, bool onePageSummary)
+PrintSelectedForm::PrintSelectedForm(const ui::Services& services, QStringList clientLines,
+                                     PrintRun print, QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmPrintSelected"),
                QStringLiteral("Print Selected Reports"), kFormWidth, kFormHeight),
-      session_(session),
-      onePageSummary_(onePageSummary) {
+      clientLines_(std::move(clientLines)),
+      print_(std::move(print)) {
   selectionFrame = new QGroupBox(this);
   selectionFrame->setObjectName(QStringLiteral("fraAll"));
   selectionFrame->setGeometry(ui::TwipRect(kFraAll));
@@ -110,13 +111,17 @@ void PrintSelectedForm::FormActivate() {
 }
 
 void PrintSelectedForm::FillList() {
-  const ClientTable& table = session_.clients.Table();
   clientList->clear();
+  for (const QString& line : clientLines_) ui::AddListLine(clientList, line);
+}
+
+QStringList PrintSelectionLines(const ClientTable& table) {
+  QStringList lines;
   for (int client = 1; client <= table.ClientCount; ++client) {
-    ui::AddListLine(clientList, QString::number(client) + QLatin1Char('-') +
-                                    QString::fromStdString(
-                                        Cp1252ToUtf8(FieldText(table.Clients[client].Name))));
+    lines << QString::number(client) + QLatin1Char('-') +
+                 QString::fromStdString(Cp1252ToUtf8(FieldText(table.Clients[client].Name)));
   }
+  return lines;
 }
 
 void PrintSelectedForm::UpdatePrintChoice() {
@@ -138,7 +143,7 @@ void PrintSelectedForm::PrintSelected() {
     clientList->setFocus(Qt::OtherFocusReason);
     return;
   }
-  PrintClientReports(Platform(), this, session_, clients, onePageSummary_, [this](int, int client) {
+  print_(this, clients, [this](int, int client) {
     clientList->setCurrentRow(client - 1, QItemSelectionModel::NoUpdate);
   });
   Finish(Outcome::Completed);
@@ -158,7 +163,7 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
       case QEvent::FocusIn:
         if (watched != clientList) break;
-        if (session_.clients.ClientCount() < 1) {
+        if (clientLines_.isEmpty()) {
           focusNextChild();
         } else {
           ui::SetFrameHighlight(clientListFrame, true);
@@ -184,7 +189,18 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
                        bool onePageSummary) {
-  PrintSelectedForm form(services, session, parent, onePageSummary);
+  auto print = [&services, &session, onePageSummary](
+                   QWidget* boxParent, const std::vector<int>& clients,
+                   const std::function<void(int n, int client)>& onClient) {
+    int last = 0;
+    PrintClientReports(services, boxParent, session.install, session.clients.Table(), clients,
+                       onePageSummary, [&](int n, int client) {
+                         last = client;
+                         if (onClient) onClient(n, client);
+                       });
+    if (last > 0) session.clients.Select(last);
+  };
+  PrintSelectedForm form(services, PrintSelectionLines(session.clients.Table()), print, parent);
   services.ShowModal(&form);
 }
 

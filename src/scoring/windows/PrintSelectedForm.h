@@ -1,6 +1,10 @@
 #pragma once
 // frmPrintSelected: a list of all clients to pick from; prints the picked clients' reports in
 // one run.
+#include <QStringList>
+#include <functional>
+#include <vector>
+
 #include "shell/windows/FormConventions.h"
 
 class QGroupBox;
@@ -9,14 +13,19 @@ class QPlainTextEdit;
 
 namespace vlt {
 
+struct ClientTable;
 struct Session;
 
 class PrintSelectedForm : public ui::Form {
   Q_OBJECT
  public:
-  // Prints with the one-page summary when `onePageSummary` is set.
-  PrintSelectedForm(const ui::Services& services, Session& session, QWidget* parent,
-                    bool onePageSummary);
+  // Prints the reports of `clients` (slots, in list order) as one run, with boxes over
+  // `boxParent`; `onClient(n, client)` runs before the report of client number n is made.
+  using PrintRun = std::function<void(QWidget* boxParent, const std::vector<int>& clients,
+                                      const std::function<void(int n, int client)>& onClient)>;
+  // `clientLines`: one line per stored client, the first for slot 1.
+  PrintSelectedForm(const ui::Services& services, QStringList clientLines, PrintRun print,
+                    QWidget* parent);
 
   QGroupBox* selectionFrame;
   QPlainTextEdit* instructions;
@@ -36,11 +45,15 @@ class PrintSelectedForm : public ui::Form {
   void SayCurrentState();
   void PrintSelected();
 
-  Session& session_;
-  bool onePageSummary_ = false;
+  QStringList clientLines_;
+  PrintRun print_;
 };
 
-// Shows the print selection modally.
+// The list's lines: the number, "-", and the name field as stored, for slots 1..ClientCount.
+QStringList PrintSelectionLines(const ClientTable& table);
+
+// Shows the print selection modally; the reports picked print with the one-page summary when
+// `onePageSummary` is set, and the last client printed becomes the current one.
 void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
                        bool onePageSummary);
 

@@ -22,7 +22,6 @@
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/PrintWait.h"
 #include "shell/PrivateFiles.h"
-#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
 #include "shell/windows/FormConventions.h"
@@ -365,16 +364,18 @@ bool PrintReport(const ui::Services& services, QWidget* parent, const Installati
   return r.kind == PrintResult::Printed || r.kind == PrintResult::Waiting;
 }
 
-bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& session,
-                        const std::vector<int>& clients, bool onePageSummary,
+bool PrintClientReports(const ui::Services& services, QWidget* parent, const Installation& install,
+                        const ClientTable& table, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient) {
-  const auto reportFile = ReportFileName(session.install.AppFolder);
+  const auto reportFile = ReportFileName(install.AppFolder);
   QString error;
   int printed = 0;
   std::size_t tried = 0;
   std::optional<PrintResult> failed;
   std::optional<PrintResult> waiting;
   int waitingCount = 0;
+  int scoring = 0;  // the client whose report is being made
   // The copies hold every client's report: they last only as long as this run.
   std::optional<PrintRunFolder> copies;
   ui::WaitCursorOn();
@@ -384,12 +385,11 @@ bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& 
         clients, reportFile, copies->path(),
         [&](int n, int client) {
           if (onClient) onClient(n, client);
-          session.clients.Select(client);
-          ScoreAndReport(session.install, session.clients.Table(), client, onePageSummary);
+          scoring = client;
+          ScoreAndReport(install, table, client, onePageSummary);
         },
         [&] {
-          const PrintResult r =
-              PrintOnce(services, parent, session.install, JobTitle(clients[tried++]));
+          const PrintResult r = PrintOnce(services, parent, install, JobTitle(clients[tried++]));
           if (r.kind == PrintResult::Waiting && waitingCount++ == 0) waiting = r;
           if (r.kind == PrintResult::Failed || r.kind == PrintResult::Refused) failed = r;
           return !failed;
@@ -397,7 +397,7 @@ bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& 
   } catch (const ReportError& e) {
     error =
         QStringLiteral("The report of client %1 could not be made, so nothing was printed.\n\n%2")
-            .arg(session.clients.CurrentClient())
+            .arg(scoring)
             .arg(QString::fromStdString(e.what()));
   } catch (const PrintError& e) {
     error = QString::fromStdString(e.what());

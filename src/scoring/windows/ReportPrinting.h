@@ -13,8 +13,8 @@ class QWidget;
 
 namespace vlt {
 
+struct ClientTable;
 struct Installation;
-struct Session;
 namespace ui {
 struct Services;
 }
@@ -32,13 +32,15 @@ bool PrintReport(const ui::Services& services, QWidget* parent, const Installati
 
 // A multi-client print run: each client's report is written and kept as a numbered copy (temp1,
 // temp2, … in a private folder that goes when the run ends), and only then are the copies
-// printed one by one. `onClient(n, client)` runs before client number n of the run is scored.
-// A failure is shown in one box and ends the run, offering the reports not printed as a PDF when
-// the queue refused; reports that wait in a paused queue are told of once, at the end. Each
-// report carries the one-page summary when `onePageSummary` is set. The session's CurrentClient
-// is left at the last client scored. True when every report was printed or waits in a queue.
-bool PrintClientReports(const ui::Services& services, QWidget* parent, Session& session,
-                        const std::vector<int>& clients, bool onePageSummary,
+// printed one by one. `clients` are slots of `table`; `onClient(n, client)` runs before client
+// number n of the run is scored. A failure is shown in one box and ends the run, offering the
+// reports not printed as a PDF when the queue refused; reports that wait in a paused queue are
+// told of once, at the end. Each report carries the one-page summary when `onePageSummary` is
+// set. Which client is current is left to the caller. True when every report was printed or
+// waits in a queue.
+bool PrintClientReports(const ui::Services& services, QWidget* parent, const Installation& install,
+                        const ClientTable& table, const std::vector<int>& clients,
+                        bool onePageSummary,
                         const std::function<void(int n, int client)>& onClient = {});
 
 // Lays the report out on a printer that is already chosen (a real one or a PDF file): one page per

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 #include "clients/ClientRecord.h"
@@ -75,11 +76,14 @@ QLabel* Comment(QGroupBox* frame, const char* name, const QString& text) {
 
 }  // namespace
 
-SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Session& session,
+SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, int clientCount,
+                                             const QString& currentClientName, Execute execute,
                                              QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmSupervisorOptions"),
                QStringLiteral("Supervisor Options"), kFormWidth, kFormHeight),
-      session_(session) {
+      clientCount_(clientCount),
+      currentClientName_(currentClientName),
+      execute_(std::move(execute)) {
   controlsFrame = BlueFrame(this, "frControls", QString(), kFrControls);
   controlsFrame->setFlat(true);
 
@@ -186,18 +190,10 @@ SupervisorOptionsForm::SupervisorOptionsForm(const ui::Services& services, Sessi
 
   connect(operationTabs, &QTabWidget::currentChanged, this, [this](int tab) { TabChanged(tab); });
 
-  const ClientTable& table = session_.clients.Table();
-  if (table.ClientCount >= 1) {
-    currentClientLabel->setText(CurrentClientName());
+  if (clientCount_ >= 1) {
+    currentClientLabel->setText(currentClientName_);
     noClients_ = false;
   }
-}
-
-QString SupervisorOptionsForm::CurrentClientName() const {
-  const ClientTable& table = session_.clients.Table();
-  const int current = table.CurrentClient;
-  if (current < 1 || current > table.ClientCount) return QString();
-  return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(table.Clients[current].Name)));
 }
 
 void SupervisorOptionsForm::FormActivate() {
@@ -222,7 +218,7 @@ void SupervisorOptionsForm::TabChanged(int tab) {
   lastTab_ = tab;
   SetHelp(kTabHelp[tab]);
   currentClientLabel->setText(tab == kDeleteNames ? QStringLiteral("All Clients")
-                                                  : CurrentClientName());
+                                                  : currentClientName_);
   if (tab == kReports) printOptions[printOption_]->setChecked(true);
 }
 
@@ -238,44 +234,24 @@ void SupervisorOptionsForm::Press(Choice choice) {
 void SupervisorOptionsForm::ExecuteSelection() {
   busy_ = true;
   const int tab = operationTabs->currentIndex();
-  if (session_.clients.ClientCount() < 1) {
+  if (clientCount_ < 1) {
     Platform().MessageBox(this, kOperationTitle[tab],
                           QStringLiteral("Database empty.\nCannot perform this function."),
                           ui::Icon::Information);
     Finish(Outcome::Cancelled);
     return;
   }
-  bool executed = false;  // the operation ran to its end (reports: the secret code was given)
-  switch (tab) {
-    case kDeleteNames:
-      executed = nav::DeleteClientNames(Platform(), this, session_) == Outcome::Completed;
-      break;
-    case kVerifyData:
-      executed = nav::Verify(Platform(), this, session_) == Outcome::Completed;
-      break;
-    case kReports:
-    default:
-      if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) break;
-      executed = true;
-      // The summary box's state goes with the reports it asks for.
-      const bool summary = summaryCheckBox->isChecked();
-      switch (printOption_) {
-        case 0:
-          ShowViewReport(Platform(), this, session_, summary);
-          break;
-        case 1:
-          ShowPrintSelected(Platform(), this, session_, summary);
-          break;
-        case 2: {
-          std::vector<int> all;
-          for (int i = 1; i <= session_.clients.ClientCount(); ++i) all.push_back(i);
-          PrintClientReports(Platform(), this, session_, all, summary);
-          session_.clients.Select(1);
-          break;
-        }
-      }
-      break;
-  }
+  SupervisorOperation operation = SupervisorOperation::PrintCurrent;
+  if (tab == kDeleteNames)
+    operation = SupervisorOperation::DeleteNames;
+  else if (tab == kVerifyData)
+    operation = SupervisorOperation::VerifyData;
+  else if (printOption_ == 1)
+    operation = SupervisorOperation::PrintSelected;
+  else if (printOption_ == 2)
+    operation = SupervisorOperation::PrintAll;
+  // The summary box's state goes with the reports it asks for.
+  const bool executed = execute_(this, operation, summaryCheckBox->isChecked());
   Finish(executed ? Outcome::Completed : Outcome::Cancelled);
 }
 
@@ -316,8 +292,53 @@ Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session
   return Outcome::Completed;
 }
 
+namespace {
+
+// The operation run for the supervisor; false when it was given up (for reports: the secret code
+// was not given).
+bool RunSupervisorOperation(const ui::Services& services, QWidget* parent, Session& session,
+                            SupervisorOperation operation, bool onePageSummary) {
+  switch (operation) {
+    case SupervisorOperation::DeleteNames:
+      return DeleteClientNames(services, parent, session) == Outcome::Completed;
+    case SupervisorOperation::VerifyData:
+      return Verify(services, parent, session) == Outcome::Completed;
+    case SupervisorOperation::PrintCurrent:
+    case SupervisorOperation::PrintSelected:
+    case SupervisorOperation::PrintAll:
+      break;
+  }
+  if (AskSecretCode(services, parent, session) != Outcome::Completed) return false;
+  if (operation == SupervisorOperation::PrintCurrent) {
+    ShowViewReport(services, parent, session, onePageSummary);
+  } else if (operation == SupervisorOperation::PrintSelected) {
+    ShowPrintSelected(services, parent, session, onePageSummary);
+  } else {
+    std::vector<int> all;
+    for (int i = 1; i <= session.clients.ClientCount(); ++i) all.push_back(i);
+    PrintClientReports(services, parent, session.install, session.clients.Table(), all,
+                       onePageSummary);
+    session.clients.Select(1);
+  }
+  return true;
+}
+
+QString CurrentClientName(const ClientStore& clients) {
+  const int current = clients.CurrentClient();
+  if (!clients.IsStored(current)) return QString();
+  return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(clients.Record(current).Name)));
+}
+
+}  // namespace
+
 Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session) {
-  SupervisorOptionsForm form(services, session, parent);
+  SupervisorOptionsForm form(
+      services, session.clients.ClientCount(), CurrentClientName(session.clients),
+      [&services, &session](QWidget* boxParent, SupervisorOperation operation,
+                            bool onePageSummary) {
+        return RunSupervisorOperation(services, boxParent, session, operation, onePageSummary);
+      },
+      parent);
   return services.ShowModalOutcome(&form);
 }
 

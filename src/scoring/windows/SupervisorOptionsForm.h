@@ -2,6 +2,7 @@
 // frmSupervisorOptions: the supervisor's operations — printing reports (current, selected, all),
 // verifying typed answers, deleting client names. Closes after one operation.
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "shell/windows/FormConventions.h"
@@ -17,6 +18,9 @@ namespace vlt {
 
 struct Session;
 
+// The operations the window offers, as the supervisor picks them.
+enum class SupervisorOperation { PrintCurrent, PrintSelected, PrintAll, VerifyData, DeleteNames };
+
 class SupervisorOptionsForm : public ui::Form {
   Q_OBJECT
  public:
@@ -24,7 +28,14 @@ class SupervisorOptionsForm : public ui::Form {
   // The menu buttons, cmdMenuChoice(0) and (1).
   enum class Choice { Execute = 0, MainMenu = 1 };
 
-  SupervisorOptionsForm(const ui::Services& services, Session& session, QWidget* parent);
+  // Runs the chosen operation over the window (`boxParent`); the print operations carry the
+  // one-page summary box's state. True when it ran to its end, false when it was given up.
+  using Execute =
+      std::function<bool(QWidget* boxParent, SupervisorOperation operation, bool onePageSummary)>;
+  // `clientCount`: how many clients the data disk holds; `currentClientName`: the current one's
+  // name as the window shows it.
+  SupervisorOptionsForm(const ui::Services& services, int clientCount,
+                        const QString& currentClientName, Execute execute, QWidget* parent);
 
   QGroupBox* controlsFrame;
   QTabWidget* operationTabs;
@@ -48,9 +59,10 @@ class SupervisorOptionsForm : public ui::Form {
   void Press(Choice choice);
   void TabChanged(int tab);
   void ExecuteSelection();
-  QString CurrentClientName() const;
 
-  Session& session_;
+  int clientCount_ = 0;
+  QString currentClientName_;
+  Execute execute_;
   std::optional<Choice> lastButton_;  // the last button pressed
   int printOption_ = 0;               // the chosen print option, 0 to 2
   int lastTab_ = kReports;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 #include "scoring/ReportText.h"
 #include "scoring/ScoreAndReport.h"
@@ -33,12 +34,10 @@ bool IsScrollKey(int key) {
 
 }  // namespace
 
-ViewReportForm::ViewReportForm(const ui::Services& services, const Session& session,
-                               QWidget* parent, bool onePageSummary)
+ViewReportForm::ViewReportForm(const ui::Services& services, ReportView view, QWidget* parent)
     : ui::Form(services, parent, QStringLiteral("frmViewReport"), QStringLiteral("Client Report"),
                kFormWidth, kFormHeight),
-      session_(session),
-      onePageSummary_(onePageSummary) {
+      view_(std::move(view)) {
   // The viewer centres itself each time it becomes active instead.
   SetCenterOnLoad(false);
 
@@ -74,9 +73,7 @@ ViewReportForm::ViewReportForm(const ui::Services& services, const Session& sess
   setTabOrder(closeButton, reportText);
   printButton->setFocus();
 
-  connect(printButton, &QPushButton::clicked, this, [this] {
-    PrintReport(Platform(), this, session_.install, session_.clients.CurrentClient());
-  });
+  connect(printButton, &QPushButton::clicked, this, [this] { view_.print(this); });
   connect(savePdfButton, &QPushButton::clicked, this, [this] { SaveAsPdf(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { Finish(Outcome::Cancelled); });
 }
@@ -90,9 +87,7 @@ void ViewReportForm::FormActivate() {
   std::string bytes;
   QString error;
   try {
-    ScoreAndReport(session_.install, session_.clients.Table(), session_.clients.CurrentClient(),
-                   onePageSummary_);
-    bytes = ReadReportText(ReportFileName(session_.install.AppFolder));
+    bytes = view_.write();
   } catch (const ReportError& e) {
     error = QString::fromStdString(e.what());
   } catch (const PrintError& e) {
@@ -123,9 +118,8 @@ void ViewReportForm::FormActivate() {
 
 void ViewReportForm::SaveAsPdf() {
   // The client's number, not the name: the file name is seen by anyone who sees the folder.
-  SaveReportsAsPdfAsking(
-      Platform(), this, {ReportFileName(session_.install.AppFolder)},
-      QStringLiteral("Veltrane report client %1.pdf").arg(session_.clients.CurrentClient()));
+  SaveReportsAsPdfAsking(Platform(), this, {view_.reportFile},
+                         QStringLiteral("Veltrane report client %1.pdf").arg(view_.client));
 }
 
 void ViewReportForm::keyPressEvent(QKeyEvent* e) {
@@ -152,7 +146,19 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
                     bool onePageSummary) {
-  ViewReportForm form(services, session, parent, onePageSummary);
+  const Installation& install = session.install;
+  const int client = session.clients.CurrentClient();
+  ReportView view;
+  view.client = client;
+  view.reportFile = ReportFileName(install.AppFolder);
+  view.write = [&session, &install, client, onePageSummary] {
+    ScoreAndReport(install, session.clients.Table(), client, onePageSummary);
+    return ReadReportText(ReportFileName(install.AppFolder));
+  };
+  view.print = [&services, &install, client](QWidget* boxParent) {
+    PrintReport(services, boxParent, install, client);
+  };
+  ViewReportForm form(services, std::move(view), parent);
   ui::WaitCursorOn();
   services.ShowModal(&form);
   ui::WaitCursorOff();

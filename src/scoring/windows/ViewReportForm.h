@@ -1,8 +1,10 @@
 #pragma once
-// frmViewReport: the current client's report on screen, rescored each time the window becomes
-// active, with printing and saving as PDF.
+// frmViewReport: a client's report on screen, rescored each time the window becomes active, with
+// printing and saving as PDF.
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "shell/windows/FormConventions.h"
 
@@ -14,12 +16,20 @@ namespace vlt {
 
 struct Session;
 
+// What the viewer shows and what its buttons act on.
+struct ReportView {
+  int client = 0;                    // names the print job and the suggested PDF file
+  std::filesystem::path reportFile;  // REPORT.PRN, which printing and the PDF take
+  // Scores the client, writes reportFile and returns its bytes; throws ReportError or PrintError.
+  std::function<std::string()> write;
+  // Prints reportFile, saying in boxes over `boxParent` how it went.
+  std::function<void(QWidget* boxParent)> print;
+};
+
 class ViewReportForm : public ui::Form {
   Q_OBJECT
  public:
-  // The report of the session's CurrentClient, with the one-page summary when asked for.
-  ViewReportForm(const ui::Services& services, const Session& session, QWidget* parent,
-                 bool onePageSummary);
+  ViewReportForm(const ui::Services& services, ReportView view, QWidget* parent);
 
   QGroupBox* reportFrame;
   QPlainTextEdit* reportText;
@@ -34,8 +44,7 @@ class ViewReportForm : public ui::Form {
 
  private:
   void SaveAsPdf();
-  const Session& session_;
-  bool onePageSummary_ = false;
+  ReportView view_;
   bool failed_ = false;
 };
 
