@@ -4,11 +4,10 @@
 
 #include <QApplication>
 #include <memory>
+#include <string>
 
-#include "../tests/support/TempDir.h"
 #include "BenchSupport.h"
-#include "clients/ClientFile.h"
-#include "shell/Session.h"
+#include "clients/ClientRecord.h"
 #include "testing/windows/NewEntryForm.h"
 
 namespace {
@@ -22,25 +21,27 @@ std::vector<vlt::GridItem> Items() {
   return items;
 }
 
-// One client on a data disk in `dir`, current.
-void SetUpClient(vlt::Session& session, const vlt::test::TempDir& dir) {
-  vlt::ClientRecord r = vlt::NewClientRecord("Bench Client", "30", '1', '1', '4', "03/14/2026");
-  for (int i = 0; i < vlt::kItemCount; ++i) r.Responses[i] = static_cast<char>('1' + i % 2);
-  session.install.DataFileName = dir.path() / "DATA201.VLT";
-  session.clients.Load(session.install.DataFileName);
-  session.clients.CommitNewClient(*session.clients.DraftForNextSlot(r));
+// A client's full answer sheet.
+std::string FullSheet() {
+  std::string sheet;
+  for (int i = 0; i < vlt::kItemCount; ++i) sheet += static_cast<char>('1' + i % 2);
+  return sheet;
+}
+
+// The window for that client, with nothing to save to.
+std::unique_ptr<vlt::NewEntryForm> MakeForm(const vlt::ui::Services& services,
+                                            const std::vector<vlt::GridItem>& items) {
+  return std::make_unique<vlt::NewEntryForm>(services, nullptr, QStringLiteral("Bench Client"),
+                                             items, FullSheet(), nullptr);
 }
 
 // The grids alone: what the window does when it first becomes active.
 void BM_BuildGrids(benchmark::State& state) {
-  vlt::Session session;
-  const vlt::test::TempDir dir;
-  SetUpClient(session, dir);
   const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = std::make_unique<vlt::NewEntryForm>(services, session, nullptr, items);
+    auto form = MakeForm(services, items);
     state.ResumeTiming();
     form->BuildGrids();
     benchmark::DoNotOptimize(form->Grid(2));
@@ -54,13 +55,10 @@ BENCHMARK(BM_BuildGrids)->Unit(benchmark::kMillisecond);
 
 // The whole opening: the window made, shown and its grids built and painted.
 void BM_OpenWindow(benchmark::State& state) {
-  vlt::Session session;
-  const vlt::test::TempDir dir;
-  SetUpClient(session, dir);
   const vlt::ui::Services services;
   const auto items = Items();
   for (auto _ : state) {
-    auto form = std::make_unique<vlt::NewEntryForm>(services, session, nullptr, items);
+    auto form = MakeForm(services, items);
     form->show();
     form->BuildGrids();
     QApplication::processEvents();

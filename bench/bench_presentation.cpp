@@ -52,11 +52,15 @@ void BM_EnterToNextItem(benchmark::State& state) {
   vlt::ui::Services services;
   services.soundDevice = [] { return std::make_unique<SilentDevice>(); };
 
-  vlt::PresentQAForm form(services, session, *draft, QStringLiteral("English"));
-  if (!form.Load()) {
+  std::vector<vlt::QuestionRow> rows;
+  try {
+    rows = vlt::QuestionStore(install.DatabaseFileName).ReadTable("English");
+  } catch (const vlt::QuestionStoreError&) {
     state.SkipWithError("the question table could not be loaded");
     return;
   }
+  vlt::PresentQAForm form(services, vlt::FieldText(draft->record.Responses), std::move(rows),
+                          QStringLiteral("English"), install.SoundRoot, nullptr);
   form.show();
   QApplication::processEvents();
   auto* instructions = form.findChild<QTextEdit*>("txtInstructions");

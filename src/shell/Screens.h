@@ -4,15 +4,20 @@
 // it stays open is given the save to call. The desktop program shows the real windows; tests
 // script the answers.
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "clients/ClientRecord.h"
+#include "clients/ClientInfo.h"
+#include "clients/NewClient.h"
 #include "shell/windows/Outcome.h"
+#include "testing/TestProgress.h"
 
 namespace vlt {
 
+class ProgressKeeper;
+
 // What a failed save was writing, so the box asking to try again can say so.
-enum class SaveKind { ClientInformation, VerifiedAnswers };
+enum class SaveKind { ClientInformation, VerifiedAnswers, NewClientTest, NewClientAnswers };
 
 class Screens {
  public:
@@ -31,6 +36,34 @@ class Screens {
   // frmVerify over a stored client's answers: the verified answers go to `save`, unchanged ones
   // too. Completed once they are saved; Cancelled on Cancel or when the save gave up.
   virtual Outcome Verify(const std::string& storedResponses, const SaveAnswers& save) = 0;
+
+  // frmSelectEntryMethod: `add` runs for the way the person chooses, the window staying behind.
+  // Completed when it returned true; Cancelled when it returned false, and on Cancel.
+  virtual Outcome SelectEntryMethod(const std::function<bool(EntryMethod)>& add) = 0;
+  // The box saying that no new client fits: every slot holds one.
+  virtual void SayNoRoomForNewClient() = 0;
+  // frmClientInfo for a client being added, one more than `storedClients`: the fields typed on
+  // "Information OK", nothing on "Cancel Input".
+  virtual std::optional<ClientInfoValues> NewClientInfo(int storedClients) = 0;
+  // The box saying that the new client's test cannot be kept on the data disk for `reason`:
+  // true for Retry, false to go on with the answers only in memory.
+  virtual bool RetryKeepingProgress(const std::string& reason) = 0;
+  // The question table of an on-screen test: the language window when the question database
+  // offers two, "English" otherwise; nothing when it was cancelled or the test cannot be
+  // presented (said in a box). Then, without sound output, the question whether to present the
+  // test anyway: nothing for No.
+  virtual std::optional<std::string> OnScreenTestLanguage() = 0;
+  // The on-screen test in `language` for `draft`, each answer kept in `progress`: the start box,
+  // frmPresentQA, then the supervisor's secret code however the test ended. The finished test's
+  // answers go to `save`. Completed once saved; Cancelled when the test was abandoned or the
+  // save gave up.
+  virtual Outcome AdministerTest(const NewClientDraft& draft, const std::string& language,
+                                 ProgressKeeper& progress, const SaveAnswers& save) = 0;
+  // frmNewEntry for the answer sheet of `draft`, each typed answer kept in `progress`: Save
+  // hands the answers to `save`, and the window stays open when the save gives up. Completed
+  // once saved; Cancelled on Cancel.
+  virtual Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
+                                        const SaveAnswers& save) = 0;
 
   // The box saying that a save of `kind` failed for `reason` and asking whether to try again:
   // true for Retry.

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "clients/ClientStore.h"
 #include "clients/EditClientFlow.h"
 #include "clients/VerifyFlow.h"
 #include "support/ClientFileBytes.h"
-#include "support/Mounts.h"
+#include "support/FlowOnADisk.h"
 #include "support/ScriptedScreens.h"
-#include "support/TempDir.h"
 
 namespace vlt {
 namespace {
@@ -85,41 +83,14 @@ struct FlowCase {
   std::vector<ClientRecord> fileAfter;
 };
 
-class ClientFlowsTest : public ::testing::Test {
+class ClientFlowsTest : public test::FlowOnADisk {
  protected:
-  void SetUp() override {
-    if (const auto why = test::MountingRefused()) GTEST_SKIP() << *why;
-    stick = dir.path() / "stick";
-    fs::create_directories(stick);
-    disk = test::Mount::Tmpfs(stick, "256k");
-    ASSERT_TRUE(disk);
-    faults = test::FullAndReadOnly(*disk);
-  }
-
-  // The three clients on the disk, client 3 current, the disk full when `full`.
-  void Start(bool full) {
-    fs::remove(stick / "filler");
-    file = stick / "DATA201.VLT";
-    test::WriteClientFile(file, Stored());
-    store = ClientStore();
-    store.Load(file);
-    store.Select(3);
-    if (full) faults[0].fault();
-  }
-
-  // At the retry box, once the disk has room again.
-  RetryAnswer MendThenRetry() {
-    return {true, [this] { faults[0].mend(); }};
-  }
-  RetryAnswer MendThenGiveUp() {
-    return {false, [this] { faults[0].mend(); }};
-  }
-
   // Runs `flow` on a row's script and checks what it showed, how it ended and the file.
   template <typename Flow>
   void Check(const FlowCase& c, std::deque<WindowStep> test::ScriptedScreens::*window) {
     SCOPED_TRACE(c.what);
-    Start(c.diskFull);
+    Start(Stored());
+    if (c.diskFull) FillDisk();
     test::ScriptedScreens screens;
     screens.*window = {c.steps.begin(), c.steps.end()};
     screens.retries = {c.retries.begin(), c.retries.end()};
@@ -135,12 +106,6 @@ class ClientFlowsTest : public ::testing::Test {
     EXPECT_EQ(store.ClientCount(), 3);
     EXPECT_EQ(store.CurrentClient(), 3) << "the selection stays";
   }
-
-  test::TempDir dir;  // declared first: the mount inside it goes before it does
-  fs::path stick, file;
-  std::optional<test::Mount> disk;
-  std::vector<test::DiskFault> faults;  // [0]: the disk filled up
-  ClientStore store;
 };
 
 TEST_F(ClientFlowsTest, EditingAClientsInformation) {

@@ -6,12 +6,14 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clients/ClientRecord.h"
 #include "shell/Screens.h"
 #include "shell/Trim.h"
+#include "testing/ProgressKeeper.h"
 
 namespace vlt::test {
 
@@ -38,6 +40,10 @@ inline const char* SaveKindName(SaveKind kind) {
       return "ClientInformation";
     case SaveKind::VerifiedAnswers:
       return "VerifiedAnswers";
+    case SaveKind::NewClientTest:
+      return "NewClientTest";
+    case SaveKind::NewClientAnswers:
+      return "NewClientAnswers";
   }
   return "?";
 }
@@ -47,13 +53,20 @@ class ScriptedScreens : public Screens {
   std::deque<WindowStep> clientForm;  // every step at every client form, in order
   std::deque<WindowStep> verifyWindow;
   std::deque<RetryAnswer> retries;
-  std::vector<std::string> calls;    // what was shown, in order
+  std::deque<std::optional<EntryMethod>> entryMethods;     // nothing: Cancel New Client Entry
+  std::deque<std::optional<ClientInfoValues>> newClients;  // nothing: Cancel Input
+  std::deque<bool> keepRetries;
+  std::deque<std::optional<std::string>> languages;      // nothing: the test must not begin
+  std::deque<WindowStep> presentation;                   // Accept: the finished test's answers
+  std::deque<WindowStep> answerSheet;                    // every step at the grid, in order
+  std::vector<std::string> calls;                        // what was shown, in order
+  std::function<void(const std::string& call)> onShown;  // runs as each call is recorded
   std::vector<std::string> reasons;  // each failed save's reason, as the retry box was given it
 
   Outcome EditClientInfo(const ClientRecord& stored, int storedClients,
                          const SaveRecord& save) override {
-    calls.push_back("EditClientInfo " + std::string(TrimmedRight(FieldText(stored.Name))) + " of " +
-                    std::to_string(storedClients));
+    Shown("EditClientInfo " + std::string(TrimmedRight(FieldText(stored.Name))) + " of " +
+          std::to_string(storedClients));
     // The form stays open until it is cancelled or its change is saved.
     for (;;) {
       const WindowStep step = Next(clientForm, "the client form");
@@ -63,7 +76,7 @@ class ScriptedScreens : public Screens {
   }
 
   Outcome Verify(const std::string& storedResponses, const SaveAnswers& save) override {
-    calls.push_back("Verify " + storedResponses);
+    Shown("Verify " + storedResponses);
     const WindowStep step = Next(verifyWindow, "the verification window");
     if (step.kind == WindowStep::Cancel) return Outcome::Cancelled;
     return save(step.kind == WindowStep::AcceptUnchanged ? storedResponses : step.responses)
@@ -71,8 +84,51 @@ class ScriptedScreens : public Screens {
                : Outcome::Cancelled;
   }
 
+  Outcome SelectEntryMethod(const std::function<bool(EntryMethod)>& add) override {
+    Shown("SelectEntryMethod");
+    const auto method = Next(entryMethods, "the entry method window", std::optional<EntryMethod>());
+    return method && add(*method) ? Outcome::Completed : Outcome::Cancelled;
+  }
+
+  void SayNoRoomForNewClient() override { Shown("SayNoRoomForNewClient"); }
+
+  std::optional<ClientInfoValues> NewClientInfo(int storedClients) override {
+    Shown("NewClientInfo of " + std::to_string(storedClients));
+    return Next(newClients, "the new client's form", std::optional<ClientInfoValues>());
+  }
+
+  bool RetryKeepingProgress(const std::string& reason) override {
+    Shown("RetryKeepingProgress");
+    reasons.push_back(reason);
+    return Next(keepRetries, "the box about keeping the test", false);
+  }
+
+  std::optional<std::string> OnScreenTestLanguage() override {
+    Shown("OnScreenTestLanguage");
+    return Next(languages, "the test's language", std::optional<std::string>());
+  }
+
+  Outcome AdministerTest(const NewClientDraft& draft, const std::string& language,
+                         ProgressKeeper& progress, const SaveAnswers& save) override {
+    Shown("AdministerTest " + Described(draft, progress) + " in " + language);
+    const WindowStep step = Next(presentation, "the presentation", CancelStep());
+    if (step.kind == WindowStep::Cancel) return Outcome::Cancelled;
+    return save(step.responses) ? Outcome::Completed : Outcome::Cancelled;
+  }
+
+  Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
+                                const SaveAnswers& save) override {
+    Shown("EnterNewClientAnswers " + Described(draft, progress));
+    // The grid stays open until it is cancelled or its answers are saved.
+    for (;;) {
+      const WindowStep step = Next(answerSheet, "the answer sheet grid", CancelStep());
+      if (step.kind == WindowStep::Cancel) return Outcome::Cancelled;
+      if (save(step.responses)) return Outcome::Completed;
+    }
+  }
+
   bool RetrySave(SaveKind kind, const std::string& reason) override {
-    calls.push_back(std::string("RetrySave ") + SaveKindName(kind));
+    Shown(std::string("RetrySave ") + SaveKindName(kind));
     reasons.push_back(reason);
     if (retries.empty()) {
       ADD_FAILURE() << "no answer scripted for the retry box";
@@ -85,17 +141,35 @@ class ScriptedScreens : public Screens {
   }
 
   // Every scripted answer was used.
-  bool AllUsed() const { return clientForm.empty() && verifyWindow.empty() && retries.empty(); }
+  bool AllUsed() const {
+    return clientForm.empty() && verifyWindow.empty() && retries.empty() && entryMethods.empty() &&
+           newClients.empty() && keepRetries.empty() && languages.empty() && presentation.empty() &&
+           answerSheet.empty();
+  }
 
  private:
-  static WindowStep Next(std::deque<WindowStep>& script, const char* window) {
+  void Shown(const std::string& call) {
+    calls.push_back(call);
+    if (onShown) onShown(call);
+  }
+  // The next answer scripted for `window`; `none` (as Cancel would) when none is left.
+  template <typename Answer>
+  static Answer Next(std::deque<Answer>& script, const char* window, Answer none) {
     if (script.empty()) {
-      ADD_FAILURE() << "no step scripted for " << window;
-      return CancelStep();
+      ADD_FAILURE() << "no answer scripted for " << window;
+      return none;
     }
-    WindowStep step = script.front();
+    Answer answer = std::move(script.front());
     script.pop_front();
-    return step;
+    return answer;
+  }
+  static WindowStep Next(std::deque<WindowStep>& script, const char* window) {
+    return Next(script, window, CancelStep());
+  }
+  // The client a window is given, and whether the test is kept on the disk as it opens.
+  static std::string Described(const NewClientDraft& draft, const ProgressKeeper& progress) {
+    return std::string(TrimmedRight(FieldText(draft.record.Name))) + " in slot " +
+           std::to_string(draft.slot) + (progress.Kept() ? ", kept" : ", not kept");
   }
 };
 

@@ -389,6 +389,22 @@ TEST_F(NewEntryFormTest, CancelForAnExistingClientKeepsItsAnswers) {
   EXPECT_EQ(RecordBytes(session.clients.Table().Clients[2]), RecordBytes(before));
 }
 
+// An empty data disk has no client whose answers could be edited: no grid opens, nothing is
+// written, and no test in progress is left to offer.
+TEST_F(NewEntryFormTest, WithNoStoredClientCurrentNoGridOpens) {
+  const auto empty = dir.path() / "EMPTY" / "DATA201.VLT";
+  std::filesystem::create_directories(empty.parent_path());
+  test::WriteClientFile(empty, {});
+  session.install.DataFileName = empty;
+  session.clients.Load(empty);
+  ASSERT_EQ(session.clients.CurrentClient(), 0);
+  EXPECT_EQ(nav::EditClientAnswers(services, nullptr, session), Outcome::Cancelled);
+  EXPECT_TRUE(modalsOpened.isEmpty());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ReadFileBytes(empty), "");
+  EXPECT_EQ(ReadProgressFile(empty).state, ProgressOnDisk::State::None);
+}
+
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   AddNewClient();
   session.install.DatabaseFileName = dir.path() / "missing.MDB";

@@ -612,7 +612,9 @@ TEST_F(PresentQATest, ASaveGivenUpDropsTheClient) {
 TEST_F(PresentQATest, EveryTextOfTheSampleItemBankFitsItsField) {
   const std::filesystem::path bank = std::filesystem::path(VLT_APP_DIR) / "VLT32.MDB";
   ASSERT_TRUE(std::filesystem::exists(bank)) << "build the sample installation first: " << bank;
-  PresentQAForm form(services, session, draft, QStringLiteral("English"));
+  // The window alone, with no test in it: the texts are put into its fields below.
+  PresentQAForm form(services, std::string(kItemCount, '0'), {}, QStringLiteral("English"), {},
+                     nullptr);
   form.show();
   for (const char* name : {"frQandA", "fraQuestions", "fraAnswer", "fraInstructions"})
     form.findChild<QWidget*>(name)->show();

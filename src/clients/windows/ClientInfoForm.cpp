@@ -525,22 +525,28 @@ namespace nav {
 
 std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidget* parent,
                                             Session& session) {
-  ClientInfoSubject subject;
-  subject.storedClients = session.clients.ClientCount();
-  ClientInfoForm form(services, std::move(subject), parent);
-  form.Load();
-  if (services.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
-  const std::optional<ClientInfoValues> typed = form.TakeNewClient();
+  ui::WindowScreens screens(services, parent, session);
+  const std::optional<ClientInfoValues> typed =
+      screens.NewClientInfo(session.clients.ClientCount());
   if (!typed) return std::nullopt;
   return DraftNewClient(session.clients.Table(), *typed, services.today());
 }
 
 Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session) {
-  ui::WindowScreens screens(services, parent);
+  ui::WindowScreens screens(services, parent, session);
   return EditClientFlow(session.clients, screens).Run(session.clients.CurrentClient());
 }
 
 }  // namespace nav
+
+std::optional<ClientInfoValues> ui::WindowScreens::NewClientInfo(int storedClients) {
+  ClientInfoSubject subject;
+  subject.storedClients = storedClients;
+  ClientInfoForm form(services_, std::move(subject), Parent());
+  form.Load();
+  if (services_.ShowModalOutcome(&form) != Outcome::Completed) return std::nullopt;
+  return form.TakeNewClient();
+}
 
 Outcome ui::WindowScreens::EditClientInfo(const ClientRecord& stored, int storedClients,
                                           const SaveRecord& save) {
@@ -549,7 +555,12 @@ Outcome ui::WindowScreens::EditClientInfo(const ClientRecord& stored, int stored
   subject.storedClients = storedClients;
   subject.record = stored;
   subject.saveEdit = [this, &save](QWidget* boxParent, const ClientRecord& edited) {
-    const Over form(*this, boxParent);
+    const Over form(*this, boxParent, [](const std::string& reason) {
+      return MessageBoxRequest{ApplicationTitle(),
+                               QStringLiteral("The client's information could not be saved.\n\n%1")
+                                   .arg(QString::fromLocal8Bit(reason.c_str())),
+                               Icon::Critical, Buttons::RetryCancel};
+    });
     return save(edited);
   };
   ClientInfoForm form(services_, std::move(subject), Parent());

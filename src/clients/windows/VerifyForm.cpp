@@ -206,7 +206,7 @@ bool VerifyForm::SaveRecord(const std::string& responses) {
 namespace nav {
 
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session) {
-  ui::WindowScreens screens(services, parent);
+  ui::WindowScreens screens(services, parent, session);
   return VerifyFlow(session.clients, screens).Run(session.clients.CurrentClient());
 }
 
@@ -216,7 +216,14 @@ Outcome ui::WindowScreens::Verify(const std::string& storedResponses, const Save
   VerifyForm form(
       services_, storedResponses,
       [this, &save](QWidget* boxParent, const std::string& responses) {
-        const Over window(*this, boxParent);
+        const Over window(*this, boxParent, [](const std::string& reason) {
+          return MessageBoxRequest{
+              QStringLiteral("Data Verification"),
+              QStringLiteral("The verified answers could not be saved.\n%1\n\nRetry to try "
+                             "again; Cancel leaves the client's record as it was.")
+                  .arg(QString::fromLocal8Bit(reason.c_str())),
+              Icon::Critical, Buttons::RetryCancel};
+        });
         return save(responses);
       },
       Parent());

@@ -76,8 +76,9 @@ Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& s
 // the client is committed.
 Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
                               NewClientDraft draft, ProgressKeeper* progress = nullptr);
-// frmNewEntry for the stored client CurrentClient: Completed once the answers are saved. Typed
-// changes are kept as a test in progress until Save or Cancel.
+// frmNewEntry for the stored client CurrentClient: Completed once the answers are saved; Cancelled
+// without a window when no stored client is current. Typed changes are kept as a test in
+// progress until Save or Cancel.
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session);
 // frmNewEntry for the stored client whose corrections `progress` holds, reopened with them.
 Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,

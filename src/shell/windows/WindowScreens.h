@@ -1,12 +1,19 @@
 #pragma once
-// The flows' screens as the real windows, shown modally through the services. A window opened
-// while another of the flow is open (a box from a save that window runs) goes over that one.
-// Each window's method is defined beside the window, in its own source file.
+// The flows' screens as the real windows, shown modally through the services. While a window
+// runs a save it was given, the boxes that save shows go over that window, in its words. Each
+// window's method is defined beside the window, in its own source file.
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "shell/Screens.h"
+#include "shell/windows/Ui.h"
 
 class QWidget;
+
+namespace vlt {
+struct Session;
+}
 
 namespace vlt::ui {
 
@@ -14,20 +21,36 @@ struct Services;
 
 class WindowScreens : public Screens {
  public:
-  // `parent`: the window the flow starts from; both must outlive this object.
-  WindowScreens(const Services& services, QWidget* parent) : services_(services), base_(parent) {}
+  // `parent`: the window the flow starts from; `session`: the installation the windows show.
+  // All three must outlive this object.
+  WindowScreens(const Services& services, QWidget* parent, const Session& session)
+      : services_(services), base_(parent), session_(session) {}
 
   Outcome EditClientInfo(const ClientRecord& stored, int storedClients,
                          const SaveRecord& save) override;
   Outcome Verify(const std::string& storedResponses, const SaveAnswers& save) override;
+  Outcome SelectEntryMethod(const std::function<bool(EntryMethod)>& add) override;
+  void SayNoRoomForNewClient() override;
+  std::optional<ClientInfoValues> NewClientInfo(int storedClients) override;
+  bool RetryKeepingProgress(const std::string& reason) override;
+  std::optional<std::string> OnScreenTestLanguage() override;
+  Outcome AdministerTest(const NewClientDraft& draft, const std::string& language,
+                         ProgressKeeper& progress, const SaveAnswers& save) override;
+  Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
+                                const SaveAnswers& save) override;
+  // The box is the one of the window whose save failed, over that window.
   bool RetrySave(SaveKind kind, const std::string& reason) override;
 
  private:
-  // While it lives, `window` is the parent of what the flow shows next.
+  // The Retry/Cancel box of a failed save, made from its reason.
+  using FailureBox = std::function<MessageBoxRequest(const std::string& reason)>;
+
+  // While it lives, `window` is the parent of what the flow shows next, and a failed save asks
+  // with `failureBox` (given while the window runs a save).
   class Over {
    public:
-    Over(WindowScreens& screens, QWidget* window) : screens_(screens) {
-      screens_.open_.push_back(window);
+    Over(WindowScreens& screens, QWidget* window, FailureBox failureBox = {}) : screens_(screens) {
+      screens_.open_.push_back({window, std::move(failureBox)});
     }
     ~Over() { screens_.open_.pop_back(); }
     Over(const Over&) = delete;
@@ -36,13 +59,22 @@ class WindowScreens : public Screens {
    private:
     WindowScreens& screens_;
   };
+  struct Open {
+    QWidget* window;
+    FailureBox failureBox;
+  };
 
   // The window the next one goes over.
-  QWidget* Parent() const { return open_.empty() ? base_ : open_.back(); }
+  QWidget* Parent() const { return open_.empty() ? base_ : open_.back().window; }
+
+  // Says a help text on the entry method window while a client is added from it.
+  using HelpLine = std::function<void(const QString&)>;
 
   const Services& services_;
   QWidget* base_;
-  std::vector<QWidget*> open_;
+  const Session& session_;
+  std::vector<Open> open_;
+  HelpLine helpLine_;
 };
 
 }  // namespace vlt::ui

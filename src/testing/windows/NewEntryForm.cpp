@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "clients/ClientFile.h"
+#include "clients/ClientRecord.h"
 #include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
@@ -16,6 +16,7 @@
 #include "shell/windows/Navigation.h"
 #include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 #include "testing/GridAnnouncements.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/QuestionStore.h"
@@ -46,31 +47,23 @@ constexpr Place kCheck{7800, 5950, 1000, 375};
 
 }  // namespace
 
-NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
-                           std::vector<GridItem> items, std::optional<NewClientDraft> newClient,
-                           ProgressKeeper* progress)
+NewEntryForm::NewEntryForm(const ui::Services& services, QWidget* parent, const QString& name,
+                           std::vector<GridItem> items, const std::string& responses,
+                           SaveResponses save, SaveResponses check, ProgressKeeper* progress)
     : ui::Form(services, parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
-      session_(session),
-      newClient_(std::move(newClient)),
+      save_(std::move(save)),
+      check_(std::move(check)),
       progress_(progress),
       items_(std::move(items)) {
   // Centred when the window becomes active, together with placing the grids.
   SetCenterOnLoad(false);
-  const ClientStore& clients = session_.clients;
-  const int slot = clients.CurrentClient();
-  const ClientRecord* record = newClient_               ? &newClient_->record
-                               : clients.IsStored(slot) ? &clients.Record(slot)
-                                                        : nullptr;
 
   clientName = new QLabel(this);
   clientName->setObjectName(QStringLiteral("lblClientName"));
   clientName->setGeometry(ui::TwipRect(kClientName));
   clientName->setAlignment(Qt::AlignCenter);
   ui::SetBold(clientName, true);
-  if (record) {
-    const std::string name = FieldText(record->Name);
-    clientName->setText(QString::fromStdString(Cp1252ToUtf8(TrimmedRight(name))));
-  }
+  clientName->setText(name);
 
   gridsFrame = new QGroupBox(this);
   gridsFrame->setObjectName(QStringLiteral("frEntry"));
@@ -95,10 +88,6 @@ NewEntryForm::NewEntryForm(const ui::Services& services, Session& session, QWidg
   MenuChoiceButton(Choice::Check)->setEnabled(false);
   AddMsgPanel();
 
-  if (!newClient_ && progress_ && progress_->Progress().storedClient)
-    record = &progress_->Progress().record;  // corrections typed before the program stopped
-  const std::string responses =
-      record ? FieldText(record->Responses) : std::string(kItemCount, '0');
   logic_ = std::make_unique<ResponseGrid>(items_, responses);
   accessibleFocus_ = new GridFocusFollower(this);
 }
@@ -302,19 +291,7 @@ void NewEntryForm::FormActivate() {
 void NewEntryForm::Save() {
   MenuChoiceButton(Choice::Save)->setEnabled(false);
   MenuChoiceButton(Choice::Cancel)->setEnabled(false);
-  const bool saved = SaveWithRetry(
-      kCaption,
-      QStringLiteral("The answers could not be saved.\n%1\n\nRetry to try again; Cancel returns to "
-                     "the answers, which are still on the screen."),
-      [this] {
-        if (newClient_) {
-          newClient_->SetResponses(logic_->Responses());
-          session_.clients.CommitNewClient(*newClient_);
-        } else {
-          session_.clients.SaveResponses(session_.clients.CurrentClient(), logic_->Responses());
-        }
-      });
-  if (!saved) {
+  if (!save_ || !save_(this, logic_->Responses())) {
     MenuChoiceButton(Choice::Save)->setEnabled(true);
     MenuChoiceButton(Choice::Cancel)->setEnabled(true);
     MenuChoiceButton(Choice::Save)->setFocus(Qt::OtherFocusReason);
@@ -334,25 +311,26 @@ void NewEntryForm::Cancel() {
 }
 
 void NewEntryForm::Check() {
-  // The hidden check button writes a stored client's answers without closing the window; a
-  // new client is only ever written whole, by Save.
-  if (newClient_) return;
-  const int slot = session_.clients.CurrentClient();
-  if (!session_.clients.IsStored(slot)) return;
-  try {
-    session_.clients.SaveResponses(slot, logic_->Responses());
-  } catch (const std::exception& e) {
-    Platform().MessageBox(this, kCaption, QString::fromStdString(e.what()), ui::Icon::Critical);
-  }
+  if (check_) check_(this, logic_->Responses());
 }
 
 namespace nav {
 
 namespace {
 
-// Opens the grid for `newClient`, or for the stored client CurrentClient without one.
-Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& session,
-                     std::optional<NewClientDraft> newClient, ProgressKeeper* progress) {
+const QString kNotSaved = QStringLiteral(
+    "The answers could not be saved.\n%1\n\nRetry to try again; Cancel returns to the answers, "
+    "which are still on the screen.");
+
+QString NameOf(const ClientRecord& record) {
+  return QString::fromStdString(Cp1252ToUtf8(TrimmedRight(FieldText(record.Name))));
+}
+
+// Opens the grid over `responses`; Save hands them to `save`, the check button to `check`.
+Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, const Session& session,
+                     const QString& clientName, const std::string& responses,
+                     const NewEntryForm::SaveResponses& save,
+                     const NewEntryForm::SaveResponses& check, ProgressKeeper* progress) {
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {
@@ -371,33 +349,90 @@ Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, Session& ses
       progress->Remove();
     return Outcome::Cancelled;
   }
-  NewEntryForm form(services, session, parent, std::move(items), std::move(newClient), progress);
+  NewEntryForm form(services, parent, clientName, std::move(items), responses, save, check,
+                    progress);
   const Outcome outcome = services.ShowModalOutcome(&form);
   // The question database closes with the window.
   store.reset();
   return outcome;
 }
 
+// The grid for the stored client CurrentClient. The corrections `progress` holds, typed before
+// the program stopped, are shown instead of the stored answers.
+Outcome ShowStoredClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
+                                ProgressKeeper& progress) {
+  const int slot = session.clients.CurrentClient();
+  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
+  const ClientRecord& stored = session.clients.Record(slot);
+  const ClientRecord& shown =
+      progress.Progress().storedClient ? progress.Progress().record : stored;
+  return ShowNewEntry(
+      services, parent, session, NameOf(stored), FieldText(shown.Responses),
+      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
+        return ui::SaveWithRetry(services, boxParent, kCaption, kNotSaved,
+                                 [&] { session.clients.SaveResponses(slot, responses); });
+      },
+      // The check button writes without closing the window, and says a failure once.
+      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
+        try {
+          session.clients.SaveResponses(slot, responses);
+          return true;
+        } catch (const std::exception& e) {
+          services.MessageBox(boxParent, kCaption, QString::fromStdString(e.what()),
+                              ui::Icon::Critical);
+          return false;
+        }
+      },
+      &progress);
+}
+
 }  // namespace
 
 Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
                               NewClientDraft draft, ProgressKeeper* progress) {
-  return ShowNewEntry(services, parent, session, std::move(draft), progress);
+  const std::string typedSoFar = FieldText(draft.record.Responses);
+  return ShowNewEntry(
+      services, parent, session, NameOf(draft.record), typedSoFar,
+      [&services, &session, &draft](QWidget* boxParent, const std::string& responses) {
+        return ui::SaveWithRetry(services, boxParent, kCaption, kNotSaved, [&] {
+          draft.SetResponses(responses);
+          session.clients.CommitNewClient(draft);
+        });
+      },
+      {}, progress);
 }
 
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session) {
+  if (!session.clients.IsStored(session.clients.CurrentClient())) return Outcome::Cancelled;
   ProgressKeeper progress(
       session.install.DataFileName,
       ProgressOfStoredClient(session.clients.Table(), session.clients.CurrentClient(),
                              FormatRecordTime(SystemNow())));
-  return ShowNewEntry(services, parent, session, std::nullopt, &progress);
+  return ShowStoredClientAnswers(services, parent, session, progress);
 }
 
 Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
                             ProgressKeeper& progress) {
   session.clients.Select(progress.Progress().slot);
-  return ShowNewEntry(services, parent, session, std::nullopt, &progress);
+  return ShowStoredClientAnswers(services, parent, session, progress);
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::EnterNewClientAnswers(const NewClientDraft& draft,
+                                                 ProgressKeeper& progress,
+                                                 const SaveAnswers& save) {
+  return nav::ShowNewEntry(
+      services_, Parent(), session_, nav::NameOf(draft.record), FieldText(draft.record.Responses),
+      [this, &save](QWidget* boxParent, const std::string& responses) {
+        const Over window(*this, boxParent, [](const std::string& why) {
+          return MessageBoxRequest{kCaption,
+                                   nav::kNotSaved.arg(QString::fromLocal8Bit(why.c_str())),
+                                   Icon::Critical, Buttons::RetryCancel};
+        });
+        return save(responses);
+      },
+      {}, &progress);
+}
+
 }  // namespace vlt

@@ -2,11 +2,11 @@
 // frmNewEntry, "Edit Client Responses": the response grid an operator types a paper answer
 // sheet into, one grid per answer format, one digit per item.
 #include <QString>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/ResponseGrid.h"
 #include "testing/windows/GridAccessibility.h"
@@ -20,19 +20,23 @@ namespace vlt {
 
 class ProgressKeeper;
 class ResponseGridView;
-struct Session;
 
 class NewEntryForm : public ui::Form {
   Q_OBJECT
  public:
-  // `items`: the rows of the "English" question table in table order. `newClient`: the client
-  // being added, whose answers are typed and which Save commits; without one, the window works
-  // on the stored client CurrentClient. `progress`: where each typed answer is kept on the data
-  // disk until Save or Cancel; a stored client's corrections it holds are shown instead of the
-  // stored answers.
-  NewEntryForm(const ui::Services& services, Session& session, QWidget* parent,
-               std::vector<GridItem> items, std::optional<NewClientDraft> newClient = std::nullopt,
-               ProgressKeeper* progress = nullptr);
+  // Writes the answers: true once written, false when the person gave up (the window then stays
+  // open with the answers). `boxParent` is the window, for the boxes the write shows.
+  using SaveResponses = std::function<bool(QWidget* boxParent, const std::string& responses)>;
+
+  // `name`: the client's, shown above the grids. `items`: the rows of the "English" question table
+  // in table order. `responses`: the answers the grids start with. `save`: what Save hands the
+  // answers to. `check`: what the hidden check button hands them to without closing the window
+  // (none for a client being added, who is only ever written whole, by Save). `progress`: where
+  // each typed answer is kept on the data disk until Save or Cancel; a sheet it holds typing
+  // for goes on after the last answer kept.
+  NewEntryForm(const ui::Services& services, QWidget* parent, const QString& name,
+               std::vector<GridItem> items, const std::string& responses, SaveResponses save,
+               SaveResponses check = {}, ProgressKeeper* progress = nullptr);
   ~NewEntryForm() override;
 
   // The menu buttons, cmdMenuChoice(0) to (2); Check stays hidden.
@@ -43,6 +47,8 @@ class NewEntryForm : public ui::Form {
   void BuildGrids();
   bool Built() const { return built_; }
   const ResponseGrid* Logic() const { return logic_.get(); }
+  // The answers as the grids hold them.
+  std::string Responses() const { return logic_->Responses(); }
   QTableView* Grid(int index) const;
 
   // What the grids report to the window.
@@ -66,8 +72,8 @@ class NewEntryForm : public ui::Form {
   // Shows whatever the last event changed and scrolls the focused grid's row into view.
   void Sync(const ResponseGrid::Outcome& outcome = {});
 
-  Session& session_;
-  std::optional<NewClientDraft> newClient_;
+  SaveResponses save_;
+  SaveResponses check_;
   ProgressKeeper* progress_ = nullptr;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;

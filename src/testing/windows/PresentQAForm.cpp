@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "clients/ClientFile.h"
+#include "clients/ClientRecord.h"
 #include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/Trim.h"
@@ -18,6 +18,7 @@
 #include "shell/windows/Announcement.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 #include "testing/InstructionTexts.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/windows/SoundPlayer.h"
@@ -120,15 +121,17 @@ bool IsWholeTest(const std::vector<int>& ids) {
 
 }  // namespace
 
-PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
-                             std::optional<QString> language, QWidget* parent,
+PresentQAForm::PresentQAForm(const ui::Services& services, const std::string& answered,
+                             std::vector<QuestionRow> rows, const QString& language,
+                             std::filesystem::path soundRoot, SaveAnswers save, QWidget* parent,
                              ProgressKeeper* progress)
     : ui::Form(services, parent, QStringLiteral("frmPresentQA"),
                QStringLiteral("Question Presentation"), kFormWidth, kFormHeight),
-      session_(session),
-      draft_(std::move(draft)),
+      save_(std::move(save)),
       progress_(progress),
-      language_(std::move(language)) {
+      language_(language),
+      soundRoot_(std::move(soundRoot)),
+      rows_(std::move(rows)) {
   const QRect frameRect = TwipRect(0, 0, kFrameWidth, kFrameHeight);
   SetMessagePointSize(kInstructionPoints);  // the notes are read by the client, like the screens
 
@@ -185,6 +188,15 @@ PresentQAForm::PresentQAForm(const ui::Services& services, Session& session, New
 
   instructionsFrame->hide();
   ShowQuestionAndAnswers(false);
+
+  setWindowTitle(Q(PresentationCaption(TestLanguage())));
+  std::vector<int> ids;
+  ids.reserve(rows_.size());
+  for (const auto& r : rows_) ids.push_back(r.ID);
+  const bool resumed = answered.find_first_not_of('0') != std::string::npos;
+  sequence_ = resumed ? std::make_unique<PresentationSequence>(std::move(ids), answered)
+                      : std::make_unique<PresentationSequence>(std::move(ids));
+  if (!rows_.empty() && sequence_->Screen() != PresentationScreen::Complete) ShowItem();
 }
 
 PresentQAForm::~PresentQAForm() = default;
@@ -229,52 +241,6 @@ QString PresentQAForm::ChoiceHelp() const {
              : QStringLiteral("Press Enter to select this answer.");
 }
 
-bool PresentQAForm::Load() {
-  if (!language_) {
-    language_ =
-        nav::TestLanguage(Platform(), parentWidget(), session_, nav::WithoutEnglish::TryEnglish);
-    if (!language_) return false;
-  }
-  setWindowTitle(Q(PresentationCaption(TestLanguage())));
-  if (progress_ && progress_->Progress().language != Language().toStdString()) {
-    progress_->SetLanguage(Language().toStdString());
-    progress_->Keep(nullptr);  // the language is kept with the first answer if not now
-  }
-
-  try {
-    store_ = std::make_unique<QuestionStore>(session_.install.DatabaseFileName);
-    rows_ = store_->ReadTable(Language().toStdString());
-  } catch (const QuestionStoreError& e) {
-    // The client may be in front of the screen already.
-    Platform().MessageBox(
-        parentWidget(),
-        ClientBoxRequest(TestLanguage(), CannotPresentNote(TestLanguage(), e.what()),
-                         ui::Icon::Critical, ui::Buttons::Ok));
-    return false;
-  }
-  std::vector<int> ids;
-  ids.reserve(rows_.size());
-  for (const auto& r : rows_) ids.push_back(r.ID);
-  const std::string answered = FieldText(draft_.record.Responses);
-  const bool resumed = answered.find_first_not_of('0') != std::string::npos;
-  if (resumed && !IsWholeTest(ids)) {
-    Platform().MessageBox(
-        parentWidget(),
-        ClientBoxRequest(TestLanguage(),
-                         CannotPresentNote(TestLanguage(),
-                                           "The question table does not hold the items 1 to " +
-                                               std::to_string(kItemCount) +
-                                               " in order, so the test cannot go on from where it "
-                                               "stopped."),
-                         ui::Icon::Critical, ui::Buttons::Ok));
-    return false;
-  }
-  sequence_ = resumed ? std::make_unique<PresentationSequence>(std::move(ids), answered)
-                      : std::make_unique<PresentationSequence>(std::move(ids));
-  if (sequence_->Screen() != PresentationScreen::Complete) ShowItem();
-  return true;
-}
-
 void PresentQAForm::showEvent(QShowEvent* e) {
   ui::Form::showEvent(e);
   if (!started_) {
@@ -284,7 +250,7 @@ void PresentQAForm::showEvent(QShowEvent* e) {
 }
 
 void PresentQAForm::Start() {
-  if (Finishing() || !sequence_) return;
+  if (Finishing() || rows_.empty()) return;
   sound_ = Platform().soundDevice();
   audio_ = sound_ && sound_->Usable();
   if (sequence_->Screen() == PresentationScreen::Complete) {
@@ -435,21 +401,11 @@ void PresentQAForm::Abandon() {
 
 void PresentQAForm::Complete() {
   SetHelp(QString());
-  draft_.SetResponses(sequence_->ResponseString());
-  // The answers stay here while the supervisor fixes the disk and tries again.
-  for (;;) {
-    try {
-      session_.clients.CommitNewClient(draft_);
-      break;
-    } catch (const std::exception& e) {
-      const bool kept = progress_ && progress_->Kept();
-      if (ClientBox(TestNotSavedNote(TestLanguage(), e.what(), kept), ui::Icon::Critical,
-                    ui::Buttons::RetryCancel) != ui::Answer::Retry) {
-        // Given up, the client is not committed; kept answers stay on the disk to resume.
-        Finish(Outcome::Cancelled);
-        return;
-      }
-    }
+  // The answers stay here while the supervisor fixes the disk and tries again; given up, the
+  // client is not committed and kept answers stay on the disk to resume.
+  if (!save_ || !save_(this, sequence_->ResponseString())) {
+    Finish(Outcome::Cancelled);
+    return;
   }
   if (progress_) progress_->Remove();
   Finish(Outcome::Completed);
@@ -458,14 +414,13 @@ void PresentQAForm::Complete() {
 void PresentQAForm::done(int result) {
   StopSound();
   sound_.reset();
-  store_.reset();
   ui::Form::done(result);
 }
 
 void PresentQAForm::PlaySound(const std::string& baseName) {
   if (!audio_ || !sound_) return;
   sound_->Stop();
-  const auto file = SoundFileName(session_.install.SoundRoot, Language().toStdString(), baseName);
+  const auto file = SoundFileName(soundRoot_, Language().toStdString(), baseName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return;
   sound_->Play(QString::fromStdString(file.string()));
@@ -625,25 +580,69 @@ bool PresentQAForm::eventFilter(QObject* watched, QEvent* e) {
 }  // namespace vlt
 
 namespace vlt::nav {
+namespace {
 
-Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
-                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
-  PresentQAForm form(services, session, std::move(draft), std::move(language), parent, progress);
-  if (!form.Load()) return Outcome::Cancelled;
-  return services.ShowModalOutcome(&form);
+// The box of a finished test that could not be saved, in the test's language.
+ui::MessageBoxRequest TestNotSavedBox(PresentationLanguage lang, const std::string& why,
+                                      const ProgressKeeper* progress) {
+  return ClientBoxRequest(lang, TestNotSavedNote(lang, why, progress && progress->Kept()),
+                          ui::Icon::Critical, ui::Buttons::RetryCancel);
 }
 
-Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
-                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
-                       const std::function<void(const QString&)>& helpLine) {
+// frmPresentQA over `answered` in `language`; the finished test's answers go to `save`.
+Outcome Present(const ui::Services& services, QWidget* parent, const Session& session,
+                const std::string& answered, const QString& language, ProgressKeeper* progress,
+                const PresentQAForm::SaveAnswers& save) {
+  const std::string table = language.toStdString();
+  const PresentationLanguage lang = LanguageOfTable(table);
+  if (progress && progress->Progress().language != table) {
+    progress->SetLanguage(table);
+    progress->Keep(nullptr);  // the language is kept with the first answer if not now
+  }
+
+  // The client may be in front of the screen already: what stops the test is said in the
+  // test's language.
+  auto cannotPresent = [&](const std::string& why) {
+    services.MessageBox(parent, ClientBoxRequest(lang, CannotPresentNote(lang, why),
+                                                 ui::Icon::Critical, ui::Buttons::Ok));
+    return Outcome::Cancelled;
+  };
+  std::unique_ptr<QuestionStore> store;
+  std::vector<QuestionRow> rows;
+  try {
+    store = std::make_unique<QuestionStore>(session.install.DatabaseFileName);
+    rows = store->ReadTable(table);
+  } catch (const QuestionStoreError& e) {
+    return cannotPresent(e.what());
+  }
+  std::vector<int> ids;
+  ids.reserve(rows.size());
+  for (const auto& r : rows) ids.push_back(r.ID);
+  if (answered.find_first_not_of('0') != std::string::npos && !IsWholeTest(ids))
+    return cannotPresent("The question table does not hold the items 1 to " +
+                         std::to_string(kItemCount) +
+                         " in order, so the test cannot go on from where it stopped.");
+
+  PresentQAForm form(services, answered, std::move(rows), language, session.install.SoundRoot, save,
+                     parent, progress);
+  const Outcome outcome = services.ShowModalOutcome(&form);
+  // The question database closes with the window.
+  store.reset();
+  return outcome;
+}
+
+// The on-screen test as the client meets it: the start box, `present`, then the supervisor's
+// secret code however the test ended.
+Outcome Administer(const ui::Services& services, QWidget* parent, const Session& session,
+                   const QString& language, const std::function<void(const QString&)>& helpLine,
+                   const std::function<Outcome()>& present) {
   const PresentationLanguage lang = LanguageOfTable(language.toStdString());
   if (helpLine)
     helpLine(Q(lang == PresentationLanguage::Spanish ? "Oprima la tecla «Enter» para seguir."
                                                      : "When ready press Enter to continue."));
   services.MessageBox(parent,
                       ClientBoxRequest(lang, StartNote(lang), ui::Icon::None, ui::Buttons::Ok));
-  const Outcome presented =
-      PresentQA(services, parent, session, std::move(draft), language, progress);
+  const Outcome presented = present();
   QApplication::processEvents();
   // However the test ended, the client may still be at the keyboard: the main menu lists every
   // client, so only the supervisor's code leads back to it.
@@ -656,4 +655,50 @@ Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& s
   return presented;
 }
 
+}  // namespace
+
+Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
+                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
+  if (!language) {
+    language = TestLanguage(services, parent, session, WithoutEnglish::TryEnglish);
+    if (!language) return Outcome::Cancelled;
+  }
+  const PresentationLanguage lang = LanguageOfTable(language->toStdString());
+  return Present(services, parent, session, FieldText(draft.record.Responses), *language, progress,
+                 [&](QWidget* boxParent, const std::string& responses) {
+                   draft.SetResponses(responses);
+                   return ui::SaveWithRetry(
+                       services, boxParent,
+                       [&](const std::string& why) { return TestNotSavedBox(lang, why, progress); },
+                       [&] { session.clients.CommitNewClient(draft); });
+                 });
+}
+
+Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
+                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
+                       const std::function<void(const QString&)>& helpLine) {
+  return Administer(services, parent, session, language, helpLine, [&] {
+    return PresentQA(services, parent, session, std::move(draft), language, progress);
+  });
+}
+
 }  // namespace vlt::nav
+
+namespace vlt {
+
+Outcome ui::WindowScreens::AdministerTest(const NewClientDraft& draft, const std::string& language,
+                                          ProgressKeeper& progress, const SaveAnswers& save) {
+  const QString table = QString::fromStdString(language);
+  const PresentationLanguage lang = LanguageOfTable(language);
+  return nav::Administer(services_, Parent(), session_, table, helpLine_, [&] {
+    return nav::Present(services_, Parent(), session_, FieldText(draft.record.Responses), table,
+                        &progress, [&](QWidget* boxParent, const std::string& responses) {
+                          const Over window(*this, boxParent, [&](const std::string& why) {
+                            return nav::TestNotSavedBox(lang, why, &progress);
+                          });
+                          return save(responses);
+                        });
+  });
+}
+
+}  // namespace vlt

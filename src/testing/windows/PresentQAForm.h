@@ -2,12 +2,12 @@
 // frmPresentQA: the client takes the test on the screen, item by item, keyboard only, hearing
 // the instructions, items and answers read aloud where the machine has sound.
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "clients/NewClient.h"
 #include "shell/windows/FormConventions.h"
 #include "testing/InstructionTexts.h"
 #include "testing/PresentationSequence.h"
@@ -19,30 +19,32 @@ class QTextEdit;
 
 namespace vlt {
 
-struct Session;
 class ProgressKeeper;
 class SoundDevice;
 
 class PresentQAForm : public ui::Form {
   Q_OBJECT
  public:
-  // `draft`: the client being added, committed with its answers when the test is finished; a
-  // draft that holds answers already is a test resumed at its first unanswered item.
-  // `language`: the question table to present; without one, Load() asks.
+  // Writes the answers of the finished test: true once written, false when the person gave up
+  // (the window then ends cancelled). `boxParent` is the window, for the boxes the write shows.
+  using SaveAnswers = std::function<bool(QWidget* boxParent, const std::string& responses)>;
+
+  // `answered`: the client's answers so far, one digit per item; a test holding answers already
+  // is resumed at its first unanswered item, and `rows` must then be the items in order.
+  // `rows`: the question table `language` ("English" or "Spanish"), in table order. `soundRoot`:
+  // the folder of the recordings. `save`: what the end of the test hands the answers to.
   // `progress`: where each answer is kept on the data disk before the next item shows (none:
-  // the answers live in memory until the end); removed once committed or abandoned.
-  PresentQAForm(const ui::Services& services, Session& session, NewClientDraft draft,
-                std::optional<QString> language, QWidget* parent = nullptr,
+  // the answers live in memory until the end); removed once saved or abandoned.
+  PresentQAForm(const ui::Services& services, const std::string& answered,
+                std::vector<QuestionRow> rows, const QString& language,
+                std::filesystem::path soundRoot, SaveAnswers save, QWidget* parent = nullptr,
                 ProgressKeeper* progress = nullptr);
   ~PresentQAForm() override;
 
   // The language table presented ("English" or "Spanish").
-  QString Language() const { return language_.value_or(QStringLiteral("English")); }
-
-  // Loading: without a language, the language window when the database offers two (English
-  // otherwise), then the question rows. False when the presentation must not start: the
-  // language window was cancelled, or the question table cannot be read (said in a box).
-  bool Load();
+  QString Language() const { return language_; }
+  // The answers given so far, one digit per item.
+  std::string Responses() const { return sequence_->ResponseString(); }
 
  protected:
   void MenuChoiceFocused(int index) override;
@@ -82,7 +84,6 @@ class PresentQAForm : public ui::Form {
   QString ArrowHelp() const;
   QString ChoiceHelp() const;
 
-  Session& session_;
   QGroupBox* instructionsFrame = nullptr;
   QTextEdit* instructionsText = nullptr;
   QWidget* itemPanel = nullptr;
@@ -91,10 +92,10 @@ class PresentQAForm : public ui::Form {
   QGroupBox* answerFrame = nullptr;
   std::array<QLabel*, 5> answerTexts{};
 
-  NewClientDraft draft_;
+  SaveAnswers save_;
   ProgressKeeper* progress_ = nullptr;
-  std::optional<QString> language_;
-  std::unique_ptr<QuestionStore> store_;
+  QString language_;
+  std::filesystem::path soundRoot_;
   std::vector<QuestionRow> rows_;
   std::unique_ptr<PresentationSequence> sequence_;
   std::unique_ptr<SoundDevice> sound_;

@@ -1,15 +1,14 @@
 #include "testing/windows/SelectEntryMethodForm.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <utility>
 
-#include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Ui.h"
-#include "testing/ProgressKeeper.h"
-#include "testing/windows/SoundPlayer.h"
+#include "shell/windows/WindowScreens.h"
+#include "testing/AddClientFlow.h"
 
 namespace vlt {
 namespace {
@@ -99,92 +98,60 @@ void SelectEntryMethodForm::ShowEmptyFrame() {
 }
 
 namespace nav {
-namespace {
-
-bool RoomForNewClient(const ui::Services& services, QWidget* parent, const Session& session) {
-  if (session.clients.ClientCount() < ClientsCapacity) return true;
-  services.MessageBox(parent, ui::ApplicationTitle(),
-                      QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
-                                     "No new client can be added.")
-                          .arg(ClientsCapacity),
-                      ui::Icon::Critical);
-  return false;
-}
-
-// The language of an on-screen test, once the supervisor has agreed to go on without sound
-// where there is none; nothing when the test must not begin (said in a box).
-std::optional<QString> ChooseTestLanguage(const ui::Services& services, QWidget* parent,
-                                          const Session& session) {
-  // The language is asked here, once; the presentation takes the one chosen.
-  std::optional<QString> language = TestLanguage(services, parent, session, WithoutEnglish::Refuse);
-  if (!language) return std::nullopt;
-  // Without sound the questions are not read aloud: the supervisor decides before the client
-  // sits down, and No drops the new client as Cancel would.
-  if (!services.SoundOutputFound() &&
-      services.MessageBox(parent, QStringLiteral("On Screen Presentation"),
-                          QStringLiteral("No sound output was found, so the questions will not be "
-                                         "read aloud.\n\nPresent the test anyway?"),
-                          ui::Icon::Warning, ui::Buttons::YesNo) != ui::Answer::Yes)
-    return std::nullopt;
-  return language;
-}
-
-bool OnScreenPresentation(const ui::Services& services, QWidget* parent, Session& session,
-                          NewClientDraft draft, ProgressKeeper& progress,
-                          const SelectEntryMethodForm::HelpLine& helpLine) {
-  const std::optional<QString> language = ChooseTestLanguage(services, parent, session);
-  if (!language) {
-    progress.Remove();  // the test never began: nothing to resume
-    return false;
-  }
-  progress.SetLanguage(language->toStdString());
-  return AdministerTest(services, parent, session, std::move(draft), *language, &progress,
-                        helpLine) == Outcome::Completed;
-}
-
-// The client form, then the answers; every end that commits nothing drops the new client.
-// From the accepted client form on, the test is kept on the data disk as a test in progress.
-bool AddNewClient(const ui::Services& services, QWidget* parent, Session& session,
-                  EntryMethod method, const SelectEntryMethodForm::HelpLine& helpLine) {
-  if (!RoomForNewClient(services, parent, session)) return false;
-  std::optional<NewClientDraft> draft = NewClientInfo(services, parent, session);
-  if (!draft) {
-    session.clients.DropNewClient();
-    return false;
-  }
-  ProgressKeeper progress(
-      session.install.DataFileName,
-      ProgressOfNewClient(session.clients.Table(), *draft, method, FormatRecordTime(SystemNow())));
-  progress.Keep([&services, parent](const std::string& why) {
-    return services.MessageBox(parent, ui::ApplicationTitle(),
-                               QStringLiteral("The new client's test cannot be kept on the data "
-                                              "disk while it is answered.\n%1\n\nRetry to try "
-                                              "again; Cancel goes on, with the answers only in "
-                                              "memory until the test is saved.")
-                                   .arg(QString::fromStdString(why)),
-                               ui::Icon::Warning, ui::Buttons::RetryCancel) == ui::Answer::Retry;
-  });
-  const bool added =
-      method == EntryMethod::OnScreen
-          ? OnScreenPresentation(services, parent, session, std::move(*draft), progress, helpLine)
-          : EnterNewClientAnswers(services, parent, session, std::move(*draft), &progress) ==
-                Outcome::Completed;
-  if (!added) session.clients.DropNewClient();
-  return added;
-}
-
-}  // namespace
 
 Outcome SelectEntryMethod(const ui::Services& services, QWidget* parent, Session& session) {
-  SelectEntryMethodForm form(
-      services,
-      [&services, &session](EntryMethod method, QWidget* behind,
-                            const SelectEntryMethodForm::HelpLine& helpLine) {
-        return AddNewClient(services, behind, session, method, helpLine);
-      },
-      parent);
-  return services.ShowModalOutcome(&form);
+  ui::WindowScreens screens(services, parent, session);
+  return AddClientFlow(session.clients, screens, services.today()).Run();
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::SelectEntryMethod(const std::function<bool(EntryMethod)>& add) {
+  SelectEntryMethodForm form(
+      services_,
+      [this, &add](EntryMethod method, QWidget* behind,
+                   const SelectEntryMethodForm::HelpLine& helpLine) {
+        const Over window(*this, behind);
+        const HelpLine before = std::exchange(helpLine_, helpLine);
+        const bool added = add(method);
+        helpLine_ = before;
+        return added;
+      },
+      Parent());
+  return services_.ShowModalOutcome(&form);
+}
+
+void ui::WindowScreens::SayNoRoomForNewClient() {
+  services_.MessageBox(Parent(), ApplicationTitle(),
+                       QStringLiteral("The program holds at most %1 clients, and %1 are stored.\n"
+                                      "No new client can be added.")
+                           .arg(ClientsCapacity),
+                       Icon::Critical);
+}
+
+bool ui::WindowScreens::RetryKeepingProgress(const std::string& reason) {
+  return services_.MessageBox(Parent(), ApplicationTitle(),
+                              QStringLiteral("The new client's test cannot be kept on the data "
+                                             "disk while it is answered.\n%1\n\nRetry to try "
+                                             "again; Cancel goes on, with the answers only in "
+                                             "memory until the test is saved.")
+                                  .arg(QString::fromStdString(reason)),
+                              Icon::Warning, Buttons::RetryCancel) == Answer::Retry;
+}
+
+std::optional<std::string> ui::WindowScreens::OnScreenTestLanguage() {
+  // The language is asked here, once; the presentation takes the one chosen.
+  const std::optional<QString> language =
+      nav::TestLanguage(services_, Parent(), session_, nav::WithoutEnglish::Refuse);
+  if (!language) return std::nullopt;
+  // Without sound the questions are not read aloud: the supervisor decides before the client
+  // sits down, and No drops the new client as Cancel would.
+  if (!services_.SoundOutputFound() &&
+      services_.MessageBox(Parent(), QStringLiteral("On Screen Presentation"),
+                           QStringLiteral("No sound output was found, so the questions will not "
+                                          "be read aloud.\n\nPresent the test anyway?"),
+                           Icon::Warning, Buttons::YesNo) != Answer::Yes)
+    return std::nullopt;
+  return language->toStdString();
+}
 }  // namespace vlt
