@@ -1,6 +1,8 @@
 #pragma once
 // One running program's data: the installation it works on and the client table. Start-up owns
 // the one session and passes it to the main window, which passes it on to every window.
+#include <filesystem>
+
 #include "clients/ClientStore.h"
 #include "shell/Settings.h"
 
@@ -10,5 +12,11 @@ struct Session {
   Installation install;  // paths and settings read at start-up
   ClientStore clients;   // Clients, ClientCount, CurrentClient, and the file they are saved to
 };
+
+// The installation in `appFolder` with its client file loaded, as a running program takes it up.
+// Throws ClientFileError when the client file cannot be loaded; what is wrong with its bytes goes
+// to `damage` when given.
+Session OpenInstallation(const std::filesystem::path& appFolder,
+                         ClientFileDamage* damage = nullptr);
 
 }  // namespace vlt

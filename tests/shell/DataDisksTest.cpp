@@ -232,5 +232,26 @@ TEST_F(SwitchDataDiskTest, AFailedSwitchKeepsTheDiskInUse) {
   EXPECT_EQ(session.clients.ClientCount(), 2);
 }
 
+TEST(OpenInstallation, TakesUpTheSettingsAndTheClientFileTheyName) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "VLT.ini", "[Path]\r\nFilePath=disk\r\n");
+  fs::create_directories(dir.path() / "disk");
+  WriteFileBytes(dir.path() / "disk" / "DATA201.VLT",
+                 RecordBytes({Named("Ann"), Named("Bob")}) + std::string(10, 'X'));
+  ClientFileDamage damage;
+  const Session opened = OpenInstallation(dir.path(), &damage);
+  EXPECT_EQ(opened.install.AppFolder, dir.path());
+  EXPECT_EQ(opened.install.DataFileName, dir.path() / "disk" / "DATA201.VLT");
+  EXPECT_EQ(opened.clients.DataFileName(), opened.install.DataFileName);
+  EXPECT_EQ(opened.clients.ClientCount(), 2);
+  EXPECT_EQ(opened.clients.CurrentClient(), 1);
+  EXPECT_EQ(damage.strayBytes, 10u);
+
+  // A folder where the client file belongs: nothing is taken up.
+  fs::remove(dir.path() / "disk" / "DATA201.VLT");
+  fs::create_directory(dir.path() / "disk" / "DATA201.VLT");
+  EXPECT_THROW(OpenInstallation(dir.path()), ClientFileError);
+}
+
 }  // namespace
 }  // namespace vlt::test

@@ -724,10 +724,9 @@ void MainMenuForm::ApplySettings() {
 
 bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
   Session fresh;
-  fresh.install = ReadInstallation(appFolder);
   ClientFileDamage damage;
   try {
-    fresh.clients.Load(fresh.install.DataFileName, ClientFileAccess::ReadWrite, &damage);
+    fresh = OpenInstallation(appFolder, &damage);
   } catch (const ClientFileError& e) {
     Platform().MessageBox(
         this, QStringLiteral("Bring an Installation"),
