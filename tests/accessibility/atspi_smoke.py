@@ -176,6 +176,13 @@ class Session:
         self.app = self.reader.wait_for("the program on the bus",
                                         lambda: find_app(self.pyatspi, "veltrane"))
         self.wait_focus("Add New Client", "push button")
+        self.reader.wait_for("the start-up splash gone from the tree", self.splash_gone)
+
+    def splash_gone(self):
+        """No "Initializing..." window is left under the program once the menu is up: a
+        closed splash that stayed in the tree would be read to a screen reader all session."""
+        windows = [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+        return not any(w is not None and w.name == "Initializing..." for w in windows)
 
     def stop(self):
         self.desktop.stop(self.program)

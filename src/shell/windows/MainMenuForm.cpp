@@ -371,7 +371,11 @@ bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
                                  }) &&
                   RunStartupStep(13,
                                  [this] {
-                                   if (splash_) splash_->Unload();
+                                   if (!splash_) return;
+                                   splash_->Unload();
+                                   // Gone now, not at a later deferred delete: a closed splash
+                                   // left as a hidden window stays in the accessibility tree.
+                                   delete splash_.data();
                                  }) &&
                   RunStartupStep(14, [this] { show(); }) &&
                   RunStartupStep(16, [this] { Activate(); }) &&
