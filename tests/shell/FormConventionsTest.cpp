@@ -26,7 +26,6 @@ class SampleForm : public ui::Form {
   }
   using ui::Form::Finish;
   using ui::Form::Finishing;
-  using ui::Form::SaveWithRetry;
   int cancels = 0;
   enum class Choice { Ok = 0, Cancel = 1 };
 
@@ -118,7 +117,7 @@ TEST_F(FormConventionsTest, AFailedWriteIsOfferedAgainUntilItWorksOrIsGivenUp) {
     ++written;
   };
   AnswerBoxes({ui::Answer::Retry, ui::Answer::Retry});
-  EXPECT_TRUE(form.SaveWithRetry("Saving", "Not saved.\n%1", write));
+  EXPECT_TRUE(ui::SaveWithRetry(services, &form, "Saving", "Not saved.\n%1", write));
   EXPECT_EQ(written, 1);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].title, "Saving");
@@ -129,7 +128,7 @@ TEST_F(FormConventionsTest, AFailedWriteIsOfferedAgainUntilItWorksOrIsGivenUp) {
   tries = 0;
   boxes.clear();
   AnswerBoxes({ui::Answer::Cancel});
-  EXPECT_FALSE(form.SaveWithRetry("Saving", "Not saved.\n%1", write));
+  EXPECT_FALSE(ui::SaveWithRetry(services, &form, "Saving", "Not saved.\n%1", write));
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(written, 1);
   EXPECT_FALSE(form.Finishing());  // giving up a write leaves the window to decide

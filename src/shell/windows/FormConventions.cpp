@@ -188,11 +188,6 @@ bool SaveWithRetry(const Services& services, QWidget* parent, const QString& tit
   });
 }
 
-bool Form::SaveWithRetry(const QString& title, const QString& failure,
-                         const std::function<void()>& write) {
-  return ui::SaveWithRetry(services_, this, title, failure, write);
-}
-
 void Form::MenuChoicesOff() {
   for (auto& c : choices_) {
     if (!c.button) continue;

@@ -174,10 +174,6 @@ class Form : public QDialog {
   bool Finishing() const { return finishing_; }
   // The window's Cancel, as its close box asks for it. By default it finishes cancelled.
   virtual void CancelRequested() { Finish(Outcome::Cancelled); }
-  // SaveWithRetry below, with the window as the boxes' parent.
-  bool SaveWithRetry(const QString& title, const QString& failure,
-                     const std::function<void()>& write);
-
   // Form_Activate, after the highlights have been reset.
   virtual void FormActivate() {}
   // Lights the menu button that holds the window's focus again after a reset of the highlights.
