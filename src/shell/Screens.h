@@ -17,7 +17,14 @@ namespace vlt {
 class ProgressKeeper;
 
 // What a failed save was writing, so the box asking to try again can say so.
-enum class SaveKind { ClientInformation, VerifiedAnswers, NewClientTest, NewClientAnswers };
+enum class SaveKind {
+  ClientInformation,
+  VerifiedAnswers,
+  NewClientTest,
+  NewClientAnswers,
+  StoredClientAnswers,
+  SampleClient,
+};
 
 class Screens {
  public:
@@ -64,6 +71,39 @@ class Screens {
   // once saved; Cancelled on Cancel.
   virtual Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
                                         const SaveAnswers& save) = 0;
+
+  // Answers of stored clients, resuming, the sample client.
+  // frmNewEntry for the stored client `stored`, opened on `shown` (its answers, or corrections
+  // typed before the program stopped), each typed change kept in `progress`. Save hands the
+  // answers to `save`, and the window stays open when the save gives up; the check button hands
+  // them to `check`, and the window stays open either way. Completed once saved; Cancelled on
+  // Cancel, or when the question database cannot be read (said in a box).
+  virtual Outcome EditStoredClientAnswers(const ClientRecord& stored, const std::string& shown,
+                                          ProgressKeeper& progress, const SaveAnswers& save,
+                                          const SaveAnswers& check) = 0;
+  // The box saying that the check button's write failed for `reason`; no retry is offered.
+  virtual void SayAnswersNotWritten(const std::string& reason) = 0;
+  // The boxes saying that a test in progress found on the data disk cannot be used, for
+  // `problem`: set aside as `keptAs`, or left where it is because setting it aside failed (`why`).
+  virtual void SayProgressSetAside(const std::string& problem, const std::string& keptAs) = 0;
+  virtual void SayProgressNotSetAside(const std::string& problem, const std::string& why) = 0;
+  // The supervisor's secret code, asked before a test in progress is shown.
+  enum class CodeAnswer { Given, Refused, NoneStored };
+  virtual CodeAnswer AskSupervisorCode() = 0;
+  // The offer of the test in progress `summary` describes: true for Resume, false for Discard.
+  virtual bool OfferToResume(const std::string& summary) = 0;
+  // The question after Discard: true to discard its answers, false to keep them.
+  virtual bool ConfirmDiscard(const std::string& summary) = 0;
+  // The box saying that a discarded test in progress could not be removed, for `reason`.
+  virtual void SayProgressNotRemoved(const std::string& reason) = 0;
+  // The box saying that a new client's test cannot be resumed: every slot holds a client.
+  virtual void SayNoRoomToResume() = 0;
+  // The language of a resumed on-screen test that stopped before one was chosen: asked when the
+  // question database offers two, "English" otherwise; nothing when cancelled or the database
+  // cannot be read (said in a box).
+  virtual std::optional<std::string> ResumedTestLanguage() = 0;
+  // The sample client does not fit: every slot holds a client (a beep).
+  virtual void SayNoRoomForSampleClient() = 0;
 
   // The box saying that a save of `kind` failed for `reason` and asking whether to try again:
   // true for Retry.

@@ -32,29 +32,41 @@ bool AddClientFlow::Add(EntryMethod method) {
                           ProgressOfNewClient(store_.Table(), *draft, method, now_()), now_);
   progress.Keep([this](const std::string& why) { return screens_.RetryKeepingProgress(why); });
 
-  const auto commit = [this, &draft](SaveKind kind) {
-    return [this, &draft, kind](const std::string& responses) {
-      return SaveWithRetry(screens_, kind, [&] {
-        NewClientDraft answered = *draft;
-        answered.SetResponses(responses);
-        store_.CommitNewClient(answered);
-      });
-    };
-  };
-  Outcome answered = Outcome::Cancelled;
+  std::optional<std::string> language;
   if (method == EntryMethod::OnScreen) {
-    if (const std::optional<std::string> language = screens_.OnScreenTestLanguage()) {
-      progress.SetLanguage(*language);
-      answered =
-          screens_.AdministerTest(*draft, *language, progress, commit(SaveKind::NewClientTest));
-    } else {
+    language = screens_.OnScreenTestLanguage();
+    if (!language) {
       progress.Remove();  // the test never began: nothing to resume
+      store_.DropNewClient();
+      return false;
     }
-  } else {
-    answered = screens_.EnterNewClientAnswers(*draft, progress, commit(SaveKind::NewClientAnswers));
+    progress.SetLanguage(*language);
   }
+  return AnswerNewClient(store_, screens_, *draft, progress, language);
+}
+
+Screens::SaveAnswers CommitWithAnswers(ClientStore& store, Screens& screens,
+                                       const NewClientDraft& draft, SaveKind kind) {
+  return [&store, &screens, &draft, kind](const std::string& responses) {
+    return SaveWithRetry(screens, kind, [&] {
+      NewClientDraft answered = draft;
+      answered.SetResponses(responses);
+      store.CommitNewClient(answered);
+    });
+  };
+}
+
+bool AnswerNewClient(ClientStore& store, Screens& screens, const NewClientDraft& draft,
+                     ProgressKeeper& progress, const std::optional<std::string>& onScreenLanguage) {
+  const Outcome answered =
+      onScreenLanguage ? screens.AdministerTest(
+                             draft, *onScreenLanguage, progress,
+                             CommitWithAnswers(store, screens, draft, SaveKind::NewClientTest))
+                       : screens.EnterNewClientAnswers(
+                             draft, progress,
+                             CommitWithAnswers(store, screens, draft, SaveKind::NewClientAnswers));
   if (answered != Outcome::Completed) {
-    store_.DropNewClient();
+    store.DropNewClient();
     return false;
   }
   progress.Remove();  // committed: nothing is left to resume

@@ -7,6 +7,7 @@
 #include "accessibility/AccessibilityFixture.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Navigation.h"
+#include "support/NewClientWindows.h"
 #include "testing/windows/NewEntryForm.h"
 
 namespace vlt {
@@ -29,7 +30,7 @@ class GridAccessibilityTest : public test::AccessibilityTest {
           drive(form);
           d->reject();
         }));
-    nav::EnterNewClientAnswers(services, nullptr, session, *draft);
+    test::EnterNewClientAnswers(services, session, *draft);
     EXPECT_TRUE(ran);
   }
 

@@ -11,6 +11,7 @@
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/ScreenFit.h"
+#include "support/NewClientWindows.h"
 #include "testing/windows/NewEntryForm.h"
 
 namespace vlt {
@@ -83,7 +84,7 @@ TEST_F(ScreenFitTest, TheTestScreenShrinksWithItsHelpLineInSight) {
               EXPECT_NEAR(points, 18 * Scale(d), 0.01);
               Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
             }));
-  nav::PresentQA(services, nullptr, session, *draft, QStringLiteral("English"));
+  test::PresentQA(services, session, *draft, QStringLiteral("English"));
 }
 
 TEST_F(ScreenFitTest, TheReportViewerShrinksToShowItsFoot) {

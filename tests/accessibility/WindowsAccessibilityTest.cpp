@@ -15,6 +15,7 @@
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/Navigation.h"
+#include "support/NewClientWindows.h"
 #include "testing/windows/NewEntryForm.h"
 #include "testing/windows/PresentQAForm.h"
 
@@ -253,7 +254,7 @@ class PresentationAccessibilityTest : public WindowsAccessibilityTest {
                 check(d);
                 Press(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
               }));
-    nav::PresentQA(services, nullptr, session, *draft, QStringLiteral("English"));
+    test::PresentQA(services, session, *draft, QStringLiteral("English"));
   }
 };
 

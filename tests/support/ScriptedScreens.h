@@ -44,6 +44,10 @@ inline const char* SaveKindName(SaveKind kind) {
       return "NewClientTest";
     case SaveKind::NewClientAnswers:
       return "NewClientAnswers";
+    case SaveKind::StoredClientAnswers:
+      return "StoredClientAnswers";
+    case SaveKind::SampleClient:
+      return "SampleClient";
   }
   return "?";
 }
@@ -127,6 +131,75 @@ class ScriptedScreens : public Screens {
     }
   }
 
+  // Answers of stored clients, resuming, the sample client.
+  // One thing done at a stored client's grid: Save or the check button with `responses`.
+  struct GridStep {
+    enum Kind { Cancel, Save, Check } kind = Cancel;
+    std::string responses;
+  };
+  std::deque<GridStep> storedGrid;     // every step at every stored client's grid, in order
+  std::vector<std::string> gridShown;  // the answers each stored client's grid opened on
+  std::vector<bool> checkWrites;       // whether each check button's write was done
+  std::deque<CodeAnswer> codes;
+  std::deque<bool> resumeOffers;                            // true: Resume, false: Discard
+  std::deque<bool> discardConfirms;                         // true: Discard, false: Keep
+  std::deque<std::optional<std::string>> resumedLanguages;  // nothing: cancelled
+  std::vector<std::string> said;  // what each box that only tells was given, in order
+
+  Outcome EditStoredClientAnswers(const ClientRecord& stored, const std::string& shown,
+                                  ProgressKeeper& progress, const SaveAnswers& save,
+                                  const SaveAnswers& check) override {
+    Shown("EditStoredClientAnswers " + std::string(TrimmedRight(FieldText(stored.Name))) +
+          (progress.Kept() ? ", kept" : ", not kept"));
+    gridShown.push_back(shown);
+    // The grid stays open until it is cancelled or its answers are saved.
+    for (;;) {
+      const GridStep step = Next(storedGrid, "a stored client's grid", GridStep{});
+      if (step.kind == GridStep::Cancel) return Outcome::Cancelled;
+      if (step.kind == GridStep::Check) {
+        checkWrites.push_back(check(step.responses));
+        continue;
+      }
+      if (save(step.responses)) return Outcome::Completed;
+    }
+  }
+  void SayAnswersNotWritten(const std::string& reason) override {
+    Shown("SayAnswersNotWritten");
+    said.push_back(reason);
+  }
+  void SayProgressSetAside(const std::string& problem, const std::string& keptAs) override {
+    Shown("SayProgressSetAside");
+    said.push_back(problem + " | " + keptAs);
+  }
+  void SayProgressNotSetAside(const std::string& problem, const std::string& why) override {
+    Shown("SayProgressNotSetAside");
+    said.push_back(problem + " | " + why);
+  }
+  CodeAnswer AskSupervisorCode() override {
+    Shown("AskSupervisorCode");
+    return Next(codes, "the secret code", CodeAnswer::Refused);
+  }
+  bool OfferToResume(const std::string& summary) override {
+    Shown("OfferToResume");
+    said.push_back(summary);
+    return Next(resumeOffers, "the offer to resume", false);
+  }
+  bool ConfirmDiscard(const std::string& summary) override {
+    Shown("ConfirmDiscard");
+    said.push_back(summary);
+    return Next(discardConfirms, "the question before discarding", false);
+  }
+  void SayProgressNotRemoved(const std::string& reason) override {
+    Shown("SayProgressNotRemoved");
+    said.push_back(reason);
+  }
+  void SayNoRoomToResume() override { Shown("SayNoRoomToResume"); }
+  std::optional<std::string> ResumedTestLanguage() override {
+    Shown("ResumedTestLanguage");
+    return Next(resumedLanguages, "the resumed test's language", std::optional<std::string>());
+  }
+  void SayNoRoomForSampleClient() override { Shown("SayNoRoomForSampleClient"); }
+
   bool RetrySave(SaveKind kind, const std::string& reason) override {
     Shown(std::string("RetrySave ") + SaveKindName(kind));
     reasons.push_back(reason);
@@ -144,7 +217,8 @@ class ScriptedScreens : public Screens {
   bool AllUsed() const {
     return clientForm.empty() && verifyWindow.empty() && retries.empty() && entryMethods.empty() &&
            newClients.empty() && keepRetries.empty() && languages.empty() && presentation.empty() &&
-           answerSheet.empty();
+           answerSheet.empty() && storedGrid.empty() && codes.empty() && resumeOffers.empty() &&
+           discardConfirms.empty() && resumedLanguages.empty();
   }
 
  private:

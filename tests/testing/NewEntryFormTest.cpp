@@ -16,6 +16,7 @@
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
+#include "support/NewClientWindows.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "testing/ProgressKeeper.h"
@@ -109,7 +110,7 @@ class NewEntryFormTest : public test::GuiTest {
       drive(form);
       if (form->isVisible()) form->close();
     });
-    outcome = newClient ? nav::EnterNewClientAnswers(services, nullptr, session, *newClient)
+    outcome = newClient ? test::EnterNewClientAnswers(services, session, *newClient)
                         : nav::EditClientAnswers(services, nullptr, session);
     EXPECT_TRUE(ran);
   }
@@ -408,7 +409,7 @@ TEST_F(NewEntryFormTest, WithNoStoredClientCurrentNoGridOpens) {
 TEST_F(NewEntryFormTest, AMissingQuestionDatabaseIsReportedAndCommitsNothing) {
   AddNewClient();
   session.install.DatabaseFileName = dir.path() / "missing.MDB";
-  EXPECT_EQ(nav::EnterNewClientAnswers(services, nullptr, session, *newClient), Outcome::Cancelled);
+  EXPECT_EQ(test::EnterNewClientAnswers(services, session, *newClient), Outcome::Cancelled);
   EXPECT_TRUE(modalsOpened.isEmpty());
   EXPECT_EQ(session.clients.ClientCount(), 2);
   ASSERT_EQ(boxes.size(), 1u);
@@ -484,7 +485,7 @@ TEST_F(GridInProgressTest, EachTypedAnswerIsOnTheDiskBeforeTheCursorMovesOn) {
     Key(Qt::Key_Tab);
     Key(Qt::Key_Return);  // Save
   });
-  outcome = nav::EnterNewClientAnswers(services, nullptr, session, *newClient, &keeper);
+  outcome = test::EnterNewClientAnswers(services, session, *newClient, &keeper);
   EXPECT_TRUE(wrong.empty()) << "item " << wrong.front();
   EXPECT_EQ(outcome, Outcome::Completed);
   EXPECT_EQ(session.clients.ClientCount(), 3);

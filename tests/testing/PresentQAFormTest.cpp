@@ -15,6 +15,7 @@
 #include "support/ClientFileBytes.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
+#include "support/NewClientWindows.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "testing/FakeSoundDevice.h"
@@ -166,7 +167,7 @@ class PresentQATest : public test::GuiTest {
   }
 
   // Opens the presentation as the entry-method window does, without a language chosen.
-  void Present() { outcome = nav::PresentQA(services, nullptr, session, draft, std::nullopt); }
+  void Present() { outcome = test::PresentQA(services, session, draft, std::nullopt); }
 
   void Abandon(QDialog* form) { Press(form, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier); }
 
@@ -528,7 +529,7 @@ TEST_F(PresentQATest, OpenedWithALanguageItAsksNone) {
     ASSERT_TRUE(WaitForFocus(form, "txtInstructions"));
     Abandon(form);
   });
-  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("Spanish"));
+  outcome = test::PresentQA(services, session, draft, QStringLiteral("Spanish"));
   EXPECT_EQ(modalsOpened, QStringList{"frmPresentQA"});
   EXPECT_EQ(caption, QStringLiteral("Presentación de preguntas"));
   ExpectNothingSaved();
@@ -742,7 +743,7 @@ TEST_F(TestInProgressTest, EachAnswerIsOnTheDataDiskBeforeTheNextItemShows) {
       AnswerItem(form, id, &responses);
     }
   });
-  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"), &keeper);
+  outcome = test::PresentQA(services, session, draft, QStringLiteral("English"), &keeper);
   EXPECT_EQ(checked, kItemCount);
   EXPECT_TRUE(wrong.empty()) << wrong.front();
   ExpectSaved(responses);
@@ -767,7 +768,7 @@ TEST_F(TestInProgressTest, AbandoningRemovesTheAnswersAClosedWindowKeepsThem) {
       else
         form->reject();
     });
-    outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"), &keeper);
+    outcome = test::PresentQA(services, session, draft, QStringLiteral("English"), &keeper);
     ExpectNothingSaved();
     const ProgressOnDisk disk = ReadProgressFile(session.install.DataFileName);
     if (end.abandon) {
@@ -789,7 +790,7 @@ TEST_F(TestInProgressTest, AnAnswerThatCannotBeKeptIsSaidOnceInTheTestsLanguage)
     Abandon(form);
   });
   AnswerBoxes({ui::Answer::Retry, ui::Answer::Cancel});
-  outcome = nav::PresentQA(services, nullptr, session, draft, QStringLiteral("Spanish"), &keeper);
+  outcome = test::PresentQA(services, session, draft, QStringLiteral("Spanish"), &keeper);
   // Asked after the first answer, tried again, then given up: the next answers go on unasked.
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& box : boxes) {

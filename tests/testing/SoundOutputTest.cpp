@@ -20,6 +20,7 @@
 #include "shell/windows/Navigation.h"
 #include "support/FileBytes.h"
 #include "support/GuiTestSupport.h"
+#include "support/NewClientWindows.h"
 #include "support/PrivateServices.h"
 #include "support/SoundCapture.h"
 #include "support/TempDir.h"
@@ -191,7 +192,7 @@ TEST_F(SoundOutputTest, EachScreenPlaysItsRecordingInOrderAndANewScreenCutsTheLa
     EXPECT_EQ(Screen(form), "2");
     abandoned = Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
+  test::PresentQA(services, session, draft, QStringLiteral("English"));
   QTest::qWait(500);
   capture.Stop();
   const auto& heard = capture.samples();
@@ -270,7 +271,7 @@ TEST_F(SoundOutputTest, RecordingsNamedInAnyCasePlay) {
     QTest::qWait(1200);
     Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
+  test::PresentQA(services, session, draft, QStringLiteral("English"));
   QTest::qWait(300);
   capture.Stop();
   EXPECT_EQ(screens, std::vector<std::string>{"1"});
@@ -320,7 +321,7 @@ TEST_F(SoundOutputTest, DamagedRecordingsAreSkippedOnceNotedAndTheTestGoesOn) {
     screens.push_back(Screen(form));
     Key(Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   });
-  nav::PresentQA(services, nullptr, session, draft, QStringLiteral("English"));
+  test::PresentQA(services, session, draft, QStringLiteral("English"));
   const std::string noted = err.Text();
   QTest::qWait(300);
   capture.Stop();

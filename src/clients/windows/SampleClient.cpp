@@ -1,39 +1,33 @@
-// The sample client the main menu's button adds: the demonstration's answers, dated today,
-// committed through the client store with the one retry rule.
+// The sample client the main menu's button adds, under the wait cursor.
+#include "clients/SampleClient.h"
+
 #include <QCoreApplication>
 
-#include "clients/ClientRecord.h"
 #include "clients/ClientStore.h"
-#include "shell/Clock.h"
+#include "shell/Session.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
-namespace vlt::nav {
+namespace vlt {
+
+namespace nav {
 
 Outcome AddSampleClient(const ui::Services& services, QWidget* parent, ClientStore& clients) {
-  const auto draft =
-      clients.DraftForNextSlot(SampleClientRecord(FormatRecordDate(services.today())));
-  if (!draft) {
-    services.Beep();  // a full table
-    return Outcome::Cancelled;
-  }
-  const bool saved =
-      ui::SaveWithRetry(services, parent, ui::ApplicationTitle(),
-                        QStringLiteral("The sample client could not be saved.\n\n%1"), [&] {
-                          ui::WaitCursorOn();
-                          try {
-                            clients.CommitNewClient(*draft);
-                          } catch (...) {
-                            ui::WaitCursorOff();  // not behind the box
-                            throw;
-                          }
-                        });
-  if (!saved) return Outcome::Cancelled;
+  // Its beep and its retry box read nothing of the installation.
+  const Session noInstallation;
+  ui::WindowScreens screens(services, parent, noInstallation);
+  ui::WaitCursorOn();
+  const Outcome outcome = vlt::AddSampleClient(clients, screens, services.today());
   QCoreApplication::processEvents();
   ui::WaitCursorOff();
-  return Outcome::Completed;
+  return outcome;
 }
 
-}  // namespace vlt::nav
+}  // namespace nav
+
+void ui::WindowScreens::SayNoRoomForSampleClient() { services_.Beep(); }
+
+}  // namespace vlt

@@ -16,7 +16,6 @@ class QWidget;
 
 namespace vlt {
 class ClientStore;
-class ProgressKeeper;
 struct Session;
 namespace ui {
 struct Services;
@@ -58,31 +57,10 @@ enum class WithoutEnglish { Refuse, TryEnglish };
 // be read and, for Refuse, when it has no English table (both said in a box).
 std::optional<QString> TestLanguage(const ui::Services& services, QWidget* parent,
                                     const Session& session, WithoutEnglish withoutEnglish);
-// frmPresentQA (testing/windows/PresentQAForm.cpp): the client being added takes the test in
-// `language`; without one, the language window asks first when the database offers two. A draft
-// holding answers goes on at its first unanswered item. Each answer is kept in `progress` when
-// given. Completed once the answers are saved and the client is committed.
-Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
-                  NewClientDraft draft, std::optional<QString> language,
-                  ProgressKeeper* progress = nullptr);
-// The on-screen test as the client meets it: the start box, frmPresentQA, then the supervisor's
-// secret code however the test ended. `helpLine` shows a help text on the window behind (may be
-// empty). Completed once the client is committed.
-Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
-                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
-                       const std::function<void(const QString&)>& helpLine = {});
-// frmNewEntry (testing/windows/NewEntryForm.cpp) for the client being added, its answers so far
-// in the draft, each typed answer kept in `progress`: Completed once the answers are saved and
-// the client is committed.
-Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                              NewClientDraft draft, ProgressKeeper* progress = nullptr);
-// frmNewEntry for the stored client CurrentClient: Completed once the answers are saved; Cancelled
-// without a window when no stored client is current. Typed changes are kept as a test in
-// progress until Save or Cancel.
+// frmNewEntry for the stored client CurrentClient (testing/windows/NewEntryForm.cpp): Completed
+// once the answers are saved; Cancelled without a window when no stored client is current. Typed
+// changes are kept as a test in progress until Save or Cancel.
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session);
-// frmNewEntry for the stored client whose corrections `progress` holds, reopened with them.
-Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                            ProgressKeeper& progress);
 // A test in progress left on the data disk (testing/windows/ProgressOffer.cpp): an unusable one
 // is said and set aside; a usable one is offered to the supervisor (after the secret code) to
 // resume or discard. Completed when a resumed client was saved. `codeJustGiven`: the supervisor

@@ -1,10 +1,22 @@
 #include "shell/windows/WindowScreens.h"
 
+#include "shell/windows/FormConventions.h"
 #include "shell/windows/Services.h"
 
 namespace vlt::ui {
 
-bool WindowScreens::RetrySave(SaveKind, const std::string& reason) {
+bool WindowScreens::RetrySave(SaveKind kind, const std::string& reason) {
+  if (kind == SaveKind::SampleClient) {
+    // The sample client is written under the wait cursor, which must not stay over the box.
+    WaitCursorOff();
+    const bool retry =
+        services_.MessageBox(Parent(), ApplicationTitle(),
+                             QStringLiteral("The sample client could not be saved.\n\n%1")
+                                 .arg(QString::fromLocal8Bit(reason.c_str())),
+                             Icon::Critical, Buttons::RetryCancel) == Answer::Retry;
+    if (retry) WaitCursorOn();
+    return retry;
+  }
   const MessageBoxRequest box =
       !open_.empty() && open_.back().failureBox
           ? open_.back().failureBox(reason)

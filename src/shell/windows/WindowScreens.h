@@ -38,6 +38,28 @@ class WindowScreens : public Screens {
                          ProgressKeeper& progress, const SaveAnswers& save) override;
   Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
                                 const SaveAnswers& save) override;
+  // Answers of stored clients, resuming, the sample client.
+  Outcome EditStoredClientAnswers(const ClientRecord& stored, const std::string& shown,
+                                  ProgressKeeper& progress, const SaveAnswers& save,
+                                  const SaveAnswers& check) override;
+  void SayAnswersNotWritten(const std::string& reason) override;
+  void SayProgressSetAside(const std::string& problem, const std::string& keptAs) override;
+  void SayProgressNotSetAside(const std::string& problem, const std::string& why) override;
+  CodeAnswer AskSupervisorCode() override;
+  bool OfferToResume(const std::string& summary) override;
+  bool ConfirmDiscard(const std::string& summary) override;
+  void SayProgressNotRemoved(const std::string& reason) override;
+  void SayNoRoomToResume() override;
+  std::optional<std::string> ResumedTestLanguage() override;
+  void SayNoRoomForSampleClient() override;
+  // The grid and the presentation alone for a client being added, the test kept in `progress`
+  // when one is given: what EnterNewClientAnswers and AdministerTest show, without the start box
+  // and the secret code around the presentation.
+  Outcome ShowNewClientGrid(const NewClientDraft& draft, ProgressKeeper* progress,
+                            const SaveAnswers& save);
+  Outcome PresentTest(const NewClientDraft& draft, const std::string& language,
+                      ProgressKeeper* progress, const SaveAnswers& save);
+
   // The box is the one of the window whose save failed, over that window.
   bool RetrySave(SaveKind kind, const std::string& reason) override;
 

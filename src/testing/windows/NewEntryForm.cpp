@@ -17,6 +17,7 @@
 #include "shell/windows/ScreenFit.h"
 #include "shell/windows/Ui.h"
 #include "shell/windows/WindowScreens.h"
+#include "testing/EditAnswersFlow.h"
 #include "testing/GridAnnouncements.h"
 #include "testing/ProgressKeeper.h"
 #include "testing/QuestionStore.h"
@@ -357,82 +358,58 @@ Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, const Sessio
   return outcome;
 }
 
-// The grid for the stored client CurrentClient. The corrections `progress` holds, typed before
-// the program stopped, are shown instead of the stored answers.
-Outcome ShowStoredClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                                ProgressKeeper& progress) {
-  const int slot = session.clients.CurrentClient();
-  if (!session.clients.IsStored(slot)) return Outcome::Cancelled;
-  const ClientRecord& stored = session.clients.Record(slot);
-  const ClientRecord& shown =
-      progress.Progress().storedClient ? progress.Progress().record : stored;
-  return ShowNewEntry(
-      services, parent, session, NameOf(stored), FieldText(shown.Responses),
-      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
-        return ui::SaveWithRetry(services, boxParent, kCaption, kNotSaved,
-                                 [&] { session.clients.SaveResponses(slot, responses); });
-      },
-      // The check button writes without closing the window, and says a failure once.
-      [&services, &session, slot](QWidget* boxParent, const std::string& responses) {
-        try {
-          session.clients.SaveResponses(slot, responses);
-          return true;
-        } catch (const std::exception& e) {
-          services.MessageBox(boxParent, kCaption, QString::fromStdString(e.what()),
-                              ui::Icon::Critical);
-          return false;
-        }
-      },
-      &progress);
+// While a save the grid was given runs, its boxes go over the grid, in its words.
+ui::MessageBoxRequest GridFailureBox(const std::string& why) {
+  return {kCaption, kNotSaved.arg(QString::fromLocal8Bit(why.c_str())), ui::Icon::Critical,
+          ui::Buttons::RetryCancel};
 }
 
 }  // namespace
 
-Outcome EnterNewClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                              NewClientDraft draft, ProgressKeeper* progress) {
-  const std::string typedSoFar = FieldText(draft.record.Responses);
-  return ShowNewEntry(
-      services, parent, session, NameOf(draft.record), typedSoFar,
-      [&services, &session, &draft](QWidget* boxParent, const std::string& responses) {
-        return ui::SaveWithRetry(services, boxParent, kCaption, kNotSaved, [&] {
-          draft.SetResponses(responses);
-          session.clients.CommitNewClient(draft);
-        });
-      },
-      {}, progress);
-}
-
 Outcome EditClientAnswers(const ui::Services& services, QWidget* parent, Session& session) {
-  if (!session.clients.IsStored(session.clients.CurrentClient())) return Outcome::Cancelled;
-  ProgressKeeper progress(
-      session.install.DataFileName,
-      ProgressOfStoredClient(session.clients.Table(), session.clients.CurrentClient(),
-                             FormatRecordTime(SystemNow())));
-  return ShowStoredClientAnswers(services, parent, session, progress);
-}
-
-Outcome ResumeClientAnswers(const ui::Services& services, QWidget* parent, Session& session,
-                            ProgressKeeper& progress) {
-  session.clients.Select(progress.Progress().slot);
-  return ShowStoredClientAnswers(services, parent, session, progress);
+  ui::WindowScreens screens(services, parent, session);
+  return EditAnswersFlow(session.clients, screens).Run(session.clients.CurrentClient());
 }
 
 }  // namespace nav
 
-Outcome ui::WindowScreens::EnterNewClientAnswers(const NewClientDraft& draft,
-                                                 ProgressKeeper& progress,
-                                                 const SaveAnswers& save) {
+Outcome ui::WindowScreens::ShowNewClientGrid(const NewClientDraft& draft, ProgressKeeper* progress,
+                                             const SaveAnswers& save) {
   return nav::ShowNewEntry(
       services_, Parent(), session_, nav::NameOf(draft.record), FieldText(draft.record.Responses),
       [this, &save](QWidget* boxParent, const std::string& responses) {
-        const Over window(*this, boxParent, [](const std::string& why) {
-          return MessageBoxRequest{kCaption,
-                                   nav::kNotSaved.arg(QString::fromLocal8Bit(why.c_str())),
-                                   Icon::Critical, Buttons::RetryCancel};
-        });
+        const Over window(*this, boxParent, nav::GridFailureBox);
         return save(responses);
       },
-      {}, &progress);
+      {}, progress);
+}
+
+Outcome ui::WindowScreens::EnterNewClientAnswers(const NewClientDraft& draft,
+                                                 ProgressKeeper& progress,
+                                                 const SaveAnswers& save) {
+  return ShowNewClientGrid(draft, &progress, save);
+}
+
+Outcome ui::WindowScreens::EditStoredClientAnswers(const ClientRecord& stored,
+                                                   const std::string& shown,
+                                                   ProgressKeeper& progress,
+                                                   const SaveAnswers& save,
+                                                   const SaveAnswers& check) {
+  return nav::ShowNewEntry(
+      services_, Parent(), session_, nav::NameOf(stored), shown,
+      [this, &save](QWidget* boxParent, const std::string& responses) {
+        const Over window(*this, boxParent, nav::GridFailureBox);
+        return save(responses);
+      },
+      [this, &check](QWidget* boxParent, const std::string& responses) {
+        const Over window(*this, boxParent);
+        return check(responses);
+      },
+      &progress);
+}
+
+void ui::WindowScreens::SayAnswersNotWritten(const std::string& reason) {
+  services_.MessageBox(Parent(), kCaption, QString::fromStdString(reason), Icon::Critical);
 }
 
 }  // namespace vlt

@@ -657,48 +657,27 @@ Outcome Administer(const ui::Services& services, QWidget* parent, const Session&
 
 }  // namespace
 
-Outcome PresentQA(const ui::Services& services, QWidget* parent, Session& session,
-                  NewClientDraft draft, std::optional<QString> language, ProgressKeeper* progress) {
-  if (!language) {
-    language = TestLanguage(services, parent, session, WithoutEnglish::TryEnglish);
-    if (!language) return Outcome::Cancelled;
-  }
-  const PresentationLanguage lang = LanguageOfTable(language->toStdString());
-  return Present(services, parent, session, FieldText(draft.record.Responses), *language, progress,
-                 [&](QWidget* boxParent, const std::string& responses) {
-                   draft.SetResponses(responses);
-                   return ui::SaveWithRetry(
-                       services, boxParent,
-                       [&](const std::string& why) { return TestNotSavedBox(lang, why, progress); },
-                       [&] { session.clients.CommitNewClient(draft); });
-                 });
-}
-
-Outcome AdministerTest(const ui::Services& services, QWidget* parent, Session& session,
-                       NewClientDraft draft, const QString& language, ProgressKeeper* progress,
-                       const std::function<void(const QString&)>& helpLine) {
-  return Administer(services, parent, session, language, helpLine, [&] {
-    return PresentQA(services, parent, session, std::move(draft), language, progress);
-  });
-}
-
 }  // namespace vlt::nav
 
 namespace vlt {
 
+Outcome ui::WindowScreens::PresentTest(const NewClientDraft& draft, const std::string& language,
+                                       ProgressKeeper* progress, const SaveAnswers& save) {
+  const PresentationLanguage lang = LanguageOfTable(language);
+  return nav::Present(services_, Parent(), session_, FieldText(draft.record.Responses),
+                      QString::fromStdString(language), progress,
+                      [&](QWidget* boxParent, const std::string& responses) {
+                        const Over window(*this, boxParent, [&](const std::string& why) {
+                          return nav::TestNotSavedBox(lang, why, progress);
+                        });
+                        return save(responses);
+                      });
+}
+
 Outcome ui::WindowScreens::AdministerTest(const NewClientDraft& draft, const std::string& language,
                                           ProgressKeeper& progress, const SaveAnswers& save) {
-  const QString table = QString::fromStdString(language);
-  const PresentationLanguage lang = LanguageOfTable(language);
-  return nav::Administer(services_, Parent(), session_, table, helpLine_, [&] {
-    return nav::Present(services_, Parent(), session_, FieldText(draft.record.Responses), table,
-                        &progress, [&](QWidget* boxParent, const std::string& responses) {
-                          const Over window(*this, boxParent, [&](const std::string& why) {
-                            return nav::TestNotSavedBox(lang, why, &progress);
-                          });
-                          return save(responses);
-                        });
-  });
+  return nav::Administer(services_, Parent(), session_, QString::fromStdString(language), helpLine_,
+                         [&] { return PresentTest(draft, language, &progress, save); });
 }
 
 }  // namespace vlt
