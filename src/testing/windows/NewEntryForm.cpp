@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "clients/ClientRecord.h"
-#include "shell/Clock.h"
 #include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/Trim.h"
