@@ -1,5 +1,6 @@
 #include "shell/windows/WindowScreens.h"
 
+#include "clients/windows/DeleteNames.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Services.h"
 
@@ -17,11 +18,12 @@ bool WindowScreens::RetrySave(SaveKind kind, const std::string& reason) {
     if (retry) WaitCursorOn();
     return retry;
   }
-  const MessageBoxRequest box =
-      !open_.empty() && open_.back().failureBox
-          ? open_.back().failureBox(reason)
-          : MessageBoxRequest{ApplicationTitle(), QString::fromLocal8Bit(reason.c_str()),
-                              Icon::Critical, Buttons::RetryCancel};
+  MessageBoxRequest box{ApplicationTitle(), QString::fromLocal8Bit(reason.c_str()), Icon::Critical,
+                        Buttons::RetryCancel};
+  if (kind == SaveKind::DeletedNames)
+    box = DeleteNamesFailureBox(reason);
+  else if (!open_.empty() && open_.back().failureBox)
+    box = open_.back().failureBox(reason);
   return services_.MessageBox(Parent(), box) == Answer::Retry;
 }
 

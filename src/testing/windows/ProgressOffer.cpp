@@ -48,8 +48,7 @@ void ui::WindowScreens::SayProgressNotSetAside(const std::string& problem, const
 }
 
 Screens::CodeAnswer ui::WindowScreens::AskSupervisorCode() {
-  if (nav::AskSecretCode(services_, Parent(), session_) == Outcome::Completed)
-    return CodeAnswer::Given;
+  if (SupervisorSecretCode()) return CodeAnswer::Given;
   return ReadSecretCodeHash(session_.install.IniFile) ? CodeAnswer::Refused
                                                       : CodeAnswer::NoneStored;
 }
