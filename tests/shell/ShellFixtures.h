@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clients/ClientRecord.h"
+#include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/MainMenuForm.h"
 #include "support/ClientFileBytes.h"
@@ -74,8 +75,9 @@ class ShellTest : public GuiTest {
                 Type(name + "\r30\r1\r2\r3\r\r");
               }));
   }
-  Session session;                  // what start-up would own
-  std::vector<int> intervalsAsked;  // design intervals the About timer was started with
+  Workplace workplace;                     // what start-up would own
+  Session& session = workplace.Current();  // its data, as the flows take it
+  std::vector<int> intervalsAsked;         // design intervals the About timer was started with
 };
 
 }  // namespace vlt::test
