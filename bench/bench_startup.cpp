@@ -18,6 +18,7 @@
 #include "clients/ClientFile.h"
 #include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 
 namespace {
@@ -59,6 +60,7 @@ class PaintWatch : public QObject {
 double StartUpOnce(const Installation& inst, Clock::time_point from) {
   vlt::Workplace workplace;
   vlt::ui::Services services;
+  vlt::ui::WindowMainMenuCommands commands(services, workplace);
   services.aboutInterval = [](int) { return 1; };
   PaintWatch watch;
   services.startupObserver = [&](int step, vlt::ui::MainMenuForm*) {
@@ -66,7 +68,7 @@ double StartUpOnce(const Installation& inst, Clock::time_point from) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("frmAbout")) w->installEventFilter(&watch);
   };
-  auto main = std::make_unique<vlt::ui::MainMenuForm>(services, workplace);
+  auto main = std::make_unique<vlt::ui::MainMenuForm>(services, workplace, commands);
   if (!main->Load(inst.dir) || !watch.painted) std::abort();
   main.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 
 #include "clients/ClientFile.h"
 #include "shell/Workplace.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "support/AccessibleEvents.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
@@ -59,6 +60,7 @@ class AccessibilityTest : public GuiTest {
   TempInstallation dir;
   Workplace workplace;  // what start-up would own
   Session& session = workplace.Current();
+  ui::WindowMainMenuCommands commands{services, workplace};
   std::unique_ptr<AccessibleEventLog> events;
 };
 

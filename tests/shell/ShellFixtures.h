@@ -10,6 +10,7 @@
 #include "clients/ClientRecord.h"
 #include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 #include "support/ClientFileBytes.h"
 #include "support/FileBytes.h"
@@ -77,7 +78,8 @@ class ShellTest : public GuiTest {
   }
   Workplace workplace;                     // what start-up would own
   Session& session = workplace.Current();  // its data, as the flows take it
-  std::vector<int> intervalsAsked;         // design intervals the About timer was started with
+  ui::WindowMainMenuCommands commands{services, workplace};
+  std::vector<int> intervalsAsked;  // design intervals the About timer was started with
 };
 
 }  // namespace vlt::test

@@ -33,8 +33,8 @@
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/ChooseDataDiskForm.h"
 #include "shell/windows/Logos.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MenuKeys.h"
-#include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
 #include "shell/windows/SingleInstance.h"
 #include "shell/windows/Ui.h"
@@ -123,9 +123,11 @@ void ApplyApplicationFont() {
   QApplication::setFont(font);
 }
 
-MainMenuForm::MainMenuForm(const Services& services, Workplace& workplace, QWidget* parent)
+MainMenuForm::MainMenuForm(const Services& services, Workplace& workplace,
+                           MainMenuCommands& commands, QWidget* parent)
     : Form(services, parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090),
-      workplace_(workplace) {
+      workplace_(workplace),
+      commands_(commands) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   SetCenterOnLoad(true);
@@ -510,17 +512,14 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
 
 void MainMenuForm::OfferTestInProgress(bool codeJustGiven) {
   RunWithMenuHidden([this, codeJustGiven] {
-    if (nav::OfferTestInProgress(Platform(), this, workplace_.Current(), codeJustGiven) ==
-        Outcome::Completed)
-      Activate();
+    if (commands_.OfferTestInProgress(this, codeJustGiven) == Outcome::Completed) Activate();
   });
 }
 
 void MainMenuForm::EditCurrentClient() {
   unloadOthersOnActivate_ = false;
   RunWithMenuHidden([this] {
-    if (nav::EditClientInfo(Platform(), this, workplace_.Current()) == Outcome::Completed)
-      nav::EditClientAnswers(Platform(), this, workplace_.Current());
+    commands_.EditCurrentClient(this);
     unloadOthersOnActivate_ = true;
   });
   OfferTestInProgress();
@@ -532,12 +531,12 @@ void MainMenuForm::AddNewClient() {
     DataDiskFull();
     return;
   }
-  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, workplace_.Current()); });
+  RunWithMenuHidden([this] { commands_.AddNewClient(this); });
   OfferTestInProgress();
 }
 
 void MainMenuForm::OpenSupervisorOptions() {
-  RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, workplace_.Current()); });
+  RunWithMenuHidden([this] { commands_.SupervisorOptions(this); });
   OfferTestInProgress();
 }
 
@@ -599,8 +598,7 @@ void MainMenuForm::NumLockTick() {
 }
 
 void MainMenuForm::NonDeviantClick() {
-  if (nav::AddSampleClient(Platform(), this, workplace_.Current().clients) == Outcome::Completed)
-    Activate();
+  if (commands_.AddSampleClient(this) == Outcome::Completed) Activate();
 }
 
 void MainMenuForm::ShowDataDisk() {
@@ -637,7 +635,7 @@ bool MainMenuForm::TakeDataDisk(const DiskSwitch& done) {
 }
 
 void MainMenuForm::ChooseDataDiskClick() {
-  if (nav::AskSecretCode(Platform(), this, workplace_.Current()) != Outcome::Completed) return;
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return;
   const DataDiskFacts disk = workplace_.DataDisk();
   ChooseDataDiskForm form(Platform(), this, ListDataDisks(disk.folder), disk.appFolder,
                           disk.folder);
@@ -658,8 +656,7 @@ bool MainMenuForm::NewDataDiskClick(bool confirm) {
                    QString::fromStdString(current.string())),
           Icon::Question, Buttons::YesNo) != Answer::Yes)
     return false;
-  if (nav::AskSecretCode(Platform(), this, workplace_.Current()) != Outcome::Completed)
-    return false;
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return false;
   const DiskSwitch made = workplace_.SwitchToNewDataDisk(Platform().today());
   if (made.result == DiskSwitch::Result::NotMade) {
     Platform().MessageBox(this, QStringLiteral("New Data Disk"),
@@ -685,7 +682,7 @@ void MainMenuForm::DataDiskFull() {
           .arg(folder),
       Icon::Question, Buttons::YesNo);
   if (answer != Answer::Yes || !NewDataDiskClick(false)) return;
-  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, workplace_.Current()); });
+  RunWithMenuHidden([this] { commands_.AddNewClient(this); });
   OfferTestInProgress();
 }
 
@@ -722,7 +719,7 @@ bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
 
 void MainMenuForm::BringInstallationClick() {
   const QString title = QStringLiteral("Bring an Installation");
-  if (nav::AskSecretCode(Platform(), this, workplace_.Current()) != Outcome::Completed) return;
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return;
   const QString old = Platform().ChooseFolder(
       this, QStringLiteral("Bring an Installation: the Old Installation Folder"), QDir::homePath());
   if (old.isEmpty()) return;

@@ -22,13 +22,16 @@ class Workplace;
 namespace vlt::ui {
 
 class AboutForm;
+class MainMenuCommands;
 
 class MainMenuForm : public Form {
   Q_OBJECT
  public:
-  // Shows and changes `workplace`, which start-up owns and fills in Load(), with start-up's
-  // `services`.
-  MainMenuForm(const Services& services, Workplace& workplace, QWidget* parent = nullptr);
+  // Shows `workplace`, which start-up owns and fills in Load(), and asks it for the menu's own
+  // changes (data disk, installation, settings, selection); the buttons' flows go through
+  // `commands`. With start-up's `services`.
+  MainMenuForm(const Services& services, Workplace& workplace, MainMenuCommands& commands,
+               QWidget* parent = nullptr);
   ~MainMenuForm() override;
 
   // The menu buttons, cmdMenuChoice(0) to (3).
@@ -123,6 +126,7 @@ class MainMenuForm : public Form {
 
  private:
   Workplace& workplace_;
+  MainMenuCommands& commands_;
   QWidget* clientArea_ = nullptr;
   QPointer<AboutForm> splash_;
   std::filesystem::path newDiskAccepted_;  // the data folder the person let start-up fill

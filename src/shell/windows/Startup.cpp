@@ -9,6 +9,7 @@
 #include "shell/SecretCode.h"
 #include "shell/Workplace.h"
 #include "shell/windows/Logos.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
@@ -48,7 +49,8 @@ int RunVeltrane(QApplication& app, const ChosenInstallation& installation) {
   Workplace workplace;
   const ui::Services services;
   if (installation.perUser && !PreparePerUserFolder(services, appFolder)) return 0;
-  ui::MainMenuForm main(services, workplace);
+  ui::WindowMainMenuCommands commands(services, workplace);
+  ui::MainMenuForm main(services, workplace, commands);
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
                    &ui::MainMenuForm::BringProgramToFront);
   if (!main.Load(appFolder)) return 1;
