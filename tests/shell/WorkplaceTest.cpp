@@ -99,77 +99,61 @@ TEST_F(WorkplaceTest, StartupTakesUpTheSettingsAndTheClientFile) {
                          "[Options]\r\nSystemDB=" + (app() / "varpex.mda").string() + "\r\n");
 }
 
+// A row's change to the workplace: true when it says it took, with its reason when not.
+using Change = std::function<bool(Workplace&, std::string&)>;
+
+Change Took(const std::function<DiskSwitch(Workplace&)>& diskSwitch) {
+  return [diskSwitch](Workplace& w, std::string& why) {
+    const DiskSwitch s = diskSwitch(w);
+    why = s.whyNot;
+    return s.switched();
+  };
+}
+
+Change SwitchingTo(const std::string& folder) {
+  return Took([folder](Workplace& w) { return w.SwitchDataDisk(w.Install().AppFolder / folder); });
+}
+
+const Change kNewDataDisk = Took([](Workplace& w) {
+  return w.SwitchToNewDataDisk({2026, 12, 13});
+});
+
 TEST_F(WorkplaceTest, EachSwitchAndSettingChangesAllOrNothing) {
   const fs::path otherApp = dir.path() / "other";
+  // The facts once the disk `folder` of the installation, with `clients`, is in use.
+  const auto onDisk = [this](const std::string& folder, int clients) {
+    return [this, folder, clients](Facts& f) {
+      f.filePath = folder;
+      f.dataFile = app() / folder / "DATA201.VLT";
+      f.clients = clients;
+      f.current = clients > 0 ? 1 : 0;
+      f.ini.replace(f.ini.find("FilePath=data"), 13, "FilePath=" + folder);
+    };
+  };
   const struct Row {
     const char* what;
-    std::function<void(WorkplaceTest&)> prepare;
-    std::function<bool(Workplace&, std::string&)> change;  // true when it says it took
+    std::function<void()> prepare;
+    Change change;
     bool took;
     std::function<void(Facts&)> expect;  // the change to the facts when it took
     const char* whyNotHas;               // in the reason when it did not take
   } rows[] = {
-      {"switch to a disk with clients", [this](WorkplaceTest&) { DiskWith(app() / "two", 3); },
-       [](Workplace& w, std::string& why) {
-         const DiskSwitch s = w.SwitchDataDisk(w.Install().AppFolder / "two");
-         why = s.whyNot;
-         return s.switched();
-       },
-       true,
-       [this](Facts& f) {
-         f.filePath = "two";
-         f.dataFile = app() / "two" / "DATA201.VLT";
-         f.clients = 3;
-         f.current = 1;
-         const auto at = f.ini.find("FilePath=data");
-         f.ini.replace(at, 13, "FilePath=two");
-       },
-       ""},
+      {"switch to a disk with clients", [this] { DiskWith(app() / "two", 3); }, SwitchingTo("two"),
+       true, onDisk("two", 3), ""},
       {"switch to a folder without a client file",
-       [this](WorkplaceTest&) { fs::create_directories(app() / "nofile"); },
-       [](Workplace& w, std::string& why) {
-         const DiskSwitch s = w.SwitchDataDisk(w.Install().AppFolder / "nofile");
-         why = s.whyNot;
-         return s.switched();
-       },
-       false, nullptr, "nofile"},
+       [this] { fs::create_directories(app() / "nofile"); }, SwitchingTo("nofile"), false, nullptr,
+       "nofile"},
       {"switch while VLT.ini cannot be written",
-       [this](WorkplaceTest&) {
+       [this] {
          DiskWith(app() / "two", 3);
          BreakSettings();
        },
-       [](Workplace& w, std::string& why) {
-         const DiskSwitch s = w.SwitchDataDisk(w.Install().AppFolder / "two");
-         why = s.whyNot;
-         return s.switched();
-       },
-       false, nullptr, "VLT.ini"},
-      {"a new data disk", nullptr,
-       [](Workplace& w, std::string& why) {
-         const DiskSwitch s = w.SwitchToNewDataDisk({2026, 12, 13});
-         why = s.whyNot;
-         return s.switched();
-       },
-       true,
-       [this](Facts& f) {
-         f.filePath = "DATA-2026-12-13";
-         f.dataFile = app() / "DATA-2026-12-13" / "DATA201.VLT";
-         f.clients = 0;
-         f.current = 0;
-         const auto at = f.ini.find("FilePath=data");
-         f.ini.replace(at, 13, "FilePath=DATA-2026-12-13");
-       },
-       ""},
-      {"a new data disk while VLT.ini cannot be written",
-       [this](WorkplaceTest&) { BreakSettings(); },
-       [](Workplace& w, std::string& why) {
-         const DiskSwitch s = w.SwitchToNewDataDisk({2026, 12, 13});
-         why = s.whyNot;
-         return s.switched() || s.result == DiskSwitch::Result::NotMade;
-       },
+       SwitchingTo("two"), false, nullptr, "VLT.ini"},
+      {"a new data disk", nullptr, kNewDataDisk, true, onDisk("DATA-2026-12-13", 0), ""},
+      {"a new data disk while VLT.ini cannot be written", [this] { BreakSettings(); }, kNewDataDisk,
        false, nullptr, "VLT.ini"},
       {"another installation",
-       [otherApp](WorkplaceTest&) {
+       [otherApp] {
          fs::create_directories(otherApp);
          WriteFileBytes(otherApp / "VLT.ini",
                         "[Settings]\r\nNumLock=True\r\nPrintDOS=False\r\n[Path]\r\nFilePath=d\r\n");
@@ -191,7 +175,7 @@ TEST_F(WorkplaceTest, EachSwitchAndSettingChangesAllOrNothing) {
        },
        ""},
       {"another installation whose client file cannot be loaded",
-       [otherApp](WorkplaceTest&) {
+       [otherApp] {
          fs::create_directories(otherApp);
          WriteFileBytes(otherApp / "VLT.ini", "[Path]\r\nFilePath=d\r\n");
          fs::create_directories(otherApp / "d" / "DATA201.VLT");  // a folder where it belongs
@@ -234,7 +218,7 @@ TEST_F(WorkplaceTest, EachSwitchAndSettingChangesAllOrNothing) {
     fs::remove_all(otherApp);
     workplace = Workplace();
     SetUp();
-    if (row.prepare) row.prepare(*this);
+    if (row.prepare) row.prepare();
     Facts expected = Now();
     std::string whyNot;
     EXPECT_EQ(row.change(workplace, whyNot), row.took) << whyNot;
