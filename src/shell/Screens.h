@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clients/ClientInfo.h"
 #include "clients/NewClient.h"
+#include "scoring/SupervisorOperation.h"
 #include "shell/windows/Outcome.h"
 #include "testing/TestProgress.h"
 
@@ -17,7 +19,13 @@ namespace vlt {
 class ProgressKeeper;
 
 // What a failed save was writing, so the box asking to try again can say so.
-enum class SaveKind { ClientInformation, VerifiedAnswers, NewClientTest, NewClientAnswers };
+enum class SaveKind {
+  ClientInformation,
+  VerifiedAnswers,
+  NewClientTest,
+  NewClientAnswers,
+  DeletedNames
+};
 
 class Screens {
  public:
@@ -68,6 +76,37 @@ class Screens {
   // The box saying that a save of `kind` failed for `reason` and asking whether to try again:
   // true for Retry.
   virtual bool RetrySave(SaveKind kind, const std::string& reason) = 0;
+
+  // The supervisor's operations.
+  // Runs the operation chosen in the Supervisor Options window with the one-page summary box's
+  // state: true when it ran to its end, false when it was given up.
+  using SupervisorExecute = std::function<bool(SupervisorOperation operation, bool onePageSummary)>;
+  // frmSupervisorOptions over `clientCount` clients, `currentClientName` (UTF-8) shown as the
+  // current one: Execute Selection hands the operation to `execute` while the window stays open
+  // behind what it shows. Completed when `execute` returned true; Cancelled when it returned
+  // false, on "Go to Main Menu", and when there is no client to work on (said in a box).
+  virtual Outcome SupervisorOptions(int clientCount, const std::string& currentClientName,
+                                    const SupervisorExecute& execute) = 0;
+  // The WARNING! box before every name is deleted, No as its default: true only for Yes.
+  virtual bool ConfirmDeleteNames() = 0;
+  // The closing box of Delete Names: `deleted` names went in this run; `cleaned` (UTF-8) says
+  // what became of the files beside the client file that carried names, and
+  // `everyLeftoverCleared` is false when one of them could not be cleared.
+  virtual void TellNamesDeleted(int deleted, const std::string& cleaned,
+                                bool everyLeftoverCleared) = 0;
+  // The box saying that no secret code is set, so the supervisor's reports are not available.
+  virtual void SayNoSecretCodeSet() = 0;
+  // frmMyInputBox asking for the supervisor's secret code until it is given: true once given,
+  // false on Cancel.
+  virtual bool SupervisorSecretCode() = 0;
+  // frmViewReport with the report of client `client` of `table`, scored as it opens.
+  virtual void ViewReport(const ClientTable& table, int client, bool onePageSummary) = 0;
+  // frmPrintSelected over the clients of `table`, each pick printed while the window stays open:
+  // the last client whose report a run went to print, 0 when none did.
+  virtual int PrintSelected(const ClientTable& table, bool onePageSummary) = 0;
+  // The reports of `clients` (slots of `table`) printed as one run, a failure said in a box.
+  virtual void PrintReports(const ClientTable& table, const std::vector<int>& clients,
+                            bool onePageSummary) = 0;
 };
 
 // The one retry rule: runs `write` until it succeeds (true) or, after a failure, `retry` given

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/ClientFile.h"
 #include "clients/ClientRecord.h"
 #include "shell/Screens.h"
 #include "shell/Trim.h"
@@ -28,6 +29,29 @@ inline WindowStep AcceptRecord(const ClientRecord& r) { return {WindowStep::Acce
 inline WindowStep AcceptUnchanged() { return {WindowStep::AcceptUnchanged, {}, {}}; }
 inline WindowStep AcceptResponses(std::string r) { return {WindowStep::Accept, {}, std::move(r)}; }
 
+// What the supervisor does at the Supervisor Options window: Execute Selection with an operation
+// and the one-page summary box's state.
+struct SupervisorChoice {
+  SupervisorOperation operation = SupervisorOperation::PrintCurrent;
+  bool onePageSummary = false;
+};
+
+inline const char* OperationName(SupervisorOperation operation) {
+  switch (operation) {
+    case SupervisorOperation::PrintCurrent:
+      return "PrintCurrent";
+    case SupervisorOperation::PrintSelected:
+      return "PrintSelected";
+    case SupervisorOperation::PrintAll:
+      return "PrintAll";
+    case SupervisorOperation::VerifyData:
+      return "VerifyData";
+    case SupervisorOperation::DeleteNames:
+      return "DeleteNames";
+  }
+  return "?";
+}
+
 // The answer to the box after a failed save; `before` runs first (a test mends the disk there).
 struct RetryAnswer {
   bool retry = false;
@@ -44,6 +68,8 @@ inline const char* SaveKindName(SaveKind kind) {
       return "NewClientTest";
     case SaveKind::NewClientAnswers:
       return "NewClientAnswers";
+    case SaveKind::DeletedNames:
+      return "DeletedNames";
   }
   return "?";
 }
@@ -144,7 +170,63 @@ class ScriptedScreens : public Screens {
   bool AllUsed() const {
     return clientForm.empty() && verifyWindow.empty() && retries.empty() && entryMethods.empty() &&
            newClients.empty() && keepRetries.empty() && languages.empty() && presentation.empty() &&
-           answerSheet.empty();
+           answerSheet.empty() && SupervisorScriptUsed();
+  }
+
+  // The supervisor's operations.
+  std::deque<std::optional<SupervisorChoice>> supervisorOptions;  // nothing: Go to Main Menu
+  std::deque<bool> deleteNamesConfirms;                           // true: Yes at WARNING!
+  std::deque<bool> secretCodes;                                   // true: the code given
+  // Each Print Selected window's picks: the clients its runs went to print, in order.
+  std::deque<std::vector<int>> printSelections;
+  std::string namesCleaned;  // what the last closing box of Delete Names said of the files
+
+  Outcome SupervisorOptions(int clientCount, const std::string& currentClientName,
+                            const SupervisorExecute& execute) override {
+    Shown("SupervisorOptions of " + std::to_string(clientCount) + ", " + currentClientName);
+    const auto choice =
+        Next(supervisorOptions, "the Supervisor Options window", std::optional<SupervisorChoice>());
+    if (!choice) return Outcome::Cancelled;
+    return execute(choice->operation, choice->onePageSummary) ? Outcome::Completed
+                                                              : Outcome::Cancelled;
+  }
+
+  bool ConfirmDeleteNames() override {
+    Shown("ConfirmDeleteNames");
+    return Next(deleteNamesConfirms, "the WARNING! box", false);
+  }
+
+  void TellNamesDeleted(int deleted, const std::string& cleaned,
+                        bool everyLeftoverCleared) override {
+    Shown("TellNamesDeleted " + std::to_string(deleted) +
+          (everyLeftoverCleared ? ", all cleared" : ", not all cleared"));
+    namesCleaned = cleaned;
+  }
+
+  void SayNoSecretCodeSet() override { Shown("SayNoSecretCodeSet"); }
+
+  bool SupervisorSecretCode() override {
+    Shown("SupervisorSecretCode");
+    return Next(secretCodes, "the secret code", false);
+  }
+
+  void ViewReport(const ClientTable& table, int client, bool onePageSummary) override {
+    Shown("ViewReport " + ClientName(table, client) + Summary(onePageSummary));
+  }
+
+  int PrintSelected(const ClientTable& table, bool onePageSummary) override {
+    Shown("PrintSelected of " + std::to_string(table.ClientCount) + Summary(onePageSummary));
+    const std::vector<int> picked =
+        Next(printSelections, "the print selection", std::vector<int>());
+    return picked.empty() ? 0 : picked.back();
+  }
+
+  void PrintReports(const ClientTable& table, const std::vector<int>& clients,
+                    bool onePageSummary) override {
+    std::string names;
+    for (const int client : clients)
+      names += (names.empty() ? "" : ", ") + ClientName(table, client);
+    Shown("PrintReports " + names + Summary(onePageSummary));
   }
 
  private:
@@ -165,6 +247,18 @@ class ScriptedScreens : public Screens {
   }
   static WindowStep Next(std::deque<WindowStep>& script, const char* window) {
     return Next(script, window, CancelStep());
+  }
+  bool SupervisorScriptUsed() const {
+    return supervisorOptions.empty() && deleteNamesConfirms.empty() && secretCodes.empty() &&
+           printSelections.empty();
+  }
+  // The name of client `client` of `table` as the window would take it.
+  static std::string ClientName(const ClientTable& table, int client) {
+    if (client < 1 || client > table.ClientCount) return "no client " + std::to_string(client);
+    return std::string(TrimmedRight(FieldText(table.Clients[client].Name)));
+  }
+  static std::string Summary(bool onePageSummary) {
+    return onePageSummary ? " with the summary" : "";
   }
   // The client a window is given, and whether the test is kept on the disk as it opens.
   static std::string Described(const NewClientDraft& draft, const ProgressKeeper& progress) {

@@ -3,11 +3,20 @@
 #include <QStringList>
 
 #include "shell/windows/Services.h"
-#include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt::ui {
 
-bool ConfirmDeleteNames(const Services& services, QWidget* parent) {
+MessageBoxRequest DeleteNamesFailureBox(const std::string& reason) {
+  return {QStringLiteral("Delete Names"),
+          QStringLiteral("The client names could not all be deleted.\n%1\n\nThe names of the "
+                         "records written before the failure are deleted; run Delete Names again "
+                         "to delete the rest.")
+              .arg(QString::fromLocal8Bit(reason.c_str())),
+          Icon::Critical, Buttons::RetryCancel};
+}
+
+bool WindowScreens::ConfirmDeleteNames() {
   const QString warning =
       QStringList{
           QStringLiteral("You are about to delete the Client Name from"),
@@ -19,30 +28,25 @@ bool ConfirmDeleteNames(const Services& services, QWidget* parent) {
       }
           .join(QLatin1Char('\n'));
   // No is the default: one Enter must not delete every name.
-  return services.MessageBox(parent, QStringLiteral("WARNING!"), warning, Icon::Critical,
-                             Buttons::YesNo, Answer::No) == Answer::Yes;
+  return services_.MessageBox(Parent(), QStringLiteral("WARNING!"), warning, Icon::Critical,
+                              Buttons::YesNo, Answer::No) == Answer::Yes;
 }
 
-QString DeleteNamesFailureText() {
-  return QStringLiteral(
-      "The client names could not all be deleted.\n%1\n\nThe names of the records written "
-      "before the failure are deleted; run Delete Names again to delete the rest.");
-}
-
-void TellNamesDeleted(const Services& services, QWidget* parent, int deleted,
-                      const QString& cleaned, bool everyLeftoverCleared) {
+void WindowScreens::TellNamesDeleted(int deleted, const std::string& cleaned,
+                                     bool everyLeftoverCleared) {
   const QString names = deleted == 1 ? QStringLiteral("The name of 1 client was deleted.")
                         : deleted > 1
                             ? QStringLiteral("The names of %1 clients were deleted.").arg(deleted)
                             : QStringLiteral("Every client name was already deleted.");
+  const QString said = QString::fromStdString(cleaned);
   if (!everyLeftoverCleared) {
-    services.MessageBox(parent, QStringLiteral("Delete Names"),
-                        names + QStringLiteral("\n\n") + cleaned, Icon::Warning);
+    services_.MessageBox(Parent(), QStringLiteral("Delete Names"),
+                         names + QStringLiteral("\n\n") + said, Icon::Warning);
     return;
   }
-  services.MessageBox(parent, ApplicationTitle(),
-                      QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
-                          QLatin1Char(' ') + cleaned);
+  services_.MessageBox(Parent(), ApplicationTitle(),
+                       QStringLiteral("Process complete. Press Enter to continue.\n\n") + names +
+                           QLatin1Char(' ') + said);
 }
 
 }  // namespace vlt::ui

@@ -16,6 +16,7 @@
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/Announcement.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -187,21 +188,31 @@ bool PrintSelectedForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
-                       bool onePageSummary) {
-  auto print = [&services, &session, onePageSummary](
+int ShowPrintSelected(const ui::Services& services, QWidget* parent, const Installation& install,
+                      const ClientTable& table, bool onePageSummary) {
+  int last = 0;
+  auto print = [&services, &install, &table, onePageSummary, &last](
                    QWidget* boxParent, const std::vector<int>& clients,
                    const std::function<void(int n, int client)>& onClient) {
-    int last = 0;
-    PrintClientReports(services, boxParent, session.install, session.clients.Table(), clients,
-                       onePageSummary, [&](int n, int client) {
+    PrintClientReports(services, boxParent, install, table, clients, onePageSummary,
+                       [&](int n, int client) {
                          last = client;
                          if (onClient) onClient(n, client);
                        });
-    if (last > 0) session.clients.Select(last);
   };
-  PrintSelectedForm form(services, PrintSelectionLines(session.clients.Table()), print, parent);
+  PrintSelectedForm form(services, PrintSelectionLines(table), print, parent);
   services.ShowModal(&form);
+  return last;
+}
+
+int ShowPrintSelected(const ui::Services& services, QWidget* parent, const Session& session,
+                      bool onePageSummary) {
+  return ShowPrintSelected(services, parent, session.install, session.clients.Table(),
+                           onePageSummary);
+}
+
+int ui::WindowScreens::PrintSelected(const ClientTable& table, bool onePageSummary) {
+  return ShowPrintSelected(services_, Parent(), session_.install, table, onePageSummary);
 }
 
 }  // namespace vlt

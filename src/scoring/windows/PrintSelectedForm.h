@@ -14,6 +14,7 @@ class QPlainTextEdit;
 namespace vlt {
 
 struct ClientTable;
+struct Installation;
 struct Session;
 
 class PrintSelectedForm : public ui::Form {
@@ -52,9 +53,13 @@ class PrintSelectedForm : public ui::Form {
 // The list's lines: the number, "-", and the name field as stored, for slots 1..ClientCount.
 QStringList PrintSelectionLines(const ClientTable& table);
 
-// Shows the print selection modally; the reports picked print with the one-page summary when
-// `onePageSummary` is set, and the last client printed becomes the current one.
-void ShowPrintSelected(const ui::Services& services, QWidget* parent, Session& session,
-                       bool onePageSummary);
+// Shows the print selection over the clients of `table` modally; the reports picked print with
+// the one-page summary when `onePageSummary` is set. Returns the last client whose report a run
+// went to print (0 when none did); which client is current is left to the caller.
+int ShowPrintSelected(const ui::Services& services, QWidget* parent, const Installation& install,
+                      const ClientTable& table, bool onePageSummary);
+// The same over the session's clients.
+int ShowPrintSelected(const ui::Services& services, QWidget* parent, const Session& session,
+                      bool onePageSummary);
 
 }  // namespace vlt

@@ -22,10 +22,12 @@
 #include "scoring/ScoreAndReport.h"
 #include "scoring/windows/PrintWait.h"
 #include "shell/PrivateFiles.h"
+#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/Text1252.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -425,6 +427,11 @@ bool PrintClientReports(const ui::Services& services, QWidget* parent, const Ins
     services.MessageBox(parent, kPrintTitle, waits, ui::Icon::Information);
   }
   return error.isEmpty() && !failed && printed == static_cast<int>(clients.size());
+}
+
+void ui::WindowScreens::PrintReports(const ClientTable& table, const std::vector<int>& clients,
+                                     bool onePageSummary) {
+  PrintClientReports(services_, Parent(), session_.install, table, clients, onePageSummary);
 }
 
 }  // namespace vlt

@@ -9,20 +9,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <string>
 #include <utility>
-#include <vector>
 
-#include "clients/ClientRecord.h"
-#include "clients/windows/DeleteNames.h"
-#include "scoring/NameLeftovers.h"
-#include "scoring/windows/PrintSelectedForm.h"
-#include "scoring/windows/ReportPrinting.h"
-#include "scoring/windows/ViewReportForm.h"
+#include "scoring/SupervisorFlow.h"
+#include "shell/SecretCode.h"
 #include "shell/Session.h"
-#include "shell/Text1252.h"
 #include "shell/windows/AccessibleControls.h"
 #include "shell/windows/Navigation.h"
+#include "shell/windows/Services.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -272,75 +269,40 @@ bool SupervisorOptionsForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-namespace nav {
-
-Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
-  if (!ui::ConfirmDeleteNames(services, parent)) return Outcome::Cancelled;
-  // A retry goes on with the names a failed run left; the closing box counts the whole run.
-  const int toDelete = NamesNotDeleted(session.clients.Table());
-  if (!ui::SaveWithRetry(services, parent, QStringLiteral("Delete Names"),
-                         ui::DeleteNamesFailureText(), [&] { session.clients.DeleteNames(); }))
-    return Outcome::Cancelled;
-  // Every name in the file is deleted; the reports and copies beside it still carry the names
-  // until they go too.
-  const Installation& install = session.install;
-  const NameLeftovers leftovers =
-      ClearNameLeftovers(install.AppFolder, install.DataFileName, session.clients.Table());
-  ui::TellNamesDeleted(services, parent, toDelete,
-                       QString::fromStdString(DescribeNameLeftovers(leftovers, install.AppFolder)),
-                       leftovers.notCleared.empty());
-  return Outcome::Completed;
-}
-
 namespace {
 
-// The operation run for the supervisor; false when it was given up (for reports: the secret code
-// was not given).
-bool RunSupervisorOperation(const ui::Services& services, QWidget* parent, Session& session,
-                            SupervisorOperation operation, bool onePageSummary) {
-  switch (operation) {
-    case SupervisorOperation::DeleteNames:
-      return DeleteClientNames(services, parent, session) == Outcome::Completed;
-    case SupervisorOperation::VerifyData:
-      return Verify(services, parent, session) == Outcome::Completed;
-    case SupervisorOperation::PrintCurrent:
-    case SupervisorOperation::PrintSelected:
-    case SupervisorOperation::PrintAll:
-      break;
-  }
-  if (AskSecretCode(services, parent, session) != Outcome::Completed) return false;
-  if (operation == SupervisorOperation::PrintCurrent) {
-    ShowViewReport(services, parent, session, onePageSummary);
-  } else if (operation == SupervisorOperation::PrintSelected) {
-    ShowPrintSelected(services, parent, session, onePageSummary);
-  } else {
-    std::vector<int> all;
-    for (int i = 1; i <= session.clients.ClientCount(); ++i) all.push_back(i);
-    PrintClientReports(services, parent, session.install, session.clients.Table(), all,
-                       onePageSummary);
-    session.clients.Select(1);
-  }
-  return true;
-}
-
-QString CurrentClientName(const ClientStore& clients) {
-  const int current = clients.CurrentClient();
-  if (!clients.IsStored(current)) return QString();
-  return QString::fromStdString(Cp1252ToUtf8(FieldTrimmed(clients.Record(current).Name)));
+// What the supervisor's operations need of the running program's installation.
+SupervisorSetting SettingOf(const Session& session) {
+  const Installation& install = session.install;
+  return {install.AppFolder, install.DataFileName, ReadSecretCodeHash(install.IniFile).has_value()};
 }
 
 }  // namespace
 
+namespace nav {
+
+Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session) {
+  ui::WindowScreens screens(services, parent, session);
+  return SupervisorFlow(session.clients, screens, SettingOf(session)).DeleteNames();
+}
+
 Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session) {
-  SupervisorOptionsForm form(
-      services, session.clients.ClientCount(), CurrentClientName(session.clients),
-      [&services, &session](QWidget* boxParent, SupervisorOperation operation,
-                            bool onePageSummary) {
-        return RunSupervisorOperation(services, boxParent, session, operation, onePageSummary);
-      },
-      parent);
-  return services.ShowModalOutcome(&form);
+  ui::WindowScreens screens(services, parent, session);
+  return SupervisorFlow(session.clients, screens, SettingOf(session)).Run();
 }
 
 }  // namespace nav
+
+Outcome ui::WindowScreens::SupervisorOptions(int clientCount, const std::string& currentClientName,
+                                             const SupervisorExecute& execute) {
+  SupervisorOptionsForm form(
+      services_, clientCount, QString::fromStdString(currentClientName),
+      [this, &execute](QWidget* boxParent, SupervisorOperation operation, bool onePageSummary) {
+        const Over window(*this, boxParent);
+        return execute(operation, onePageSummary);
+      },
+      Parent());
+  return services_.ShowModalOutcome(&form);
+}
+
 }  // namespace vlt

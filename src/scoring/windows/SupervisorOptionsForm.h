@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "scoring/SupervisorOperation.h"
 #include "shell/windows/FormConventions.h"
 #include "shell/windows/Outcome.h"
 
@@ -15,11 +16,6 @@ class QRadioButton;
 class QTabWidget;
 
 namespace vlt {
-
-struct Session;
-
-// The operations the window offers, as the supervisor picks them.
-enum class SupervisorOperation { PrintCurrent, PrintSelected, PrintAll, VerifyData, DeleteNames };
 
 class SupervisorOptionsForm : public ui::Form {
   Q_OBJECT

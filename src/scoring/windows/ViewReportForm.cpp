@@ -14,6 +14,7 @@
 #include "shell/Session.h"
 #include "shell/Text1252.h"
 #include "shell/windows/Ui.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt {
 namespace {
@@ -144,15 +145,13 @@ bool ViewReportForm::eventFilter(QObject* watched, QEvent* e) {
   return ui::Form::eventFilter(watched, e);
 }
 
-void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
-                    bool onePageSummary) {
-  const Installation& install = session.install;
-  const int client = session.clients.CurrentClient();
+void ShowViewReport(const ui::Services& services, QWidget* parent, const Installation& install,
+                    const ClientTable& table, int client, bool onePageSummary) {
   ReportView view;
   view.client = client;
   view.reportFile = ReportFileName(install.AppFolder);
-  view.write = [&session, &install, client, onePageSummary] {
-    ScoreAndReport(install, session.clients.Table(), client, onePageSummary);
+  view.write = [&table, &install, client, onePageSummary] {
+    ScoreAndReport(install, table, client, onePageSummary);
     return ReadReportText(ReportFileName(install.AppFolder));
   };
   view.print = [&services, &install, client](QWidget* boxParent) {
@@ -162,6 +161,16 @@ void ShowViewReport(const ui::Services& services, QWidget* parent, const Session
   ui::WaitCursorOn();
   services.ShowModal(&form);
   ui::WaitCursorOff();
+}
+
+void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
+                    bool onePageSummary) {
+  ShowViewReport(services, parent, session.install, session.clients.Table(),
+                 session.clients.CurrentClient(), onePageSummary);
+}
+
+void ui::WindowScreens::ViewReport(const ClientTable& table, int client, bool onePageSummary) {
+  ShowViewReport(services_, Parent(), session_.install, table, client, onePageSummary);
 }
 
 }  // namespace vlt

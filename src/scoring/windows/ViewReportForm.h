@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace vlt {
 
+struct ClientTable;
+struct Installation;
 struct Session;
 
 // What the viewer shows and what its buttons act on.
@@ -48,7 +50,10 @@ class ViewReportForm : public ui::Form {
   bool failed_ = false;
 };
 
-// Shows the viewer modally for the session's CurrentClient.
+// Shows the viewer modally for client `client` of `table`, which must outlive the window.
+void ShowViewReport(const ui::Services& services, QWidget* parent, const Installation& install,
+                    const ClientTable& table, int client, bool onePageSummary);
+// The same for the session's CurrentClient.
 void ShowViewReport(const ui::Services& services, QWidget* parent, const Session& session,
                     bool onePageSummary);
 

@@ -6,6 +6,7 @@
 #include "shell/windows/MyInputBox.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
+#include "shell/windows/WindowScreens.h"
 
 namespace vlt::nav {
 namespace {
@@ -29,6 +30,19 @@ std::optional<QString> AskMasked(const ui::Services& services, QWidget* parent,
 void SayNo(const ui::Services& services, QWidget* parent, const QString& text) {
   services.MessageBox(parent, QStringLiteral("Secret Code"), text, ui::Icon::Critical,
                       ui::Buttons::Ok);
+}
+
+void SayNoSecretCodeSet(const ui::Services& services, QWidget* parent,
+                        const std::filesystem::path& appFolder) {
+  const QString folder = QDir::toNativeSeparators(QString::fromStdString(appFolder.string()));
+  services.MessageBox(parent, QStringLiteral("Secret Code"),
+                      QStringLiteral("No secret code is set for this installation, so the "
+                                     "supervisor's choices are not available.\n\n"
+                                     "To set one, run\n"
+                                     "    veltrane-report --app-folder \"%1\" --set-secret-code\n"
+                                     "and type the letter when it asks for it.")
+                          .arg(folder),
+                      ui::Icon::Warning, ui::Buttons::Ok);
 }
 
 }  // namespace
@@ -69,16 +83,7 @@ Outcome AskSecretCode(const ui::Services& services, QWidget* parent, const Sessi
   const auto stored = ReadSecretCodeHash(ini);
   if (!stored) {
     // Without a stored code nothing could ever match; say how to set one instead of asking.
-    const QString folder =
-        QDir::toNativeSeparators(QString::fromStdString(session.install.AppFolder.string()));
-    services.MessageBox(parent, QStringLiteral("Secret Code"),
-                        QStringLiteral("No secret code is set for this installation, so the "
-                                       "supervisor's choices are not available.\n\n"
-                                       "To set one, run\n"
-                                       "    veltrane-report --app-folder \"%1\" --set-secret-code\n"
-                                       "and type the letter when it asks for it.")
-                            .arg(folder),
-                        ui::Icon::Warning, ui::Buttons::Ok);
+    SayNoSecretCodeSet(services, parent, session.install.AppFolder);
     return Outcome::Cancelled;
   }
   for (;;) {
@@ -93,3 +98,15 @@ Outcome AskSecretCode(const ui::Services& services, QWidget* parent, const Sessi
 }
 
 }  // namespace vlt::nav
+
+namespace vlt::ui {
+
+void WindowScreens::SayNoSecretCodeSet() {
+  nav::SayNoSecretCodeSet(services_, Parent(), session_.install.AppFolder);
+}
+
+bool WindowScreens::SupervisorSecretCode() {
+  return nav::AskSecretCode(services_, Parent(), session_) == Outcome::Completed;
+}
+
+}  // namespace vlt::ui

@@ -38,8 +38,22 @@ class WindowScreens : public Screens {
                          ProgressKeeper& progress, const SaveAnswers& save) override;
   Outcome EnterNewClientAnswers(const NewClientDraft& draft, ProgressKeeper& progress,
                                 const SaveAnswers& save) override;
-  // The box is the one of the window whose save failed, over that window.
+  // The box is the one of the window whose save failed, over that window; a deletion of names
+  // asks in Delete Names' words wherever it runs.
   bool RetrySave(SaveKind kind, const std::string& reason) override;
+
+  // The supervisor's operations.
+  Outcome SupervisorOptions(int clientCount, const std::string& currentClientName,
+                            const SupervisorExecute& execute) override;
+  bool ConfirmDeleteNames() override;
+  void TellNamesDeleted(int deleted, const std::string& cleaned,
+                        bool everyLeftoverCleared) override;
+  void SayNoSecretCodeSet() override;
+  bool SupervisorSecretCode() override;
+  void ViewReport(const ClientTable& table, int client, bool onePageSummary) override;
+  int PrintSelected(const ClientTable& table, bool onePageSummary) override;
+  void PrintReports(const ClientTable& table, const std::vector<int>& clients,
+                    bool onePageSummary) override;
 
  private:
   // The Retry/Cancel box of a failed save, made from its reason.
