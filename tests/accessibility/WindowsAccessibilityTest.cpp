@@ -77,7 +77,7 @@ class WindowsAccessibilityTest : public test::AccessibilityTest {
 
 TEST_F(WindowsAccessibilityTest, MainMenu) {
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -119,7 +119,7 @@ TEST_F(WindowsAccessibilityTest, AboutBox) {
 
 TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDown) {
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
