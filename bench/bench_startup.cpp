@@ -16,8 +16,9 @@
 #include "../tests/support/TempDir.h"
 #include "BenchSupport.h"
 #include "clients/ClientFile.h"
-#include "shell/Session.h"
+#include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 
 namespace {
@@ -57,8 +58,9 @@ class PaintWatch : public QObject {
 
 // One start-up from `from`; returns the seconds until the splash painted.
 double StartUpOnce(const Installation& inst, Clock::time_point from) {
-  vlt::Session session;
+  vlt::Workplace workplace;
   vlt::ui::Services services;
+  vlt::ui::WindowMainMenuCommands commands(services, workplace);
   services.aboutInterval = [](int) { return 1; };
   PaintWatch watch;
   services.startupObserver = [&](int step, vlt::ui::MainMenuForm*) {
@@ -66,7 +68,7 @@ double StartUpOnce(const Installation& inst, Clock::time_point from) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QLatin1String("frmAbout")) w->installEventFilter(&watch);
   };
-  auto main = std::make_unique<vlt::ui::MainMenuForm>(services, session);
+  auto main = std::make_unique<vlt::ui::MainMenuForm>(services, workplace, commands);
   if (!main->Load(inst.dir) || !watch.painted) std::abort();
   main.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "clients/ClientFile.h"
-#include "shell/Session.h"
+#include "shell/Workplace.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "support/AccessibleEvents.h"
 #include "support/GuiTestSupport.h"
 #include "support/Keys.h"
@@ -57,7 +58,9 @@ class AccessibilityTest : public GuiTest {
 
   FakeSound sound{services};
   TempInstallation dir;
-  Session session;
+  Workplace workplace;  // what start-up would own
+  Session& session = workplace.Current();
+  ui::WindowMainMenuCommands commands{services, workplace};
   std::unique_ptr<AccessibleEventLog> events;
 };
 

@@ -93,7 +93,7 @@ TEST_F(TreeNamesTest, ListLinesAreHeardWithoutTheirPadding) {
   ShowPrintSelected(services, nullptr, session, false);
   EXPECT_FALSE(printSelectedNames.isEmpty());
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   auto* list = main.findChild<QListWidget*>("lbNameDisplay");
   ASSERT_GT(list->count(), 0);
@@ -112,7 +112,7 @@ TEST_F(TreeNamesTest, ListLinesAreHeardWithoutTheirPadding) {
 
 TEST_F(TreeNamesTest, TheMenuBarIsNamedAndTheSplashLeavesTheTree) {
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   QApplication::processEvents();
   auto* bar = main.findChild<QMenuBar*>("menuBar");

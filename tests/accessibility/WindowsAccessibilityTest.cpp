@@ -78,7 +78,7 @@ class WindowsAccessibilityTest : public test::AccessibilityTest {
 
 TEST_F(WindowsAccessibilityTest, MainMenu) {
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -120,7 +120,7 @@ TEST_F(WindowsAccessibilityTest, AboutBox) {
 
 TEST_F(WindowsAccessibilityTest, MainMenuClientListSaysItsFirstLineOnTheFirstDown) {
   services.aboutInterval = [](int) { return 1; };
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

@@ -79,7 +79,7 @@ TEST_F(AboutTest, RealTimingIsTenMillisecondsThenOneSecond) {
 TEST_F(AboutTest, AboutBoxFromTheMenuReplaysTheRevealAndClosesAtOnce) {
   const std::vector<ClientRecord> none;
   ShellInstallation inst(&none);
-  ui::MainMenuForm main(services, session);
+  ui::MainMenuForm main(services, workplace, commands);
   session.install = ReadInstallation(inst.dir.path());
   main.show();
   for (int round = 0; round < 2; ++round) {

@@ -44,7 +44,7 @@ class AddClientFlowTest : public ShellTest {};
 TEST_F(AddClientFlowTest, ACancelledAnswerSheetLeavesClientOneForTheSupervisorAndTheReport) {
   FlowInstallation inst;
   const std::string fileBefore = ReadFileBytes(inst.dataFile());
-  MainMenuForm main(services, session);
+  MainMenuForm main(services, workplace, commands);
   ASSERT_TRUE(main.Load(inst.dir.path()));
   main.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

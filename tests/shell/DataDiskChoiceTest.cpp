@@ -53,7 +53,7 @@ class DataDiskChoiceTest : public ShellTest {
     WriteClientFile(folder / "DATA201.VLT", records);
   }
   void Start() {
-    main = std::make_unique<MainMenuForm>(services, session);
+    main = std::make_unique<MainMenuForm>(services, workplace, commands);
     ASSERT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));

@@ -31,7 +31,7 @@ class DataDiskFlowTest : public ShellTest {
     PutDiskIn();
     fs::copy_file(VLT_APP_DIR "/VLT32.MDB", inst.dir.path() / "VLT32.MDB");
     before = ReadFileBytes(store() / "DATA201.VLT");
-    main = std::make_unique<MainMenuForm>(services, session);
+    main = std::make_unique<MainMenuForm>(services, workplace, commands);
     ASSERT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));

@@ -56,7 +56,7 @@ class MainMenuTest : public ShellTest {
  protected:
   // Runs start-up on the installation and waits until the main window is active.
   std::unique_ptr<MainMenuForm> Start(const ShellInstallation& inst) {
-    auto main = std::make_unique<MainMenuForm>(services, session);
+    auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
     EXPECT_TRUE(main->Load(inst.dir.path()));
     main->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -91,7 +91,7 @@ TEST_F(MainMenuTest, StartUpRunsItsStepsInOrder) {
                     session.clients.ClientCount(),
                     "SystemDB=" + ReadProfileString(inst.ini(), "Options", "SystemDB", "", 512)});
   };
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   ASSERT_TRUE(main->Load(inst.dir.path()));
 
   std::vector<int> steps;
@@ -149,7 +149,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
     }
     return ui::Answer::Ok;
   };
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   ASSERT_TRUE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) {
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, MissingDataFolderAsksForTheDiskAndOkRetriesTheStep) {
 TEST_F(MainMenuTest, MissingDataFolderOkThenCancelEndsTheProgram) {
   ShellInstallation inst(nullptr);
   AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].text.toStdString(),
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, DataPathsOfTheOldPlatformAreSaidPlainlyAndCancelEnds) {
     ShellInstallation inst(nullptr);
     WriteOldIni(inst, filePath, ".");
     AnswerBoxes({ui::Answer::Ok, ui::Answer::Cancel});
-    auto main = std::make_unique<MainMenuForm>(services, session);
+    auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
     EXPECT_FALSE(main->Load(inst.dir.path()));
     ASSERT_EQ(boxes.size(), 2u);  // OK looked again, Cancel ended
     const std::string lookedFor = (inst.dir.path() / (filePath + "/DATA201.VLT")).string();
@@ -233,7 +233,7 @@ TEST_F(MainMenuTest, FilePathCorrectedWhileTheBoxIsUpIsReadOnOk) {
     WriteProfileString(inst.ini(), "Path", "FilePath", "data");
     return ui::Answer::Ok;
   };
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   ASSERT_TRUE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(session.install.FilePath, "data");
@@ -283,7 +283,7 @@ TEST_F(MainMenuTest, DataFolderWithoutAClientFileAsksBeforeMakingOne) {
     ShellInstallation inst(nullptr);
     std::filesystem::create_directories(inst.data());
     AnswerBoxes({answer});
-    auto main = std::make_unique<MainMenuForm>(services, session);
+    auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
     const bool started = main->Load(inst.dir.path());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Data Disk Error");
@@ -335,7 +335,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
   ShellInstallation inst(nullptr, "NumLock=False\r\n", folder);
   // Yes, start a data disk there (asked once), then OK tries again and Cancel ends.
   AnswerBoxes({ui::Answer::Yes, ui::Answer::Ok, ui::Answer::Cancel});
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
@@ -355,7 +355,7 @@ TEST_F(MainMenuTest, WriteProtectedDataFolderSaysSoAndCancelEnds) {
 TEST_F(MainMenuTest, MoreRecordsThanTheTableHoldsEndStartUpWithTheGenericBox) {
   const auto records = Clients(52);
   ShellInstallation inst(&records);
-  auto main = std::make_unique<MainMenuForm>(services, session);
+  auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
   EXPECT_FALSE(main->Load(inst.dir.path()));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].title.isEmpty() || boxes[0].title == ui::ApplicationTitle());
@@ -466,7 +466,7 @@ TEST_F(MainMenuTest, PathsOfTheWrongKindEndStartUpWithABoxNamingThem) {
     c.make(inst);
     const std::string iniBefore =
         std::filesystem::is_regular_file(inst.ini()) ? ReadFileBytes(inst.ini()) : "";
-    auto main = std::make_unique<MainMenuForm>(services, session);
+    auto main = std::make_unique<MainMenuForm>(services, workplace, commands);
     EXPECT_FALSE(main->Load(inst.dir.path()));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith("Error 75:")) << boxes[0].text.toStdString();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "clients/ClientRecord.h"
+#include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 #include "support/ClientFileBytes.h"
 #include "support/FileBytes.h"
@@ -74,7 +76,9 @@ class ShellTest : public GuiTest {
                 Type(name + "\r30\r1\r2\r3\r\r");
               }));
   }
-  Session session;                  // what start-up would own
+  Workplace workplace;                     // what start-up would own
+  Session& session = workplace.Current();  // its data, as the flows take it
+  ui::WindowMainMenuCommands commands{services, workplace};
   std::vector<int> intervalsAsked;  // design intervals the About timer was started with
 };
 

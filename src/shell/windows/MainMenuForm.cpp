@@ -25,16 +25,16 @@
 #include "shell/ImportInstallation.h"
 #include "shell/IniFile.h"
 #include "shell/OldPlatformPath.h"
-#include "shell/Session.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
 #include "shell/Text1252.h"
+#include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/Accessibility.h"
 #include "shell/windows/ChooseDataDiskForm.h"
 #include "shell/windows/Logos.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MenuKeys.h"
-#include "shell/windows/Navigation.h"
 #include "shell/windows/NumLock.h"
 #include "shell/windows/SingleInstance.h"
 #include "shell/windows/Ui.h"
@@ -91,11 +91,6 @@ const char* const kListHelp = "Use up or down arrow keys or mouse to select clie
 const char* const kFullHelp =
     "The data disk is full. Enter to start a new data disk for the next client.";
 
-QString ClientLine(int slot, const ClientRecord& record) {
-  const std::string name = Cp1252ToUtf8(std::string_view(record.Name, sizeof record.Name));
-  return QString::number(slot) + QLatin1Char('-') + QString::fromStdString(name);
-}
-
 // Start-up stops without a box of its own: the person answered a box that ends the program.
 struct StartupDeclined {};
 
@@ -128,9 +123,11 @@ void ApplyApplicationFont() {
   QApplication::setFont(font);
 }
 
-MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* parent)
+MainMenuForm::MainMenuForm(const Services& services, Workplace& workplace,
+                           MainMenuCommands& commands, QWidget* parent)
     : Form(services, parent, QStringLiteral("frmMainMenu"), QStringLiteral("Veltrane"), 8985, 6090),
-      session_(session) {
+      workplace_(workplace),
+      commands_(commands) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   SetCenterOnLoad(true);
@@ -175,7 +172,7 @@ MainMenuForm::MainMenuForm(const Services& services, Session& session, QWidget* 
   connect(newDataDiskAction, &QAction::triggered, this, [this] { NewDataDiskClick(true); });
   connect(bringInstallationAction, &QAction::triggered, this, [this] { BringInstallationClick(); });
   connect(aboutAction, &QAction::triggered, this,
-          [this] { ShowAbout(Platform(), this, session_.install.DistributorCode); });
+          [this] { ShowAbout(Platform(), this, workplace_.Install().DistributorCode); });
 
   const QRect client = Rect("frmMainMenu");
   const int menuHeight = menuBar->sizeHint().height();
@@ -309,8 +306,8 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
     switch (box) {
       case StartupErrorBox::DataDiskNotFound:
         answer = Platform().MessageBox(over, QStringLiteral("Data Disk Error"),
-                                       DataDiskNotFoundText(session_.install, path), Icon::Critical,
-                                       Buttons::OkCancel);
+                                       DataDiskNotFoundText(workplace_.Install(), path),
+                                       Icon::Critical, Buttons::OkCancel);
         break;
       case StartupErrorBox::WriteProtected:
         answer = Platform().MessageBox(
@@ -332,67 +329,61 @@ bool MainMenuForm::RunStartupStep(int step, const std::function<void()>& action)
 bool MainMenuForm::Load(const std::filesystem::path& appFolder) {
   // Steps 2-8: nothing here can fail in a way that stops the program. A path of the wrong kind
   // is found before the write below and reported by the error handler with the client file.
-  const auto ini = appFolder / kSettingsFileName;
-  const std::optional<ClientFileError> wrongPath = InstallationPathProblem(appFolder);
-  if (!wrongPath)
-    WriteProfileString(ini, "Options", "SystemDB", (appFolder / "varpex.mda").string());
-  session_.install = ReadInstallation(appFolder);
+  const std::optional<ClientFileError> wrongPath = workplace_.BeginStartup(appFolder);
   if (Platform().startupObserver) Platform().startupObserver(8, this);
 
   // Steps 10-18 go through the start-up error handler. The demographic labels and the section
   // table are constants, so no step fills them (15 and 19 are gone).
   ClientFileDamage damage;
-  const bool ok = RunStartupStep(10,
-                                 [this] {
-                                   logo->setPixmap(IsMakerBranding(session_.install.DistributorCode)
-                                                       ? makerLogo->pixmap()
-                                                       : distributorLogo->pixmap());
-                                 }) &&
-                  RunStartupStep(11,
-                                 [this] {
-                                   splash_ = new AboutForm(Platform(), nullptr);
-                                   splash_->setAttribute(Qt::WA_DeleteOnClose);
-                                   splash_->SetSplash(true);
-                                   splash_->Load(session_.install.DistributorCode);
-                                 }) &&
-                  [this] {
-                    while (splash_ && !splash_->FadeDone())
-                      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                    return true;
-                  }() &&
-                  RunStartupStep(12,
-                                 [this, &wrongPath, &appFolder, &damage] {
-                                   if (wrongPath) throw *wrongPath;
-                                   // OK on the missing-disk box reads a corrected FilePath.
-                                   session_.install = ReadInstallation(appFolder);
-                                   if (!NewDataDiskAllowed()) throw StartupDeclined();
-                                   session_.clients.Load(session_.install.DataFileName,
-                                                         ClientFileAccess::ReadWrite, &damage);
-                                 }) &&
-                  RunStartupStep(13,
-                                 [this] {
-                                   if (!splash_) return;
-                                   splash_->Unload();
-                                   // Gone now, not at a later deferred delete: a closed splash
-                                   // left as a hidden window stays in the accessibility tree.
-                                   delete splash_.data();
-                                 }) &&
-                  RunStartupStep(14, [this] { show(); }) &&
-                  RunStartupStep(16, [this] { Activate(); }) &&
-                  RunStartupStep(17, [this] { ApplySettings(); }) &&
-                  RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
+  const bool ok =
+      RunStartupStep(10,
+                     [this] {
+                       logo->setPixmap(IsMakerBranding(workplace_.Install().DistributorCode)
+                                           ? makerLogo->pixmap()
+                                           : distributorLogo->pixmap());
+                     }) &&
+      RunStartupStep(11,
+                     [this] {
+                       splash_ = new AboutForm(Platform(), nullptr);
+                       splash_->setAttribute(Qt::WA_DeleteOnClose);
+                       splash_->SetSplash(true);
+                       splash_->Load(workplace_.Install().DistributorCode);
+                     }) &&
+      [this] {
+        while (splash_ && !splash_->FadeDone())
+          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+      }() &&
+      RunStartupStep(12,
+                     [this, &wrongPath, &appFolder, &damage] {
+                       if (wrongPath) throw *wrongPath;
+                       // OK on the missing-disk box reads a corrected FilePath.
+                       const auto allowed = [this](const std::filesystem::path& f) {
+                         return NewDataDiskAllowed(f);
+                       };
+                       if (!workplace_.OpenClientFile(appFolder, allowed, &damage))
+                         throw StartupDeclined();
+                     }) &&
+      RunStartupStep(13,
+                     [this] {
+                       if (!splash_) return;
+                       splash_->Unload();
+                       // Gone now, not at a later deferred delete: a closed splash
+                       // left as a hidden window stays in the accessibility tree.
+                       delete splash_.data();
+                     }) &&
+      RunStartupStep(14, [this] { show(); }) && RunStartupStep(16, [this] { Activate(); }) &&
+      RunStartupStep(17, [this] { ApplySettings(); }) &&
+      RunStartupStep(18, [this] { unloadOthersOnActivate_ = true; });
   // Said over the client list it speaks of, once the menu is up.
   if (ok && !ended_)
-    TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+    TellOfClientFileDamage(Platform(), this, damage, workplace_.Install().DataFileName);
   if (ok && !ended_) WarnOfOldPlatformSndPath();
   if (ok && !ended_) OfferTestInProgress();
   return ok;
 }
 
-bool MainMenuForm::NewDataDiskAllowed() {
-  const std::filesystem::path& file = session_.install.DataFileName;
-  if (!ClientFileMissingFromFolder(file)) return true;
-  const std::filesystem::path folder = file.parent_path();
+bool MainMenuForm::NewDataDiskAllowed(const std::filesystem::path& folder) {
   if (newDiskAccepted_ == folder) return true;  // OK on a later box asks no second time
   const Answer answer = Platform().MessageBox(BoxParent(), QStringLiteral("Data Disk Error"),
                                               QString::fromStdString(NoClientFileText(folder)),
@@ -403,7 +394,7 @@ bool MainMenuForm::NewDataDiskAllowed() {
 }
 
 void MainMenuForm::WarnOfOldPlatformSndPath() {
-  const Installation& install = session_.install;
+  const Installation& install = workplace_.Install();
   std::error_code ec;
   if (!IsOldPlatformPath(install.SndPath) || std::filesystem::is_directory(install.SoundRoot, ec))
     return;
@@ -434,13 +425,11 @@ void MainMenuForm::FormActivate() {
 }
 
 void MainMenuForm::FillClientList() {
-  const ClientTable& table = session_.clients.Table();
-  if (table.ClientCount < 1) return;
+  const std::vector<std::string> lines = workplace_.ClientListLines();
+  if (lines.empty()) return;
   const QSignalBlocker block(clientList);
   clientList->clear();
-  const int count = std::min<int>(table.ClientCount, ClientsCapacity);
-  for (int slot = 1; slot <= count; ++slot)
-    AddListLine(clientList, ClientLine(slot, table.Clients[slot]));
+  for (const std::string& line : lines) AddListLine(clientList, QString::fromStdString(line));
 }
 
 void MainMenuForm::UpdateEditChoice() {
@@ -454,11 +443,11 @@ void MainMenuForm::ClientSelected() {
   if (selected.isEmpty()) return;
   bool ok = false;
   const int slot = selected.front()->text().section(QLatin1Char('-'), 0, 0).toInt(&ok);
-  if (ok && session_.clients.IsStored(slot)) session_.clients.Select(slot);
+  if (ok) workplace_.SelectClient(slot);
 }
 
 void MainMenuForm::ClientListFocusIn() {
-  if (session_.clients.ClientCount() < 1) {
+  if (workplace_.ClientCount() < 1) {
     MenuChoiceButton(Choice::NewClient)->setFocus(Qt::TabFocusReason);
   } else {
     SetFrameHighlight(clientListFrame, true);
@@ -523,16 +512,14 @@ void MainMenuForm::RunWithMenuHidden(const std::function<void()>& action) {
 
 void MainMenuForm::OfferTestInProgress(bool codeJustGiven) {
   RunWithMenuHidden([this, codeJustGiven] {
-    if (nav::OfferTestInProgress(Platform(), this, session_, codeJustGiven) == Outcome::Completed)
-      Activate();
+    if (commands_.OfferTestInProgress(this, codeJustGiven) == Outcome::Completed) Activate();
   });
 }
 
 void MainMenuForm::EditCurrentClient() {
   unloadOthersOnActivate_ = false;
   RunWithMenuHidden([this] {
-    if (nav::EditClientInfo(Platform(), this, session_) == Outcome::Completed)
-      nav::EditClientAnswers(Platform(), this, session_);
+    commands_.EditCurrentClient(this);
     unloadOthersOnActivate_ = true;
   });
   OfferTestInProgress();
@@ -540,21 +527,21 @@ void MainMenuForm::EditCurrentClient() {
 
 void MainMenuForm::AddNewClient() {
   // A full table takes no new client: the person is told what to do instead.
-  if (session_.clients.ClientCount() >= ClientsCapacity) {
+  if (workplace_.RoomLeft() == 0) {
     DataDiskFull();
     return;
   }
-  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
+  RunWithMenuHidden([this] { commands_.AddNewClient(this); });
   OfferTestInProgress();
 }
 
 void MainMenuForm::OpenSupervisorOptions() {
-  RunWithMenuHidden([this] { nav::SupervisorOptions(Platform(), this, session_); });
+  RunWithMenuHidden([this] { commands_.SupervisorOptions(this); });
   OfferTestInProgress();
 }
 
 void MainMenuForm::MenuChoiceFocused(int index) {
-  if (index == ChoiceIndex(Choice::NewClient) && session_.clients.ClientCount() >= ClientsCapacity)
+  if (index == ChoiceIndex(Choice::NewClient) && workplace_.RoomLeft() == 0)
     SetHelp(QString::fromLatin1(kFullHelp));
 }
 
@@ -593,17 +580,15 @@ void MainMenuForm::BringProgramToFront() {
 void MainMenuForm::NumLockClick() {
   numLockOn_ = !numLockOn_;
   std::string whyNot;
-  const bool saved = SetININumLock(session_.install.IniFile, numLockOn_, &whyNot);
-  session_.install.NumLock = numLockOn_;
+  const bool saved = workplace_.SetNumLock(numLockOn_, &whyNot);
   numLockAction->setChecked(numLockOn_);
   if (!saved) SettingNotSaved(Platform(), this, whyNot);
 }
 
 void MainMenuForm::PrintDOSClick() {
-  bool& printDOS = session_.install.PrintDOS;
-  printDOS = !printDOS;
+  const bool printDOS = !workplace_.Install().PrintDOS;
   std::string whyNot;
-  const bool saved = SetINIPrintDOS(session_.install.IniFile, printDOS, &whyNot);
+  const bool saved = workplace_.SetPrintDOS(printDOS, &whyNot);
   printToPortAction->setChecked(printDOS);
   if (!saved) SettingNotSaved(Platform(), this, whyNot);
 }
@@ -613,47 +598,36 @@ void MainMenuForm::NumLockTick() {
 }
 
 void MainMenuForm::NonDeviantClick() {
-  if (nav::AddSampleClient(Platform(), this, session_.clients) == Outcome::Completed) Activate();
+  if (commands_.AddSampleClient(this) == Outcome::Completed) Activate();
 }
 
 void MainMenuForm::ShowDataDisk() {
-  const Installation& install = session_.install;
-  const QString name = DataDiskName(install.AppFolder, install.DataFileName.parent_path());
-  const QString clients =
-      QStringLiteral("%1 of %2 clients").arg(session_.clients.ClientCount()).arg(ClientsCapacity);
+  const DataDiskFacts disk = workplace_.DataDisk();
+  const QString name = DataDiskName(disk.appFolder, disk.folder);
+  const QString clients = QStringLiteral("%1 of %2 clients").arg(disk.clients).arg(disk.capacity);
   // A long path is cut in the middle, where it says least; the whole path is its description.
   const QString shown =
       dataDiskLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, dataDiskLabel->width() - 2);
   dataDiskLabel->setText(QStringLiteral("Data disk: ") + shown + QLatin1Char('\n') + clients);
-  dataDiskLabel->setAccessibleDescription(
-      QString::fromStdString(install.DataFileName.parent_path().string()) + QStringLiteral(", ") +
-      clients);
+  dataDiskLabel->setAccessibleDescription(QString::fromStdString(disk.folder.string()) +
+                                          QStringLiteral(", ") + clients);
 }
 
-bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
-  const QString title = QStringLiteral("Data Disk");
-  std::string whyNot;
-  bool switched = false;
-  ClientFileDamage damage;
-  try {
-    switched = SwitchDataDisk(session_, folder, &whyNot, &damage);
-  } catch (const ClientFileError& e) {
-    whyNot = e.what();
-  }
-  if (!switched) {
+bool MainMenuForm::TakeDataDisk(const DiskSwitch& done) {
+  if (!done.switched()) {
     Platform().MessageBox(
-        this, title,
+        this, QStringLiteral("Data Disk"),
         QStringLiteral("The data disk was not changed.\n\n%1\n\nThe program goes on with the "
                        "data disk %2.")
-            .arg(QString::fromStdString(whyNot),
-                 QString::fromStdString(session_.install.DataFileName.parent_path().string())),
+            .arg(QString::fromStdString(done.whyNot),
+                 QString::fromStdString(workplace_.DataDisk().folder.string())),
         Icon::Warning);
     return false;
   }
   // The list keeps old lines when the table is empty; the old disk's names must go.
   clientList->clear();
   Activate();
-  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  TellOfClientFileDamage(Platform(), this, done.damage, workplace_.Install().DataFileName);
   // A test left unfinished on that disk is offered now, not when the menu next comes back; the
   // supervisor gave the code for the switch a moment ago.
   OfferTestInProgress(true);
@@ -661,16 +635,16 @@ bool MainMenuForm::SwitchTo(const std::filesystem::path& folder) {
 }
 
 void MainMenuForm::ChooseDataDiskClick() {
-  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return;
-  const std::filesystem::path current = session_.install.DataFileName.parent_path();
-  ChooseDataDiskForm form(Platform(), this, ListDataDisks(current), session_.install.AppFolder,
-                          current);
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return;
+  const DataDiskFacts disk = workplace_.DataDisk();
+  ChooseDataDiskForm form(Platform(), this, ListDataDisks(disk.folder), disk.appFolder,
+                          disk.folder);
   if (Platform().ShowModalOutcome(&form) != Outcome::Completed || !form.Chosen()) return;
-  SwitchTo(*form.Chosen());
+  TakeDataDisk(workplace_.SwitchDataDisk(*form.Chosen()));
 }
 
 bool MainMenuForm::NewDataDiskClick(bool confirm) {
-  const std::filesystem::path current = session_.install.DataFileName.parent_path();
+  const std::filesystem::path current = workplace_.DataDisk().folder;
   const std::filesystem::path parent = current.lexically_normal().parent_path();
   if (confirm &&
       Platform().MessageBox(
@@ -682,28 +656,22 @@ bool MainMenuForm::NewDataDiskClick(bool confirm) {
                    QString::fromStdString(current.string())),
           Icon::Question, Buttons::YesNo) != Answer::Yes)
     return false;
-  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return false;
-  std::filesystem::path made;
-  try {
-    made = MakeNewDataDisk(parent, Platform().today());
-  } catch (const std::system_error& e) {
-    Platform().MessageBox(
-        this, QStringLiteral("New Data Disk"),
-        QStringLiteral("No new data disk could be made.\n\n%1\n\nThe program "
-                       "goes on with the data disk %2.")
-            .arg(QString::fromLocal8Bit(e.what()), QString::fromStdString(current.string())),
-        Icon::Warning);
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return false;
+  const DiskSwitch made = workplace_.SwitchToNewDataDisk(Platform().today());
+  if (made.result == DiskSwitch::Result::NotMade) {
+    Platform().MessageBox(this, QStringLiteral("New Data Disk"),
+                          QStringLiteral("No new data disk could be made.\n\n%1\n\nThe program "
+                                         "goes on with the data disk %2.")
+                              .arg(QString::fromLocal8Bit(made.whyNot.c_str()),
+                                   QString::fromStdString(current.string())),
+                          Icon::Warning);
     return false;
   }
-  if (SwitchTo(made)) return true;
-  // Nothing half done: the new disk holds nothing yet, and nothing names it.
-  RemoveUnusedDataDisk(made);
-  return false;
+  return TakeDataDisk(made);
 }
 
 void MainMenuForm::DataDiskFull() {
-  const QString folder =
-      QString::fromStdString(session_.install.DataFileName.parent_path().string());
+  const QString folder = QString::fromStdString(workplace_.DataDisk().folder.string());
   const Answer answer = Platform().MessageBox(
       this, QStringLiteral("Data Disk Full"),
       QStringLiteral("The data disk is full: it holds %1 clients, as many as a data disk can "
@@ -714,46 +682,44 @@ void MainMenuForm::DataDiskFull() {
           .arg(folder),
       Icon::Question, Buttons::YesNo);
   if (answer != Answer::Yes || !NewDataDiskClick(false)) return;
-  RunWithMenuHidden([this] { nav::SelectEntryMethod(Platform(), this, session_); });
+  RunWithMenuHidden([this] { commands_.AddNewClient(this); });
   OfferTestInProgress();
 }
 
 void MainMenuForm::ApplySettings() {
-  numLockOn_ = GetININumLock(session_.install.IniFile);
+  workplace_.ReadOptions();
+  numLockOn_ = workplace_.Install().NumLock;
   numLockAction->setChecked(numLockOn_);
-  session_.install.NumLock = numLockOn_;
-  session_.install.PrintDOS = GetINIPrintDOS(session_.install.IniFile);
-  printToPortAction->setChecked(session_.install.PrintDOS);
+  printToPortAction->setChecked(workplace_.Install().PrintDOS);
 }
 
 bool MainMenuForm::SwitchInstallation(const std::filesystem::path& appFolder) {
-  Session fresh;
   ClientFileDamage damage;
   try {
-    fresh = OpenInstallation(appFolder, &damage);
+    workplace_.SwitchInstallation(appFolder, &damage);
   } catch (const ClientFileError& e) {
     Platform().MessageBox(
         this, QStringLiteral("Bring an Installation"),
         QStringLiteral("The new installation's client file could not be loaded.\n\n%1\n\nThe "
                        "program goes on with the installation in %2.")
             .arg(QString::fromStdString(e.what()),
-                 QString::fromStdString(session_.install.AppFolder.string())),
+                 QString::fromStdString(workplace_.Install().AppFolder.string())),
         Icon::Warning);
     return false;
   }
-  session_ = fresh;
-  logo->setPixmap(IsMakerBranding(session_.install.DistributorCode) ? makerLogo->pixmap()
-                                                                    : distributorLogo->pixmap());
+  logo->setPixmap(IsMakerBranding(workplace_.Install().DistributorCode)
+                      ? makerLogo->pixmap()
+                      : distributorLogo->pixmap());
   ApplySettings();
   clientList->clear();
   Activate();
-  TellOfClientFileDamage(Platform(), this, damage, session_.install.DataFileName);
+  TellOfClientFileDamage(Platform(), this, damage, workplace_.Install().DataFileName);
   return true;
 }
 
 void MainMenuForm::BringInstallationClick() {
   const QString title = QStringLiteral("Bring an Installation");
-  if (nav::AskSecretCode(Platform(), this, session_) != Outcome::Completed) return;
+  if (commands_.AskSecretCode(this) != Outcome::Completed) return;
   const QString old = Platform().ChooseFolder(
       this, QStringLiteral("Bring an Installation: the Old Installation Folder"), QDir::homePath());
   if (old.isEmpty()) return;
@@ -780,7 +746,7 @@ void MainMenuForm::BringInstallationClick() {
   }
   const QString target = Platform().ChooseFolder(
       this, QStringLiteral("Bring an Installation: the New Installation Folder (empty or new)"),
-      QString::fromStdString(session_.install.AppFolder.parent_path().string()));
+      QString::fromStdString(workplace_.Install().AppFolder.parent_path().string()));
   if (target.isEmpty()) return;
   import.appFolder = target.toStdString();
   WaitCursorOn();
@@ -792,7 +758,7 @@ void MainMenuForm::BringInstallationClick() {
         this, title,
         report + QStringLiteral("\nNothing was brought. The program goes on "
                                 "with the installation in %1.")
-                     .arg(QString::fromStdString(session_.install.AppFolder.string())),
+                     .arg(QString::fromStdString(workplace_.Install().AppFolder.string())),
         Icon::Warning);
     return;
   }

@@ -15,18 +15,23 @@ class QMenuBar;
 class QTimer;
 
 namespace vlt {
-struct Session;
-}
+struct DiskSwitch;
+class Workplace;
+}  // namespace vlt
 
 namespace vlt::ui {
 
 class AboutForm;
+class MainMenuCommands;
 
 class MainMenuForm : public Form {
   Q_OBJECT
  public:
-  // Works on `session`, which start-up owns and fills in Load(), with start-up's `services`.
-  MainMenuForm(const Services& services, Session& session, QWidget* parent = nullptr);
+  // Shows `workplace`, which start-up owns and fills in Load(), and asks it for the menu's own
+  // changes (data disk, installation, settings, selection); the buttons' flows go through
+  // `commands`. With start-up's `services`.
+  MainMenuForm(const Services& services, Workplace& workplace, MainMenuCommands& commands,
+               QWidget* parent = nullptr);
   ~MainMenuForm() override;
 
   // The menu buttons, cmdMenuChoice(0) to (3).
@@ -58,7 +63,7 @@ class MainMenuForm : public Form {
  private:
   bool RunStartupStep(int step, const std::function<void()>& action);
   // A data folder that is there without a client file gets one only when the person says Yes.
-  bool NewDataDiskAllowed();
+  bool NewDataDiskAllowed(const std::filesystem::path& folder);
   void WarnOfOldPlatformSndPath();
   // Start-up's boxes show over the splash while it is up.
   QWidget* BoxParent();
@@ -85,8 +90,8 @@ class MainMenuForm : public Form {
   bool NewDataDiskClick(bool confirm);
   // Add New Client on a full data disk: says so and offers a new data disk.
   void DataDiskFull();
-  // Switches to the data disk in `folder`, or says why not; true once switched.
-  bool SwitchTo(const std::filesystem::path& folder);
+  // The menu on the data disk a switch took, or why it was not changed; true once switched.
+  bool TakeDataDisk(const DiskSwitch& done);
   void ShowDataDisk();
   // Options, Bring an Installation…: folder dialogs, the import, its report, and the program
   // on the new installation.
@@ -120,7 +125,8 @@ class MainMenuForm : public Form {
   QTimer* numLockTimer = nullptr;
 
  private:
-  Session& session_;
+  Workplace& workplace_;
+  MainMenuCommands& commands_;
   QWidget* clientArea_ = nullptr;
   QPointer<AboutForm> splash_;
   std::filesystem::path newDiskAccepted_;  // the data folder the person let start-up fill

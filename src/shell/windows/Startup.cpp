@@ -7,8 +7,9 @@
 #include "shell/InstallationFolder.h"
 #include "shell/PrivateFiles.h"
 #include "shell/SecretCode.h"
-#include "shell/Session.h"
+#include "shell/Workplace.h"
 #include "shell/windows/Logos.h"
+#include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuForm.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
@@ -45,10 +46,11 @@ int RunVeltrane(QApplication& app, const ChosenInstallation& installation) {
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
   // The running program's data and what its windows ask of the platform: every window gets
   // them from here, through the main window.
-  Session session;
+  Workplace workplace;
   const ui::Services services;
   if (installation.perUser && !PreparePerUserFolder(services, appFolder)) return 0;
-  ui::MainMenuForm main(services, session);
+  ui::WindowMainMenuCommands commands(services, workplace);
+  ui::MainMenuForm main(services, workplace, commands);
   QObject::connect(&instance, &ui::SingleInstance::ActivationRequested, &main,
                    &ui::MainMenuForm::BringProgramToFront);
   if (!main.Load(appFolder)) return 1;
