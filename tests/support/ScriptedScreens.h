@@ -303,7 +303,6 @@ class ScriptedScreens : public Screens {
     Shown("PrintReports " + names + Summary(onePageSummary));
   }
 
-
  private:
   void Shown(const std::string& call) {
     calls.push_back(call);
