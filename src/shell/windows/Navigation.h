@@ -92,12 +92,13 @@ Outcome OfferTestInProgress(const ui::Services& services, QWidget* parent, Sessi
 
 // frmVerify (clients/windows/VerifyForm.cpp): Completed once the verified answers are saved.
 Outcome Verify(const ui::Services& services, QWidget* parent, Session& session);
-// Delete Names (scoring/windows/SupervisorOptionsForm.cpp): the supervisor's confirmation, every
-// name deleted through the client store with the one retry rule, the reports and copies that
-// still carry names cleared, and the closing box. Completed when all names are deleted.
+// Delete Names as SupervisorFlow runs it (scoring/windows/SupervisorOptionsForm.cpp): the
+// supervisor's confirmation, every name deleted through the client store with the one retry rule,
+// the reports and copies that still carry names cleared, and the closing box. Completed when all
+// names are deleted.
 Outcome DeleteClientNames(const ui::Services& services, QWidget* parent, Session& session);
-// frmSupervisorOptions (scoring/windows/SupervisorOptionsForm.cpp): Completed when an operation
-// was executed, Cancelled for "Go to Main Menu".
+// frmSupervisorOptions with SupervisorFlow behind it (scoring/windows/SupervisorOptionsForm.cpp):
+// Completed when an operation was executed, Cancelled for "Go to Main Menu".
 Outcome SupervisorOptions(const ui::Services& services, QWidget* parent, Session& session);
 // frmMyInputBox asking for the supervisor's secret code until it is given
 // (shell/windows/SecretCodePrompt.cpp): Completed when given, Cancelled on Cancel.
