@@ -1,6 +1,7 @@
 #pragma once
-// One running program's data: the installation it works on and the client table. Start-up owns
-// the one session and passes it to the main window, which passes it on to every window.
+// One running program's data: the installation it works on and the client table. The program's
+// Workplace (shell/Workplace.h) holds the one session; the main menu's commands pass it on to the
+// flows they start.
 #include <filesystem>
 
 #include "clients/ClientStore.h"

@@ -12,22 +12,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "clients/ClientFileCheck.h"
-#include "clients/NewClient.h"
 #include "clients/windows/DamagedDataDisk.h"
 #include "shell/Clock.h"
 #include "shell/DataDisks.h"
 #include "shell/ImportInstallation.h"
-#include "shell/IniFile.h"
 #include "shell/OldPlatformPath.h"
 #include "shell/Settings.h"
 #include "shell/StartupError.h"
-#include "shell/Text1252.h"
 #include "shell/Workplace.h"
 #include "shell/windows/AboutForm.h"
 #include "shell/windows/Accessibility.h"
@@ -671,14 +667,15 @@ bool MainMenuForm::NewDataDiskClick(bool confirm) {
 }
 
 void MainMenuForm::DataDiskFull() {
-  const QString folder = QString::fromStdString(workplace_.DataDisk().folder.string());
+  const DataDiskFacts disk = workplace_.DataDisk();
+  const QString folder = QString::fromStdString(disk.folder.string());
   const Answer answer = Platform().MessageBox(
       this, QStringLiteral("Data Disk Full"),
       QStringLiteral("The data disk is full: it holds %1 clients, as many as a data disk can "
                      "hold.\n\nData folder: %2\n\nStart a new data disk now? Yes makes a new, "
                      "empty data disk beside this one and enters the client there; the clients "
                      "on this one stay where they are.")
-          .arg(ClientsCapacity)
+          .arg(disk.capacity)
           .arg(folder),
       Icon::Question, Buttons::YesNo);
   if (answer != Answer::Yes || !NewDataDiskClick(false)) return;

@@ -44,8 +44,8 @@ int RunVeltrane(QApplication& app, const ChosenInstallation& installation) {
   ui::ApplyApplicationFont();
   QApplication::setWindowIcon(QIcon(ui::MakerLogo(QSize(46, 64))));
   app.setQuitOnLastWindowClosed(false);  // the main window's own close ends the program
-  // The running program's data and what its windows ask of the platform: every window gets
-  // them from here, through the main window.
+  // The running program's data and what its windows ask of the platform. The main menu shows
+  // the data and asks it for its own changes; the flows it starts get it through its commands.
   Workplace workplace;
   const ui::Services services;
   if (installation.perUser && !PreparePerUserFolder(services, appFolder)) return 0;
