@@ -641,6 +641,57 @@ TEST_F(AnswersFlowsTableTest, EveryWayThroughATestFoundInProgress) {
   }
 }
 
+// A read-only data disk: the file can be neither set aside nor discarded. Either is said with
+// the reason, and the file stays as it was, to be offered again.
+TEST_F(AnswersFlowsTableTest, ATestInProgressThatCannotBeMovedStaysAndTheReasonIsSaid) {
+  const std::string sheet = EncodeProgress(
+      NewClientProgress(Stored(), EntryMethod::AnswerSheet, "", std::string(153, '0')));
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<Code> codes;
+    std::vector<bool> offers, discards;
+    std::vector<std::string> calls;
+    std::string said;  // the start of what the last box was given
+  } cases[] = {
+      {"unusable, not set aside",
+       "hello\n",
+       {},
+       {},
+       {},
+       {"SayProgressNotSetAside"},
+       "it is not a test in progress"},
+      {"discarded, not removed",
+       sheet,
+       {Code::Given},
+       {false},
+       {true},
+       {"AskSupervisorCode", "OfferToResume", "ConfirmDiscard", "SayProgressNotRemoved"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(Stored());
+    test::WriteFileBytes(ProgressPath(), c.bytes);
+    faults[1].fault();
+    test::ScriptedScreens screens;
+    screens.codes = {c.codes.begin(), c.codes.end()};
+    screens.resumeOffers = {c.offers.begin(), c.offers.end()};
+    screens.discardConfirms = {c.discards.begin(), c.discards.end()};
+    EXPECT_EQ(ResumeFlow(store, screens, [] { return kNow; }).Run(false), Outcome::Cancelled);
+    faults[1].mend();
+    EXPECT_EQ(screens.calls, c.calls);
+    EXPECT_TRUE(screens.AllUsed()) << "a scripted answer was left over";
+    ASSERT_FALSE(screens.said.empty());
+    EXPECT_EQ(screens.said.back().rfind(c.said, 0), 0u) << screens.said.back();
+    EXPECT_NE(screens.said.back().find("Read-only file system"), std::string::npos)
+        << screens.said.back();
+    EXPECT_EQ(test::ReadFileBytes(ProgressPath()), c.bytes);
+    EXPECT_FALSE(fs::exists(stick / "PROGRESS.001"));
+    ExpectStored(Stored(), 3);
+  }
+}
+
 // ---- The sample client ----
 
 struct SampleCase {
