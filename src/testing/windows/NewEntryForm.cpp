@@ -49,7 +49,7 @@ constexpr Place kCheck{7800, 5950, 1000, 375};
 
 NewEntryForm::NewEntryForm(const ui::Services& services, QWidget* parent, const QString& name,
                            std::vector<GridItem> items, const std::string& responses,
-                           SaveResponses save, SaveResponses check, ProgressKeeper* progress)
+                           HandAnswers save, HandAnswers check, ProgressKeeper* progress)
     : ui::Form(services, parent, QStringLiteral("frmNewEntry"), kCaption, kFormWidth, kFormHeight),
       save_(std::move(save)),
       check_(std::move(check)),
@@ -329,8 +329,8 @@ QString NameOf(const ClientRecord& record) {
 // Opens the grid over `responses`; Save hands them to `save`, the check button to `check`.
 Outcome ShowNewEntry(const ui::Services& services, QWidget* parent, const Session& session,
                      const QString& clientName, const std::string& responses,
-                     const NewEntryForm::SaveResponses& save,
-                     const NewEntryForm::SaveResponses& check, ProgressKeeper* progress) {
+                     const NewEntryForm::HandAnswers& save, const NewEntryForm::HandAnswers& check,
+                     ProgressKeeper* progress) {
   std::vector<GridItem> items;
   std::unique_ptr<QuestionStore> store;
   try {

@@ -24,9 +24,10 @@ class ResponseGridView;
 class NewEntryForm : public ui::Form {
   Q_OBJECT
  public:
-  // Writes the answers: true once written, false when the person gave up (the window then stays
-  // open with the answers). `boxParent` is the window, for the boxes the write shows.
-  using SaveResponses = std::function<bool(QWidget* boxParent, const std::string& responses)>;
+  // What the answers are handed to, to be written: true once written, false when the person gave up
+  // (the window then stays open with the answers). `boxParent` is the window, for the boxes the
+  // write shows.
+  using HandAnswers = std::function<bool(QWidget* boxParent, const std::string& responses)>;
 
   // `name`: the client's, shown above the grids. `items`: the rows of the "English" question table
   // in table order. `responses`: the answers the grids start with. `save`: what Save hands the
@@ -35,8 +36,8 @@ class NewEntryForm : public ui::Form {
   // each typed answer is kept on the data disk until Save or Cancel; a sheet it holds typing
   // for goes on after the last answer kept.
   NewEntryForm(const ui::Services& services, QWidget* parent, const QString& name,
-               std::vector<GridItem> items, const std::string& responses, SaveResponses save,
-               SaveResponses check = {}, ProgressKeeper* progress = nullptr);
+               std::vector<GridItem> items, const std::string& responses, HandAnswers save,
+               HandAnswers check = {}, ProgressKeeper* progress = nullptr);
   ~NewEntryForm() override;
 
   // The menu buttons, cmdMenuChoice(0) to (2); Check stays hidden.
@@ -72,8 +73,8 @@ class NewEntryForm : public ui::Form {
   // Shows whatever the last event changed and scrolls the focused grid's row into view.
   void Sync(const ResponseGrid::Outcome& outcome = {});
 
-  SaveResponses save_;
-  SaveResponses check_;
+  HandAnswers save_;
+  HandAnswers check_;
   ProgressKeeper* progress_ = nullptr;
   std::vector<GridItem> items_;
   std::unique_ptr<ResponseGrid> logic_;
