@@ -15,12 +15,10 @@ namespace vlt {
 
 namespace nav {
 
-Outcome AddSampleClient(const ui::Services& services, QWidget* parent, ClientStore& clients) {
-  // Its beep and its retry box read nothing of the installation.
-  const Session noInstallation;
-  ui::WindowScreens screens(services, parent, noInstallation);
+Outcome AddSampleClient(const ui::Services& services, QWidget* parent, Session& session) {
+  ui::WindowScreens screens(services, parent, session);
   ui::WaitCursorOn();
-  const Outcome outcome = vlt::AddSampleClient(clients, screens, services.today());
+  const Outcome outcome = vlt::AddSampleClient(session.clients, screens, services.today());
   QCoreApplication::processEvents();
   ui::WaitCursorOff();
   return outcome;

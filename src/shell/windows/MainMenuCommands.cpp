@@ -23,7 +23,7 @@ Outcome WindowMainMenuCommands::SupervisorOptions(QWidget* over) {
 }
 
 Outcome WindowMainMenuCommands::AddSampleClient(QWidget* over) {
-  return nav::AddSampleClient(services_, over, workplace_.Current().clients);
+  return nav::AddSampleClient(services_, over, workplace_.Current());
 }
 
 Outcome WindowMainMenuCommands::OfferTestInProgress(QWidget* over, bool codeJustGiven) {

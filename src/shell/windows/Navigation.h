@@ -15,7 +15,6 @@
 class QWidget;
 
 namespace vlt {
-class ClientStore;
 struct Session;
 namespace ui {
 struct Services;
@@ -32,10 +31,10 @@ std::optional<NewClientDraft> NewClientInfo(const ui::Services& services, QWidge
 // saved first), Cancelled on "Cancel Input".
 Outcome EditClientInfo(const ui::Services& services, QWidget* parent, Session& session);
 
-// The sample client, dated today, added to `clients` (clients/windows/SampleClient.cpp): Completed
-// once committed; Cancelled after a beep when the table is full, or when the person gave up on
-// a failed save.
-Outcome AddSampleClient(const ui::Services& services, QWidget* parent, ClientStore& clients);
+// The sample client, dated today, added to the session's clients
+// (clients/windows/SampleClient.cpp): Completed once committed; Cancelled after a beep when the
+// table is full, or when the person gave up on a failed save.
+Outcome AddSampleClient(const ui::Services& services, QWidget* parent, Session& session);
 
 // frmSelectEntryMethod, Add New Client's way in (testing/windows/SelectEntryMethodForm.cpp):
 // Completed when a new client was committed. Every other end drops the client being added.
