@@ -34,16 +34,7 @@ const RetryAnswer kRetry{true, {}};
 const RetryAnswer kGiveUp{false, {}};
 const std::string kVerified = test::EveryDigitAnswerSheet();
 
-std::vector<ClientRecord> Stored() {
-  std::vector<ClientRecord> stored = {
-      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
-      NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026"),
-      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
-  };
-  for (std::size_t n = 0; n < stored.size(); ++n)
-    SetField(stored[n].Responses, std::string(153, static_cast<char>('1' + n)));
-  return stored;
-}
+std::vector<ClientRecord> Stored() { return test::ThreeStoredClientsWithAnswers(); }
 
 // Client 2 as the form hands it over once corrected: only its information may reach the file.
 ClientRecord Edited() {

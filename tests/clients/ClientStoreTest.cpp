@@ -22,11 +22,7 @@ using test::ReadFileBytes;
 using test::RecordBytes;
 
 const std::vector<ClientRecord>& Stored() {
-  static const std::vector<ClientRecord> stored = {
-      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
-      NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026"),
-      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
-  };
+  static const std::vector<ClientRecord> stored = test::ThreeStoredClients();
   return stored;
 }
 

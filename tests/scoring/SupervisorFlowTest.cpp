@@ -35,13 +35,8 @@ const std::string kRetryBox = "RetrySave DeletedNames";
 
 // Three clients, client 2's name deleted on an earlier run.
 std::vector<ClientRecord> Stored() {
-  std::vector<ClientRecord> stored = {
-      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
-      NewClientRecord("Xq#z Ww", "41", '2', '3', '4', "02/03/2026"),
-      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
-  };
-  for (std::size_t n = 0; n < stored.size(); ++n)
-    SetField(stored[n].Responses, std::string(153, static_cast<char>('1' + n)));
+  std::vector<ClientRecord> stored = test::ThreeStoredClientsWithAnswers();
+  SetField(stored[1].Name, "Xq#z Ww");
   stored[1].NameDeleted[0] = '1';
   return stored;
 }

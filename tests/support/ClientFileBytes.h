@@ -33,4 +33,22 @@ inline std::string EveryDigitAnswerSheet() {
   return s;
 }
 
+// The three clients the store and flow tests start from, each with no answers.
+inline std::vector<ClientRecord> ThreeStoredClients() {
+  return {
+      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
+      NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026"),
+      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
+  };
+}
+
+// The same three, each with a whole sheet of its own digit, so that a test sees whose answers
+// moved: all 1 for client 1, all 2 for client 2, all 3 for client 3.
+inline std::vector<ClientRecord> ThreeStoredClientsWithAnswers() {
+  std::vector<ClientRecord> stored = ThreeStoredClients();
+  for (std::size_t n = 0; n < stored.size(); ++n)
+    SetField(stored[n].Responses, std::string(153, static_cast<char>('1' + n)));
+  return stored;
+}
+
 }  // namespace vlt::test

@@ -31,13 +31,7 @@ const ClientInfoValues kTyped{"Di New", "25", 1, 0, 1};
 constexpr bool kDiskFull = true, kDiskFree = false;
 const RetryAnswer kGiveUp{false, {}};
 
-std::vector<ClientRecord> Stored() {
-  return {
-      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
-      NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026"),
-      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
-  };
-}
+std::vector<ClientRecord> Stored() { return test::ThreeStoredClients(); }
 
 // The three stored clients and the new one with its answers, as the file holds them committed.
 std::vector<ClientRecord> WithNewClient() {

@@ -37,13 +37,9 @@ const RetryAnswer kGiveUp{false, {}};
 std::string All(char digit) { return std::string(153, digit); }
 
 std::vector<ClientRecord> Stored() {
-  ClientRecord second = NewClientRecord("Bea Second", "41", '2', '3', '4', "02/03/2026");
-  SetField(second.Responses, kSheet);
-  return {
-      NewClientRecord("Al First", "30", '1', '1', '1', "01/02/2026"),
-      second,
-      NewClientRecord("Cy Third", "52", '1', '2', '3', "03/04/2026"),
-  };
+  std::vector<ClientRecord> stored = test::ThreeStoredClients();
+  SetField(stored[1].Responses, kSheet);
+  return stored;
 }
 
 // The stored clients with client `slot`'s answers replaced.
