@@ -477,6 +477,37 @@ TEST_F(ReportWindowsTest, PrintSelectionListsEveryClientAndSelectsAll) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The window is made active again after each box over it and each return from another program.
+TEST_F(ReportWindowsTest, PrintSelectionKeepsTheSelectedClientsAndTheLineWhenActiveAgain) {
+  test::ReportsInstallation inst(4);
+  test::PdfPrinter printer(services, inst);
+  WhenModal("frmPrintSelected", test::Active([&](QDialog* d) {
+              auto* list = Child<QListWidget>(d, "lbNameDisplay");
+              ASSERT_EQ(QApplication::focusWidget(), list);
+              Press(Qt::Key_Space);  // client 1
+              Press(Qt::Key_Down);
+              Press(Qt::Key_Down);
+              Press(Qt::Key_Space);  // client 3
+              Press(Qt::Key_Up);     // resting on client 2, not selected
+              QEvent activated(QEvent::WindowActivate);
+              QApplication::sendEvent(d, &activated);
+              ASSERT_EQ(list->count(), 4);
+              EXPECT_TRUE(list->item(0)->isSelected());
+              EXPECT_FALSE(list->item(1)->isSelected());
+              EXPECT_TRUE(list->item(2)->isSelected());
+              EXPECT_FALSE(list->item(3)->isSelected());
+              EXPECT_EQ(list->currentRow(), 1);
+              EXPECT_TRUE(Choice(d, 0)->isEnabled());
+              TabTo(Choice(d, 0));
+              Press(Qt::Key_Return);
+            }));
+  EXPECT_EQ(ShowPrintSelected(services, nullptr, inst.session, false), 3);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(printer.reports.size(), 2u);
+  EXPECT_NE(printer.reports[0].find("NAME           : Client 1"), std::string::npos);
+  EXPECT_NE(printer.reports[1].find("NAME           : Client 3"), std::string::npos);
+}
+
 TEST_F(ReportWindowsTest, PrintSelectedWithNothingSelectedSaysSoAndStays) {
   test::ReportsInstallation inst(2);
   test::PdfPrinter printer(services, inst);

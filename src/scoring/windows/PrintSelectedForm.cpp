@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <utility>
 #include <vector>
 
@@ -112,8 +113,19 @@ void PrintSelectedForm::FormActivate() {
 }
 
 void PrintSelectedForm::FillList() {
+  // The window comes back active after every box and every switch to another program: the
+  // clients the person has selected so far, and the line they are on, must survive that.
+  std::vector<int> selected;
+  for (int k = 0; k < clientList->count(); ++k)
+    if (clientList->item(k)->isSelected()) selected.push_back(k);
+  const int current = clientList->currentRow();
+  const QSignalBlocker quiet(clientList->selectionModel());  // nothing new to say aloud
   clientList->clear();
   for (const QString& line : clientLines_) ui::AddListLine(clientList, line);
+  for (const int k : selected)
+    if (k < clientList->count()) clientList->item(k)->setSelected(true);
+  if (current >= 0 && current < clientList->count())
+    clientList->setCurrentRow(current, QItemSelectionModel::NoUpdate);
 }
 
 QStringList PrintSelectionLines(const ClientTable& table) {
