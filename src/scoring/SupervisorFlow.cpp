@@ -27,11 +27,8 @@ Outcome SupervisorFlow::Run() {
 }
 
 bool SupervisorFlow::SecretCodeGiven() {
-  if (!setting_.secretCodeSet) {
-    screens_.SayNoSecretCodeSet();
-    return false;
-  }
-  return screens_.SupervisorSecretCode();
+  // With no code stored the prompt says how to set one, and the reports stay closed.
+  return screens_.AskSupervisorCode() == Screens::CodeAnswer::Given;
 }
 
 bool SupervisorFlow::Execute(SupervisorOperation operation, bool onePageSummary) {

@@ -14,7 +14,6 @@ namespace vlt {
 struct SupervisorSetting {
   std::filesystem::path appFolder;     // where the last report and print-run copies are kept
   std::filesystem::path dataFileName;  // the client file; its folder holds the tests in progress
-  bool secretCodeSet = false;          // whether a secret code is stored to ask for
 };
 
 class SupervisorFlow {
@@ -37,7 +36,7 @@ class SupervisorFlow {
   Outcome DeleteNames();
 
  private:
-  // The secret code, or the box saying none is set: true when the reports may be shown.
+  // The secret code: true when the reports may be shown.
   bool SecretCodeGiven();
 
   ClientStore& store_;

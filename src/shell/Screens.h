@@ -90,7 +90,8 @@ class Screens {
   // `problem`: set aside as `keptAs`, or left where it is because setting it aside failed (`why`).
   virtual void SayProgressSetAside(const std::string& problem, const std::string& keptAs) = 0;
   virtual void SayProgressNotSetAside(const std::string& problem, const std::string& why) = 0;
-  // The supervisor's secret code, asked before a test in progress is shown.
+  // frmMyInputBox asking for the supervisor's secret code until it is given: Given; Refused on
+  // Cancel; NoneStored when no code is stored, and the box has said how to set one.
   enum class CodeAnswer { Given, Refused, NoneStored };
   virtual CodeAnswer AskSupervisorCode() = 0;
   // The offer of the test in progress `summary` describes: true for Resume, false for Discard.
@@ -129,11 +130,6 @@ class Screens {
   // `everyLeftoverCleared` is false when one of them could not be cleared.
   virtual void TellNamesDeleted(int deleted, const std::string& cleaned,
                                 bool everyLeftoverCleared) = 0;
-  // The box saying that no secret code is set, so the supervisor's reports are not available.
-  virtual void SayNoSecretCodeSet() = 0;
-  // frmMyInputBox asking for the supervisor's secret code until it is given: true once given,
-  // false on Cancel.
-  virtual bool SupervisorSecretCode() = 0;
   // frmViewReport with the report of client `client` of `table`, scored as it opens.
   virtual void ViewReport(const ClientTable& table, int client, bool onePageSummary) = 0;
   // frmPrintSelected over the clients of `table`, each pick printed while the window stays open:

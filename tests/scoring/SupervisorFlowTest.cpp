@@ -25,11 +25,12 @@ using test::RecordBytes;
 using test::RetryAnswer;
 using test::SupervisorChoice;
 using test::WindowStep;
+using Code = Screens::CodeAnswer;
 
 const RetryAnswer kRetry{true, {}};
 const std::string kVerified = test::EveryDigitAnswerSheet();
 const std::string kWindow = "SupervisorOptions of 3, Cy Third";
-const std::string kCode = "SupervisorSecretCode";
+const std::string kCode = "AskSupervisorCode";
 const std::string kConfirm = "ConfirmDeleteNames";
 const std::string kRetryBox = "RetrySave DeletedNames";
 
@@ -57,10 +58,9 @@ enum class Beside { Nothing, LastReport, UnreadableTestInProgress };
 struct SupervisorCase {
   const char* what;
   std::optional<SupervisorChoice> choice;  // nothing: Go to Main Menu
-  bool secretCodeSet = true;
   bool diskFull = false;
   Beside beside = Beside::Nothing;
-  std::vector<bool> secretCodes = {};
+  std::vector<Code> codes = {};
   std::vector<std::vector<int>> printSelections = {};
   std::vector<WindowStep> verify = {};
   std::vector<bool> confirms = {};
@@ -88,13 +88,13 @@ class SupervisorFlowTest : public test::FlowOnADisk {
 
     test::ScriptedScreens screens;
     screens.supervisorOptions = {c.choice};
-    screens.secretCodes = {c.secretCodes.begin(), c.secretCodes.end()};
+    screens.codes = {c.codes.begin(), c.codes.end()};
     screens.printSelections = {c.printSelections.begin(), c.printSelections.end()};
     screens.verifyWindow = {c.verify.begin(), c.verify.end()};
     screens.deleteNamesConfirms = {c.confirms.begin(), c.confirms.end()};
     screens.retries = {c.retries.begin(), c.retries.end()};
 
-    SupervisorFlow flow(store, screens, {app, file, c.secretCodeSet});
+    SupervisorFlow flow(store, screens, {app, file});
     EXPECT_EQ(flow.Run(), c.outcome);
     EXPECT_EQ(screens.calls, c.calls);
     EXPECT_TRUE(screens.AllUsed()) << "a scripted answer was left over";
@@ -172,51 +172,51 @@ TEST_F(SupervisorFlowTest, EachOperationAndEachWayThroughIt) {
 
       {.what = "the current client's report, with the summary",
        .choice = Choose(Op::PrintCurrent, true),
-       .secretCodes = {true},
+       .codes = {Code::Given},
        .calls = {kWindow, kCode, "ViewReport Cy Third with the summary"}},
       {.what = "the current client's report, the secret code refused: no report",
        .choice = Choose(Op::PrintCurrent),
-       .secretCodes = {false},
+       .codes = {Code::Refused},
        .outcome = Outcome::Cancelled,
        .calls = {kWindow, kCode}},
-      {.what = "the current client's report, no secret code set: said, nothing asked",
+      {.what = "the current client's report, no secret code set: the prompt says so",
        .choice = Choose(Op::PrintCurrent),
-       .secretCodeSet = false,
+       .codes = {Code::NoneStored},
        .outcome = Outcome::Cancelled,
-       .calls = {kWindow, "SayNoSecretCodeSet"}},
+       .calls = {kWindow, kCode}},
 
       {.what = "Print Selected: the last client printed becomes current",
        .choice = Choose(Op::PrintSelected, true),
-       .secretCodes = {true},
+       .codes = {Code::Given},
        .printSelections = {{1, 2}},
        .calls = {kWindow, kCode, "PrintSelected of 3 with the summary"},
        .currentAfter = 2},
       {.what = "Print Selected, nothing printed: the selection stays",
        .choice = Choose(Op::PrintSelected),
-       .secretCodes = {true},
+       .codes = {Code::Given},
        .printSelections = {{}},
        .calls = {kWindow, kCode, "PrintSelected of 3"}},
       {.what = "Print Selected, the secret code refused: no list",
        .choice = Choose(Op::PrintSelected),
-       .secretCodes = {false},
+       .codes = {Code::Refused},
        .outcome = Outcome::Cancelled,
        .calls = {kWindow, kCode}},
 
       {.what = "Print All: every stored client, then client 1 current",
        .choice = Choose(Op::PrintAll),
-       .secretCodes = {true},
+       .codes = {Code::Given},
        .calls = {kWindow, kCode, "PrintReports Al First, Xq#z Ww, Cy Third"},
        .currentAfter = 1},
       {.what = "Print All, the secret code refused: nothing printed, the selection stays",
        .choice = Choose(Op::PrintAll),
-       .secretCodes = {false},
+       .codes = {Code::Refused},
        .outcome = Outcome::Cancelled,
        .calls = {kWindow, kCode}},
       {.what = "Print All, no secret code set",
        .choice = Choose(Op::PrintAll),
-       .secretCodeSet = false,
+       .codes = {Code::NoneStored},
        .outcome = Outcome::Cancelled,
-       .calls = {kWindow, "SayNoSecretCodeSet"}},
+       .calls = {kWindow, kCode}},
 
       {.what = "Verify Data: the current client's answers, no secret code asked",
        .choice = Choose(Op::VerifyData),

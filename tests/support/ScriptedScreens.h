@@ -250,7 +250,6 @@ class ScriptedScreens : public Screens {
   // The supervisor's operations.
   std::deque<std::optional<SupervisorChoice>> supervisorOptions;  // nothing: Go to Main Menu
   std::deque<bool> deleteNamesConfirms;                           // true: Yes at WARNING!
-  std::deque<bool> secretCodes;                                   // true: the code given
   // Each Print Selected window's picks: the clients its runs went to print, in order.
   std::deque<std::vector<int>> printSelections;
   std::string namesCleaned;  // what the last closing box of Delete Names said of the files
@@ -275,13 +274,6 @@ class ScriptedScreens : public Screens {
     Shown("TellNamesDeleted " + std::to_string(deleted) +
           (everyLeftoverCleared ? ", all cleared" : ", not all cleared"));
     namesCleaned = cleaned;
-  }
-
-  void SayNoSecretCodeSet() override { Shown("SayNoSecretCodeSet"); }
-
-  bool SupervisorSecretCode() override {
-    Shown("SupervisorSecretCode");
-    return Next(secretCodes, "the secret code", false);
   }
 
   void ViewReport(const ClientTable& table, int client, bool onePageSummary) override {
@@ -323,8 +315,7 @@ class ScriptedScreens : public Screens {
     return Next(script, window, CancelStep());
   }
   bool SupervisorScriptUsed() const {
-    return supervisorOptions.empty() && deleteNamesConfirms.empty() && secretCodes.empty() &&
-           printSelections.empty();
+    return supervisorOptions.empty() && deleteNamesConfirms.empty() && printSelections.empty();
   }
   // The name of client `client` of `table` as the window would take it.
   static std::string ClientName(const ClientTable& table, int client) {

@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "scoring/SupervisorFlow.h"
-#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/AccessibleControls.h"
 #include "shell/windows/Navigation.h"
@@ -274,7 +273,7 @@ namespace {
 // What the supervisor's operations need of the running program's installation.
 SupervisorSetting SettingOf(const Session& session) {
   const Installation& install = session.install;
-  return {install.AppFolder, install.DataFileName, ReadSecretCodeHash(install.IniFile).has_value()};
+  return {install.AppFolder, install.DataFileName};
 }
 
 }  // namespace

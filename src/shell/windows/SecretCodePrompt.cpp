@@ -101,12 +101,11 @@ Outcome AskSecretCode(const ui::Services& services, QWidget* parent, const Sessi
 
 namespace vlt::ui {
 
-void WindowScreens::SayNoSecretCodeSet() {
-  nav::SayNoSecretCodeSet(services_, Parent(), session_.install.AppFolder);
-}
-
-bool WindowScreens::SupervisorSecretCode() {
-  return nav::AskSecretCode(services_, Parent(), session_) == Outcome::Completed;
+Screens::CodeAnswer WindowScreens::AskSupervisorCode() {
+  if (nav::AskSecretCode(services_, Parent(), session_) == Outcome::Completed)
+    return CodeAnswer::Given;
+  return ReadSecretCodeHash(session_.install.IniFile) ? CodeAnswer::Refused
+                                                      : CodeAnswer::NoneStored;
 }
 
 }  // namespace vlt::ui

@@ -70,8 +70,6 @@ class WindowScreens : public Screens {
   bool ConfirmDeleteNames() override;
   void TellNamesDeleted(int deleted, const std::string& cleaned,
                         bool everyLeftoverCleared) override;
-  void SayNoSecretCodeSet() override;
-  bool SupervisorSecretCode() override;
   void ViewReport(const ClientTable& table, int client, bool onePageSummary) override;
   int PrintSelected(const ClientTable& table, bool onePageSummary) override;
   void PrintReports(const ClientTable& table, const std::vector<int>& clients,

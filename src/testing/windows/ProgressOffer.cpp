@@ -1,6 +1,5 @@
 // A test in progress found on the data disk when the program starts or the main menu comes back:
 // the resume flow with the real boxes and windows.
-#include "shell/SecretCode.h"
 #include "shell/Session.h"
 #include "shell/windows/Navigation.h"
 #include "shell/windows/Services.h"
@@ -45,12 +44,6 @@ void ui::WindowScreens::SayProgressSetAside(const std::string& problem, const st
 void ui::WindowScreens::SayProgressNotSetAside(const std::string& problem, const std::string& why) {
   services_.MessageBox(Parent(), kTitle, CannotBeUsed(problem) + QStringLiteral("\n\n") + Q(why),
                        Icon::Warning);
-}
-
-Screens::CodeAnswer ui::WindowScreens::AskSupervisorCode() {
-  if (SupervisorSecretCode()) return CodeAnswer::Given;
-  return ReadSecretCodeHash(session_.install.IniFile) ? CodeAnswer::Refused
-                                                      : CodeAnswer::NoneStored;
 }
 
 bool ui::WindowScreens::OfferToResume(const std::string& summary) {
