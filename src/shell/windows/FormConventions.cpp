@@ -172,14 +172,6 @@ void Form::Finish(Outcome outcome) {
   done(outcome == Outcome::Completed ? QDialog::Accepted : QDialog::Rejected);
 }
 
-bool SaveWithRetry(const Services& services, QWidget* parent,
-                   const std::function<MessageBoxRequest(const std::string& why)>& failureBox,
-                   const std::function<void()>& write) {
-  return vlt::SaveWithRetry(write, [&](const std::string& reason) {
-    return services.MessageBox(parent, failureBox(reason)) == Answer::Retry;
-  });
-}
-
 bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
                    const QString& failure, const std::function<void()>& write) {
   return vlt::SaveWithRetry(write, [&](const std::string& reason) {

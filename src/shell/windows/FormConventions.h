@@ -69,11 +69,6 @@ concept MenuChoiceName = std::is_enum_v<C>;
 // false when the person gave up. A write that throws has changed and counted nothing.
 bool SaveWithRetry(const Services& services, QWidget* parent, const QString& title,
                    const QString& failure, const std::function<void()>& write);
-// The same rule with each failure's Retry/Cancel box made from its reason, for a box in the
-// words of whoever is at the keyboard.
-bool SaveWithRetry(const Services& services, QWidget* parent,
-                   const std::function<MessageBoxRequest(const std::string& why)>& failureBox,
-                   const std::function<void()>& write);
 
 class Form : public QDialog {
   Q_OBJECT
